@@ -1,0 +1,50 @@
+#include "core/console.h"
+
+namespace morv {
+
+Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause)
+    : out_(out), err_(err), in_(in), pause_(pause) {}
+
+Console::Console(std::string input, bool pause) : pause_(pause), input_(std::move(input)) {}
+
+Console::~Console() { flush(); }
+
+void Console::out(std::string_view text) {
+  if (out_ != nullptr) {
+    std::fwrite(text.data(), 1, text.size(), out_);
+  } else {
+    outText_.append(text);
+  }
+}
+
+void Console::err(std::string_view text) {
+  if (err_ != nullptr) {
+    if (out_ != nullptr) std::fflush(out_);
+    std::fwrite(text.data(), 1, text.size(), err_);
+    std::fflush(err_);
+  } else {
+    errText_.append(text);
+  }
+}
+
+void Console::waitForLine() {
+  if (!pause_) return;
+  ++waits_;
+  if (in_ == nullptr) {
+    while (inputPos_ < input_.size()) {
+      if (input_[inputPos_++] == '\n') break;
+    }
+    return;
+  }
+  flush();
+  for (;;) {
+    int c = std::fgetc(in_);
+    if (c == EOF || c == '\n') return;
+  }
+}
+
+void Console::flush() {
+  if (out_ != nullptr) std::fflush(out_);
+}
+
+}  // namespace morv

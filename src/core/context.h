@@ -1,0 +1,32 @@
+// The state of one run, handed to every stage: the design folder, the console, the art map, the
+// item catalog and what the level conversion records. Nothing of it is global, so each stage can run
+// on a small document in a test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/art_map.h"
+#include "core/console.h"
+#include "core/item_catalog.h"
+#include "core/level_state.h"
+
+namespace morv {
+
+inline constexpr const char* kBanner = "I am ConvertMORV version 1.0007";
+
+struct Context {
+  explicit Context(Console& console) : console(console) {}
+
+  Console& console;
+  std::string designFolder;  // ends with its separator; output file names are appended to it
+  ArtMap artMap;
+  bool artMapPaused = false;  // the art-map syntax pause happens once per run
+  ItemCatalog items;
+  std::vector<LevelEntryPoints> levelEntryPoints;
+  LevelState level;
+
+  std::string pathOf(const std::string& fileName) const { return designFolder + fileName; }
+};
+
+}  // namespace morv

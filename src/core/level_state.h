@@ -1,0 +1,61 @@
+// What the conversion records about the design's levels: the entry points of every converted level
+// (read by the global data) and the state of the level being converted (its map, its art slots and
+// the next free event id), which the event conversions read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morv {
+
+struct EntryPoint {
+  int32_t index = 0;
+  std::string facing;
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct LevelEntryPoints {
+  int32_t level = 0;
+  std::vector<EntryPoint> points;
+};
+
+struct MapCell {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t line = 0;
+  int32_t eventId = 0;
+  std::string overland;  // empty, or "1" where the overland rule marks the cell
+  int32_t zone = 0;
+  int32_t northWall = 0;
+  std::string northBlock;
+  int32_t eastWall = 0;
+  std::string eastBlock;
+  int32_t southWall = 0;
+  std::string southBlock;
+  int32_t westWall = 0;
+  std::string westBlock;
+};
+
+inline constexpr int kMapSide = 100;
+
+struct LevelState {
+  int32_t width = 0;   // map size of the current level
+  int32_t height = 0;
+  int32_t currentLevelIndex = 0;  // level number minus 1
+  std::vector<MapCell> grid = std::vector<MapCell>(kMapSide * kMapSide);  // cell (x, y) at x * 100 + y
+  std::array<std::string, 16> wallSlots;
+  std::array<std::string, 5> backdropSlots;
+  std::string campArt;
+  std::string treasureArt;
+  int32_t nextEventId = 1;
+
+  MapCell& cell(int x, int y) { return grid[static_cast<size_t>(x) * kMapSide + static_cast<size_t>(y)]; }
+  const MapCell& cell(int x, int y) const {
+    return grid[static_cast<size_t>(x) * kMapSide + static_cast<size_t>(y)];
+  }
+};
+
+}  // namespace morv

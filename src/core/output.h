@@ -1,0 +1,42 @@
+// Buffered output. A sink either writes to a file in large blocks or, without a file, keeps every
+// byte in memory (tests read it back). Text mode turns each line end into CR LF, as the text files
+// of the target engine have them on every platform. Whatever was written is in the file once the
+// sink is closed or destroyed, also when a conversion stops half-way.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+class OutputSink {
+ public:
+  enum class Mode { kBinary, kText };
+
+  explicit OutputSink(Mode mode = Mode::kBinary) : mode_(mode) {}
+  ~OutputSink() { close(); }
+  OutputSink(const OutputSink&) = delete;
+  OutputSink& operator=(const OutputSink&) = delete;
+
+  // Creates (or truncates) the file. Gives false when it cannot be created.
+  bool open(const std::string& path);
+  bool isOpen() const { return file_ != nullptr; }
+
+  void write(std::string_view bytes);
+  void put(char c) { write(std::string_view(&c, 1)); }
+  void flush();
+  void close();
+
+  // The bytes of a sink without a file.
+  const std::string& contents() const { return buffer_; }
+
+ private:
+  void append(std::string_view bytes);
+
+  Mode mode_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
+
+}  // namespace morv

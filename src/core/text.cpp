@@ -1,0 +1,41 @@
+#include "core/text.h"
+
+#include <charconv>
+#include <cstdarg>
+#include <cstdio>
+
+namespace morv {
+
+std::string num(int64_t value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string unum(uint64_t value) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, result.ptr);
+}
+
+std::string fixed6(double value) {
+  // The program never changes the C locale, so "%f" always writes a dot.
+  char digits[400];
+  int length = std::snprintf(digits, sizeof digits, "%f", value);
+  return std::string(digits, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+std::string sprintfString(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  va_end(args);
+  return out;
+}
+
+}  // namespace morv

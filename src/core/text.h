@@ -1,0 +1,34 @@
+// Small text helpers shared by every layer. Messages are built by concatenation rather than printf,
+// so design texts holding NUL bytes or percent signs pass through whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+inline void appendAll(std::string&) {}
+template <typename... Rest>
+void appendAll(std::string& out, std::string_view first, const Rest&... rest) {
+  out.append(first);
+  appendAll(out, rest...);
+}
+
+// Joins texts: cat("Converting level ", num(7), "\n").
+template <typename... Parts>
+std::string cat(const Parts&... parts) {
+  std::string out;
+  appendAll(out, std::string_view(parts)...);
+  return out;
+}
+
+// "%d", "%u" and "%lld" without a locale.
+std::string num(int64_t value);
+std::string unum(uint64_t value);
+// "%f": six decimals, always with a dot.
+std::string fixed6(double value);
+// printf into a string, for the few formats with widths ("Level%03d.txt").
+std::string sprintfString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace morv

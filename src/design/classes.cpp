@@ -1,0 +1,7 @@
+#include "design/classes.h"
+
+namespace morv::design {
+
+void generateClasses(Context& /*context*/, json::Cursor& /*global*/) {}
+
+}  // namespace morv::design

@@ -1,0 +1,12 @@
+// GlobalData.txt: the game-wide settings of the target engine.
+#pragma once
+
+#include "core/context.h"
+#include "json/cursor.h"
+
+namespace morv::design {
+
+// `global` is a cursor that has entered the design's "global" object (or failed to).
+void convertGlobalData(Context& context, json::Cursor& global);
+
+}  // namespace morv::design

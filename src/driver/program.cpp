@@ -1,0 +1,147 @@
+#include "driver/program.h"
+
+#include "core/abort.h"
+#include "core/context.h"
+#include "core/output.h"
+#include "core/text.h"
+#include "driver/art_map_loader.h"
+#include "driver/files.h"
+#include "driver/platform.h"
+#include "driver/stages.h"
+#include "json/document.h"
+
+namespace morv::driver {
+
+namespace {
+
+constexpr int kExitAborted = 2;
+
+void diagnostic(Console& console, const std::string& path, int32_t line, std::string_view message) {
+  console.err(cat(path, ":", num(line), ": ", message, "\n"));
+}
+
+// The visible half of a stop: the banner line and the message box.
+void showAbort(Context& context, std::string_view message) {
+  context.console.out(cat(kBanner, "\n"));
+  platform::errorBox(context.console, message);
+}
+
+// Everything from the argument check on. A ConversionAbort leaving it ends the run.
+int convert(const Options& options, Context& context) {
+  if (options.arguments.size() != 1) abortConversion("No input file specified");
+  const std::string& path = options.arguments[0];
+  std::string bytes;
+  if (!readFile(path, bytes)) abortConversion("Cannot open input file");
+
+  size_t separator = path.find_last_of("\\/");
+  if (separator == std::string::npos) {
+    abortConversion("Cannot find 'MORVArtMap.txt' in the same folder as the 'json' file");
+  }
+  context.designFolder = path.substr(0, separator + 1);
+
+  std::string artMap;
+  if (!readTextFile(context.pathOf("MORVArtMap.txt"), artMap)) {
+    abortConversion("Cannot open'MORVArtMap.txt' in the same folder as the 'json' file");
+  }
+  loadArtMap(context, artMap);
+
+  OutputSink reportLog(OutputSink::Mode::kText);
+  if (!reportLog.open(context.pathOf("JReaderErrors.txt"))) {
+    abortConversion("Cannot open output file 'JReaderErrors.txt'");
+  }
+  json::Document document(std::move(bytes), context.console);
+  try {
+    context.console.out("Reading MORV file.....");
+    if (document.parse() != json::kOk) {
+      diagnostic(context.console, path, document.errorLine(), document.stopDescription());
+    }
+    runStages(context, document, reportLog);
+  } catch (const ConversionAbort& stop) {
+    showAbort(context, stop.message);
+    document.release();
+    abortConversion("JReader error");
+  } catch (const SilentAbort& stop) {
+    diagnostic(context.console, path, stop.line, stop.text);
+    document.release();
+    abortConversion("JReader error");
+  }
+
+  context.console.out(cat(kBanner, "\n"));
+  context.console.out("All Done.  Press Enter -->");
+  context.console.waitForLine();
+  document.release();
+  return 0;
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& argv) {
+  Options options;
+  bool optionsEnded = false;
+  for (size_t i = 1; i < argv.size(); ++i) {
+    const std::string& arg = argv[i];
+    if (!optionsEnded) {
+      if (arg == "--") {
+        optionsEnded = true;
+        continue;
+      }
+      if (arg == "--help" || arg == "-h") {
+        options.help = true;
+        continue;
+      }
+      if (arg == "--version") {
+        options.version = true;
+        continue;
+      }
+      if (arg == "--no-pause") {
+        options.pause = false;
+        continue;
+      }
+    }
+    options.arguments.push_back(arg);
+  }
+  return options;
+}
+
+std::string usage() {
+  return "Usage: convertmorv [--no-pause] path/to/design.json\n"
+         "\n"
+         "Converts a design file into the data files of the target engine, written into the\n"
+         "design file's folder, which must also hold MORVArtMap.txt.\n"
+         "\n"
+         "  --no-pause   do not wait for Enter (the prompts are still printed)\n"
+         "  --version    print the banner and exit\n"
+         "  -h, --help   print this help and exit\n"
+         "  --           end of options\n"
+         "\n"
+         "Exit codes: 0 after a complete run, 2 after a stopped run.\n";
+}
+
+int runProgram(const Options& options, Console& console) {
+  if (!platform::startUp()) {
+    console.err("Fatal Error: MFC initialization failed\n");
+    return 1;
+  }
+  if (options.help) {
+    console.out(usage());
+    return 0;
+  }
+  if (options.version) {
+    console.out(cat(kBanner, "\n"));
+    return 0;
+  }
+  Context context(console);
+  console.out(cat(kBanner, "\n"));
+  try {
+    return convert(options, context);
+  } catch (const ConversionAbort& stop) {
+    showAbort(context, stop.message);
+    return kExitAborted;
+  } catch (const SilentAbort& stop) {
+    // Only reached when a stage raises one outside the handler, which none does; still a stop.
+    showAbort(context, "JReader error");
+    return kExitAborted;
+  }
+}
+
+}  // namespace morv::driver

@@ -1,0 +1,26 @@
+// The converter as a function of its arguments and console, so tests can run it in-process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+
+namespace morv::driver {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool pause = true;
+  std::vector<std::string> arguments;  // what is left once the options are taken out
+};
+
+// Takes the options out of argv (argv[0] is the program's name).
+Options parseOptions(const std::vector<std::string>& argv);
+
+std::string usage();
+
+// Runs the whole program and gives its exit code: 0 after a complete run, 2 after an abort.
+int runProgram(const Options& options, Console& console);
+
+}  // namespace morv::driver

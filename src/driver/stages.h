@@ -1,0 +1,13 @@
+// The conversion stages in their fixed order: art, sounds, monsters, spells, items, levels, global
+// data, classes. Each stage starts from a fresh copy of the base cursor on the root object.
+#pragma once
+
+#include "core/context.h"
+#include "core/output.h"
+#include "json/document.h"
+
+namespace morv::driver {
+
+void runStages(Context& context, const json::Document& document, OutputSink& reportLog);
+
+}  // namespace morv::driver

@@ -1,0 +1,286 @@
+#include "json/cursor.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "core/abort.h"
+#include "core/text.h"
+
+namespace morv::json {
+
+namespace {
+
+bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// strtol's reading in base 10, saturated at [low, high].
+template <typename Int>
+Int leadingInteger(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && isCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  using Wide = std::make_unsigned_t<Int>;
+  const Wide limit = negative ? Wide(Wide(std::numeric_limits<Int>::max()) + 1) : Wide(std::numeric_limits<Int>::max());
+  Wide value = 0;
+  bool saturated = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    Wide digit = static_cast<Wide>(text[i] - '0');
+    if (saturated || value > (limit - digit) / 10) {
+      saturated = true;
+      continue;
+    }
+    value = value * 10 + digit;
+  }
+  if (saturated) value = limit;
+  if (negative) return static_cast<Int>(Wide(0) - value);
+  return static_cast<Int>(value);
+}
+
+}  // namespace
+
+int32_t Cursor::leadingInt32(std::string_view text) { return leadingInteger<int32_t>(text); }
+int64_t Cursor::leadingInt64(std::string_view text) { return leadingInteger<int64_t>(text); }
+
+double Cursor::leadingDouble(std::string_view text) {
+  std::string terminated(text);  // strtod needs the terminating NUL; an inner NUL ends the number
+  return std::strtod(terminated.c_str(), nullptr);
+}
+
+int32_t Cursor::digitWalk(std::string_view text) {
+  uint32_t number = 0;
+  uint32_t sign = 1;
+  for (char c : text) {
+    if (c == ',') break;
+    if (c == '-') {
+      sign = 0u - sign;
+    } else {
+      number = number * 10u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)) - 48);
+    }
+  }
+  return static_cast<int32_t>(number * sign);
+}
+
+Cursor::Cursor(const Document& document, OutputSink* reportLog) : document_(&document), reportLog_(reportLog) {}
+
+Cursor Cursor::copy() const {
+  Cursor out;
+  out.document_ = document_;
+  out.reportLog_ = reportLog_;
+  out.container_ = container_;
+  out.element_ = element_;
+  out.stack_ = stack_;
+  return out;
+}
+
+void Cursor::rewind() {
+  container_ = document_->root();
+  element_ = kNoNode;
+}
+
+int32_t Cursor::reportLine() const {
+  if (document_->kind(container_) != Kind::kValue) return document_->listLine(container_);
+  return document_->line(container_);
+}
+
+void Cursor::report(std::string_view message) {
+  std::string text = cat(message, "\n", "   Error occurred at line number ", num(reportLine()), "\n\n");
+  document_->console().out(text);
+  if (reportLog_ != nullptr) reportLog_->write(text);
+}
+
+NodeId Cursor::findMember(std::string_view name) {
+  NodeId member = document_->findMember(container_, name);
+  if (member == kNoNode && !quiet_) report(cat("Cannot find data named ", name));
+  return member;
+}
+
+void Cursor::silentAbort(int32_t status, std::string text) {
+  status_ = status;
+  throw SilentAbort{reportLine(), std::move(text)};
+}
+
+bool Cursor::next() {
+  NodeId following = kNoNode;
+  // Only an array has elements: a walk on anything else, such as an object whose array member
+  // was absent, visits nothing.
+  if (document_->kind(container_) == Kind::kArray) {
+    following = element_ == kNoNode ? document_->first(container_) : document_->next(element_);
+  }
+  if (following == kNoNode) {
+    if (quiet_) return false;
+    silentAbort(kOk, "no further element where one was expected");
+  }
+  element_ = following;
+  return true;
+}
+
+bool Cursor::enterObject(std::string_view name) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  stack_.push_back(container_);
+  container_ = member;
+  if (document_->kind(member) != Kind::kObject) silentAbort(kNotObject, "Expected an open Brace");
+  return true;
+}
+
+bool Cursor::enterArray(std::string_view name) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  stack_.push_back(container_);
+  container_ = member;
+  element_ = kNoNode;
+  if (document_->kind(member) != Kind::kArray) silentAbort(kNotArray, "Expected an open Bracket");
+  return true;
+}
+
+void Cursor::enterElement() {
+  if (element_ == kNoNode || document_->kind(element_) != Kind::kObject) {
+    silentAbort(kNotObject, "Expected an open Brace");
+  }
+  stack_.push_back(container_);
+  container_ = element_;
+}
+
+void Cursor::leave() {
+  if (stack_.empty()) abortConversion("Import Internal Error");
+  element_ = container_;
+  container_ = stack_.back();
+  stack_.pop_back();
+}
+
+int32_t Cursor::elementLine() const {
+  if (element_ == kNoNode) return 0;
+  if (document_->kind(element_) != Kind::kValue) return document_->listLine(element_);
+  return document_->line(element_);
+}
+
+std::string_view Cursor::text(std::string_view name) {
+  NodeId member = findMember(name);
+  return member == kNoNode ? std::string_view() : document_->value(member);
+}
+
+bool Cursor::textInto(std::string_view name, std::string& out) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) {
+    out.clear();
+    return false;
+  }
+  out.assign(document_->value(member));
+  return true;
+}
+
+bool Cursor::textIfPresent(std::string_view name, std::string& out) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  out.assign(document_->value(member));
+  return true;
+}
+
+std::string_view Cursor::yesNo(std::string_view name) {
+  NodeId member = findMember(name);
+  return member != kNoNode && document_->value(member) == "1" ? "yes" : "no";
+}
+
+int32_t Cursor::integer(std::string_view name) {
+  NodeId member = findMember(name);
+  return member == kNoNode ? 0 : leadingInt32(document_->value(member));
+}
+
+bool Cursor::int64Into(std::string_view name, int64_t& out) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  out = leadingInt64(document_->value(member));
+  return true;
+}
+
+double Cursor::floating(std::string_view name) {
+  NodeId member = findMember(name);
+  return member == kNoNode ? 0.0 : leadingDouble(document_->value(member));
+}
+
+bool Cursor::truth(std::string_view name) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  std::string_view value = document_->value(member);
+  if (value == "false") return false;
+  if (value == "true") return true;
+  return leadingInt32(value) != 0;
+}
+
+int32_t Cursor::lenientFlag(std::string_view name) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return 0;
+  std::string_view value = document_->value(member);
+  return value == "false" || value == "0" || value.empty() ? 0 : 1;
+}
+
+uint8_t Cursor::strictFlag(std::string_view name) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return 0;
+  std::string_view value = document_->value(member);
+  return value == "true" || value == "1" ? 1 : 0;
+}
+
+bool Cursor::enumeration(std::string_view name, names::Table table, int32_t& out) {
+  out = 0;
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  std::string_view value = document_->value(member);
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == value) {
+      out = static_cast<int32_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Cursor::enumeration(std::string_view name, names::Table table, uint8_t& out) {
+  int32_t index = 0;
+  bool found = enumeration(name, table, index);
+  out = static_cast<uint8_t>(index);
+  return found;
+}
+
+uint32_t Cursor::bitSet(std::string_view arrayName, names::Table table) {
+  uint32_t bits = 0;
+  if (!enterArray(arrayName)) {
+    quiet_ = true;
+    return 0;
+  }
+  quiet_ = true;
+  const size_t count = table.size() < 32 ? table.size() : 32;
+  while (next()) {
+    std::string_view value = document_->value(element_);
+    for (size_t i = 0; i < count; ++i) {
+      if (table[i] == value) {
+        bits |= uint32_t{1} << i;
+        break;
+      }
+    }
+  }
+  leave();
+  return bits;
+}
+
+uint8_t Cursor::bitSetByte(std::string_view arrayName, names::Table table) {
+  return static_cast<uint8_t>(bitSet(arrayName, table.first(table.size() < 8 ? table.size() : 8)));
+}
+
+bool Cursor::integerArray(std::string_view name, std::span<int32_t> destination) {
+  NodeId member = findMember(name);
+  if (member == kNoNode) return false;
+  size_t filled = 0;
+  if (document_->kind(member) == Kind::kArray) {
+    for (NodeId e = document_->first(member); e != kNoNode && filled < destination.size(); e = document_->next(e)) {
+      destination[filled++] = digitWalk(document_->value(e));
+    }
+  }
+  if (filled < destination.size()) silentAbort(kTooFewElements, "Too few emements in array");
+  return true;
+}
+
+}  // namespace morv::json

@@ -1,0 +1,100 @@
+// A cursor reads the parsed design through a position of its own: the node whose members are
+// looked up and whose elements are stepped through, the current element, the stack of containers
+// entered, and the quiet flag. Cursors share the document and never own it.
+//
+// A member that is looked for and not found is reported ("Cannot find data named ...") with the
+// line of the object in which it was looked for, unless the cursor is quiet; the getter then gives
+// its default and the conversion goes on.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/output.h"
+#include "json/document.h"
+#include "json/names.h"
+
+namespace morv::json {
+
+class Cursor {
+ public:
+  // A cursor on the root object. Reports go to the document's console and to `reportLog`.
+  Cursor(const Document& document, OutputSink* reportLog);
+
+  // A new cursor at the same position, with the same container stack, and not quiet.
+  Cursor copy() const;
+  Cursor(Cursor&&) = default;
+  Cursor& operator=(Cursor&&) = default;
+
+  // Navigation.
+  void rewind();
+  void setQuiet() { quiet_ = true; }
+  bool quiet() const { return quiet_; }
+  NodeId findMember(std::string_view name);
+  void report(std::string_view message);
+  bool next();
+  bool enterObject(std::string_view name);
+  bool enterArray(std::string_view name);
+  void enterElement();
+  void leave();
+  int32_t elementLine() const;
+  int32_t reportLine() const;
+
+  NodeId container() const { return container_; }
+  NodeId element() const { return element_; }
+  const Document& document() const { return *document_; }
+  int32_t status() const { return status_; }
+
+  // Getters. Each looks the member up with findMember.
+  std::string_view text(std::string_view name);
+  bool textInto(std::string_view name, std::string& out);
+  bool textIfPresent(std::string_view name, std::string& out);
+  std::string_view yesNo(std::string_view name);
+  int32_t integer(std::string_view name);
+  // The leading integer in the variable's width (a 16- or 8-bit variable keeps the low bits).
+  template <typename Int>
+  bool integerInto(std::string_view name, Int& out) {
+    static_assert(std::is_integral_v<Int> && sizeof(Int) <= 4);
+    NodeId member = findMember(name);
+    if (member == kNoNode) return false;
+    out = static_cast<Int>(leadingInt32(document_->value(member)));
+    return true;
+  }
+  bool int64Into(std::string_view name, int64_t& out);
+  double floating(std::string_view name);
+  bool truth(std::string_view name);
+  int32_t lenientFlag(std::string_view name);
+  uint8_t strictFlag(std::string_view name);
+  bool enumeration(std::string_view name, names::Table table, int32_t& out);
+  bool enumeration(std::string_view name, names::Table table, uint8_t& out);
+  uint32_t bitSet(std::string_view arrayName, names::Table table);
+  uint8_t bitSetByte(std::string_view arrayName, names::Table table);
+  bool integerArray(std::string_view name, std::span<int32_t> destination);
+
+  // How value texts become numbers: white space, a sign and decimal digits as C's strtol reads them
+  // in the C locale, saturating at the type's range; no digits give 0.
+  static int32_t leadingInt32(std::string_view text);
+  static int64_t leadingInt64(std::string_view text);
+  static double leadingDouble(std::string_view text);
+  // The digit walk of integer arrays: up to the first comma, '-' flips the sign, every other
+  // character c adds c - 48 to ten times the number, in 32-bit wrap-around arithmetic.
+  static int32_t digitWalk(std::string_view text);
+
+ private:
+  Cursor() = default;
+  [[noreturn]] void silentAbort(int32_t status, std::string text);
+
+  const Document* document_ = nullptr;
+  OutputSink* reportLog_ = nullptr;
+  NodeId container_ = 0;
+  NodeId element_ = kNoNode;
+  std::vector<NodeId> stack_;
+  bool quiet_ = false;
+  int32_t status_ = kOk;
+};
+
+}  // namespace morv::json

@@ -1,0 +1,154 @@
+// The design file's reader: a tolerant relative of JSON parsed once into a tree of text nodes.
+//
+// Every value is kept as text: quotes are optional, numbers and words are not interpreted, a
+// backslash takes the next character literally, trailing commas are accepted. Nodes remember the
+// line on which they were completed and containers the line of their opening bracket; reports and
+// written line numbers come from these. The whole file stays in memory once; texts without
+// backslashes are views of it, nodes live in one arena, and parsing uses an explicit stack, so deep
+// input never reaches the machine stack.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/console.h"
+
+namespace morv::json {
+
+using NodeId = uint32_t;
+inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
+
+enum class Kind : uint8_t { kValue, kObject, kArray };
+
+// Why parsing or navigation stopped.
+enum Status : int32_t {
+  kOk = 0,
+  kEndOfInput = 1,
+  kUnexpectedToken = 2,
+  kMissingColon = 3,
+  kLineEndInText = 4,
+  kNotObject = 5,
+  kNotArray = 6,
+  kTooFewElements = 8,
+};
+
+// Objects or arrays nested deeper than this are a structural error.
+inline constexpr size_t kMaxDepth = 1000;
+
+class Document {
+ public:
+  // Takes the whole file. Progress lines and the release dots go to the console.
+  Document(std::string bytes, Console& console);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Reads the document and gives the status code. A structural error (no opening brace, a missing
+  // separator, nesting too deep) throws SilentAbort after storing its error text.
+  int32_t parse();
+
+  int32_t status() const { return status_; }
+  int32_t errorLine() const { return errorLine_; }
+  const std::string& errorText() const { return errorText_; }
+  // One line telling where and why parsing stopped early, for the diagnostics on standard error.
+  std::string stopDescription() const;
+
+  NodeId root() const { return 0; }
+  Kind kind(NodeId id) const { return nodes_[id].kind; }
+  std::string_view name(NodeId id) const { return text(nodes_[id].nameOff, nodes_[id].nameLen); }
+  std::string_view value(NodeId id) const {
+    const Node& n = nodes_[id];
+    return n.kind == Kind::kValue ? text(n.valueOff, n.valueLen) : std::string_view();
+  }
+  int32_t line(NodeId id) const { return nodes_[id].line; }
+  // The line of the opening brace or bracket of a container.
+  int32_t listLine(NodeId id) const { return nodes_[id].listLine; }
+  NodeId first(NodeId id) const { return nodes_[id].first; }
+  NodeId next(NodeId id) const { return nodes_[id].next; }
+  uint32_t childCount(NodeId id) const { return nodes_[id].kind == Kind::kValue ? 0 : nodes_[id].valueLen; }
+
+  // The first member of an object with this name, or kNoNode (also for arrays and plain values).
+  NodeId findMember(NodeId container, std::string_view name) const;
+
+  // Frees the tree: a dot for every thousandth list freed in the run, a line end after every
+  // forty-thousandth. Nothing happens the second time.
+  void release();
+  bool released() const { return released_; }
+
+  Console& console() const { return console_; }
+
+ private:
+  enum class Token : uint8_t { kNone, kValue, kColon, kOpenBrace, kCloseBrace, kOpenBracket, kCloseBracket, kComma };
+  struct Node {
+    uint64_t nameOff = 0;
+    uint64_t valueOff = 0;
+    uint32_t nameLen = 0;
+    uint32_t valueLen = 0;  // containers: the number of children
+    NodeId first = kNoNode;
+    NodeId next = kNoNode;
+    int32_t line = 0;
+    int32_t listLine = 0;
+    Kind kind = Kind::kValue;
+  };
+  struct Frame {
+    NodeId node;
+    NodeId last;
+    uint64_t containersBefore;
+  };
+  struct TextRef {
+    uint64_t off = 0;
+    uint32_t len = 0;
+  };
+  using MemberIndex = std::unordered_map<std::string_view, NodeId>;
+
+  static constexpr uint64_t kExtraBit = uint64_t{1} << 63;
+
+  std::string_view text(uint64_t off, uint32_t len) const {
+    if (off & kExtraBit) return std::string_view(extra_.data() + (off & ~kExtraBit), len);
+    return std::string_view(bytes_.data() + off, len);
+  }
+
+  Token readToken();
+  Token readQuoted();
+  Token readUnquoted();
+  void newLine();
+  void setStatus(int32_t code);
+  [[noreturn]] void structuralError(std::string text);
+  int32_t stopParse();
+  void dropOpenContainers();
+  NodeId addNode(TextRef name, Kind kind);
+  void append(NodeId child);
+  bool openContainer(TextRef name, Kind kind);
+  bool closeContainer();
+  void countFreedLists(uint64_t count);
+  std::string describeToken(Token token, TextRef text) const;
+
+  std::string bytes_;
+  Console& console_;
+  size_t pos_ = 0;
+  uint32_t line_ = 1;
+  int32_t status_ = kOk;
+  int32_t errorLine_ = 0;
+  std::string errorText_;
+
+  Token token_ = Token::kNone;
+  TextRef tokenText_;
+  TextRef stopName_;  // the member name that lacked its colon
+  bool stopAtFirstRootMember_ = false;
+
+  std::vector<Node> nodes_;
+  std::string extra_;  // texts that needed their backslashes removed
+  std::vector<Frame> frames_;
+  uint64_t containers_ = 0;  // lists created
+  uint64_t liveLists_ = 0;   // lists that belong to the kept tree
+  uint64_t freedLists_ = 0;  // lists freed in the run, for the dots
+  bool released_ = false;
+
+  mutable std::unordered_map<NodeId, std::unique_ptr<MemberIndex>> memberIndexes_;
+};
+
+}  // namespace morv::json

@@ -1,0 +1,169 @@
+#include "json/writer.h"
+
+#include <string>
+
+#include "core/abort.h"
+#include "core/text.h"
+
+namespace morv::json {
+
+void Writer::writeEscaped(std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"' || text[i] == '\\') {
+      out_.write(text.substr(start, i - start));
+      out_.put('\\');
+      start = i;  // the character itself follows with the next run
+    }
+  }
+  out_.write(text.substr(start));
+}
+
+void Writer::writeQuoted(std::string_view text) {
+  out_.put('"');
+  writeEscaped(text);
+  out_.put('"');
+}
+
+void Writer::indent() {
+  if (!lineBreaks_ || depth_ <= 0) return;
+  static const std::string kSpaces(199, ' ');
+  size_t remaining = static_cast<size_t>(depth_) * 3;
+  while (remaining > 0) {
+    size_t run = remaining < kSpaces.size() ? remaining : kSpaces.size();
+    out_.write(std::string_view(kSpaces.data(), run));
+    remaining -= run;
+  }
+}
+
+int32_t& Writer::count() {
+  size_t level = depth_ < 0 ? 0 : static_cast<size_t>(depth_);
+  if (counts_.size() <= level) counts_.resize(level + 1, 0);
+  return counts_[level];
+}
+
+void Writer::key(Key name) {
+  if (!name.given()) return;
+  if (name.name().empty()) abortConversion("Bad item name");
+  int32_t& members = count();
+  if (members > 0) out_.put(',');
+  ++members;
+  if (lineBreaks_) out_.put('\n');
+  indent();
+  writeQuoted(name.name());
+  out_.put(':');
+}
+
+void Writer::elementSeparator() {
+  int32_t& members = count();
+  if (members != 0) out_.put(',');
+  ++members;
+  if (lineBreaks_) {
+    out_.put('\n');
+    indent();
+  }
+}
+
+void Writer::openObject() {
+  out_.put('{');
+  ++depth_;
+  count() = 0;
+}
+
+void Writer::openObject(Key name) {
+  if (name.given() && !name.name().empty()) key(name);
+  openObject();
+}
+
+void Writer::openArray(Key name) {
+  key(name);
+  out_.put('[');
+  ++depth_;
+  count() = 0;
+}
+
+void Writer::close(char bracket) {
+  if (depth_ <= 0) abortConversion("Import Internal Error");
+  int32_t members = count();
+  --depth_;
+  if (lineBreaks_ && members > 0) {
+    out_.put('\n');
+    indent();
+  }
+  out_.put(bracket);
+}
+
+void Writer::closeObject() { close('}'); }
+void Writer::closeArray() { close(']'); }
+
+void Writer::text(Key name, std::string_view value) {
+  key(name);
+  writeQuoted(value);
+}
+
+void Writer::textIfNotEmpty(Key name, std::string_view value) {
+  if (!value.empty()) text(name, value);
+}
+
+void Writer::int32(Key name, int32_t value) { text(name, num(value)); }
+void Writer::uint8(Key name, uint8_t value) { text(name, num(value)); }
+void Writer::uint16(Key name, uint16_t value) { text(name, num(value)); }
+void Writer::uint32(Key name, uint32_t value) { text(name, unum(value)); }
+void Writer::int64(Key name, int64_t value) { text(name, num(value)); }
+void Writer::real(Key name, double value) { text(name, fixed6(value)); }
+void Writer::truth(Key name, int64_t value) { text(name, value != 0 ? "true" : "false"); }
+
+void Writer::enumeration(Key name, uint32_t index, names::Table table) {
+  if (index >= table.size()) return;
+  text(name, table[index]);
+}
+
+void Writer::dice(Key name, int32_t count, int32_t sides, int32_t bonus) {
+  text(name, cat(num(count), "d", num(sides), "+", num(bonus)));
+}
+
+void Writer::intList(Key name, std::span<const int32_t> values) {
+  key(name);
+  std::string list = "[";
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) list += ',';
+    list += num(values[i]);
+  }
+  list += ']';
+  writeEscaped(list);
+}
+
+void Writer::bitSet(Key name, uint32_t bits, names::Table table) {
+  openArray(name);
+  lineBreaks_ = false;
+  for (size_t i = 0; i < table.size() && i < 32; ++i) {
+    if (bits & (uint32_t{1} << i)) {
+      elementSeparator();
+      writeEscaped(table[i]);
+    }
+  }
+  closeArray();
+  lineBreaks_ = true;
+}
+
+void Writer::byteString(Key name, std::span<const uint8_t> bytes) {
+  static const char* const kHex = "0123456789abcdef";
+  openArray(name);
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t remaining = bytes.size() - pos;
+    size_t chunk = remaining >= 80 ? 40 : remaining > 40 ? remaining / 2 : remaining;
+    std::string digits;
+    digits.reserve(chunk * 2);
+    for (size_t i = 0; i < chunk; ++i) {
+      digits += kHex[bytes[pos + i] >> 4];
+      digits += kHex[bytes[pos + i] & 15];
+    }
+    elementSeparator();
+    writeQuoted(digits);
+    pos += chunk;
+  }
+  closeArray();
+}
+
+}  // namespace morv::json

@@ -1,0 +1,7 @@
+#include "textdb/items.h"
+
+namespace morv::textdb {
+
+void convertItems(Context& /*context*/, json::Cursor& /*items*/) {}
+
+}  // namespace morv::textdb

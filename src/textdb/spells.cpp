@@ -1,0 +1,7 @@
+#include "textdb/spells.h"
+
+namespace morv::textdb {
+
+void convertSpells(Context& /*context*/, json::Cursor& /*spells*/) {}
+
+}  // namespace morv::textdb
