@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace morv {
@@ -51,6 +53,9 @@ struct LevelState {
   std::string campArt;
   std::string treasureArt;
   int32_t nextEventId = 1;
+  // Where each event id of the current level sits on its map (x, y), filled once per level before
+  // its events are converted, so placing an event never scans the map.
+  std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventPlaces;
 
   MapCell& cell(int x, int y) { return grid[static_cast<size_t>(x) * kMapSide + static_cast<size_t>(y)]; }
   const MapCell& cell(int x, int y) const {
