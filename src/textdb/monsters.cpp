@@ -1,7 +1,102 @@
 #include "textdb/monsters.h"
 
+#include <cstdint>
+#include <string>
+
+#include "core/text.h"
+#include "textdb/database.h"
+
 namespace morv::textdb {
 
-void convertMonsters(Context& /*context*/, json::Cursor& /*monsters*/) {}
+namespace {
+
+constexpr DatabaseFile kMonstersFile = {"monsters.txt", "// Monster database file",
+                                        "// The line above **must** be the first line of the monsters file!!!",
+                                        "Internal error in Monsters.  f not null"};
+
+// The attack members of one attack number, in the order they are read.
+enum AttackMember {
+  kDamageBonus,
+  kDiceSides,
+  kAttacksPer2Rounds,
+  kDamageDice,
+  kUnarmedDamageBonus,
+  kUnarmedDiceSides,
+  kUnarmedAttacksPer2Rounds,
+  kUnarmedDamageDice,
+  kAttackMemberCount
+};
+
+constexpr const char* kAttackSuffix[kAttackMemberCount] = {
+    "damage_bonus",          "damage_dice_sides",          "nbr_attacks_per_2_rounds",
+    "num_damage_dice",       "unarmed_damage_bonus",       "unarmed_damage_dice_sides",
+    "unarmed_nbr_attacks_per_2_rounds", "unarmed_num_damage_dice"};
+
+// Attack n is written only when all eight of its members exist and it does some damage. The first
+// read sets quiet, so from here on absent members of the record are silent.
+void writeAttack(json::Cursor& monster, Database& db, int n) {
+  int32_t value[kAttackMemberCount] = {};
+  const std::string prefix = cat("attack_", num(n), "_");
+  for (int m = 0; m < kAttackMemberCount; ++m) {
+    monster.setQuiet();
+    if (!monster.integerInto(cat(prefix, kAttackSuffix[m]), value[m])) return;
+  }
+  if (value[kDamageDice] == 0 && value[kDamageBonus] == 0) return;
+  db.line("attack", cat(num(value[kDiceSides]), ",", num(value[kDamageDice]), ",", num(value[kDamageBonus]),
+                        ",attacks"));
+}
+
+// "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>".
+void writeEquipment(json::Cursor& monster, Database& db, int n) {
+  const std::string member = sprintfString("equip_item_%02d", n);
+  std::string item;
+  monster.setQuiet();
+  if (!monster.textIfPresent(member, item)) return;
+  int32_t count = 0;
+  monster.setQuiet();
+  if (!monster.integerInto(cat(member, "_count"), count)) return;
+  db.line("item", cat(item, ",", num(count)));
+}
+
+void convertMonster(json::Cursor& monster, Database& db) {
+  monster.enterElement();
+  db.line("class", monster.text("class"));
+  db.line("name", monster.text("name"));
+  db.line("Key", monster.text("id"));
+  for (int n = 1; n <= 9; ++n) writeAttack(monster, db, n);
+  db.line("icon index", monster.text("icon_index"));
+  db.line("miss sound", "");
+  db.line("hit sound", "");
+  db.line("move sound", "");
+  db.line("death sound", "");
+  db.line("intelligence", monster.text("ability_intelligence_base"));
+  db.line("armor class", monster.text("armor_class_base"));
+  db.line("movement rate", monster.text("movement_base"));
+  db.line("hit dice", "0");
+  db.line("hit dice bonus", "0");
+  db.line("treat HD as hit points", "false");
+  db.line("THAC0", monster.text("thaco_base"));
+  db.line("magic resistance", monster.text("magic_resist_base_percent"));
+  db.line("size", monster.text("size_icon"));
+  db.line("morale", monster.text("morale_base"));
+  db.line("experience point value", monster.text("experience_current"));
+  for (int n = 0; n <= 8; ++n) writeEquipment(monster, db, n);
+  db.line("Undead", monster.text("undead_type"));
+  monster.leave();
+}
+
+}  // namespace
+
+void convertMonsters(Context& context, json::Cursor& monsters) {
+  Database db(context);
+  db.open(kMonstersFile);
+  forEachRecord(monsters, [&](json::Cursor& monster) {
+    db.raw("\n");
+    db.raw(kBeginLine);
+    convertMonster(monster, db);
+    db.raw(kEndLine);
+  });
+  db.close();
+}
 
 }  // namespace morv::textdb

@@ -2,15 +2,188 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/abort.h"
+
 namespace morv::json {
 namespace {
 
-TEST(WriterTest, Builds) {
+struct WriterFixture {
   OutputSink sink;
-  Writer w(sink);
+  Writer w{sink};
+  const std::string& text() const { return sink.contents(); }
+};
+
+TEST(Writer, LaysOutADocument) {
+  WriterFixture f;
+  Writer& w = f.w;
   w.openObject();
+  w.text("a", "1");
+  w.openObject("b");
+  w.text("c", "x");
   w.closeObject();
-  EXPECT_EQ(sink.contents(), "{}");
+  const int32_t d[] = {1, 2};
+  w.intList("d", d);
+  w.openArray("e");
+  w.closeArray();
+  w.openObject("f");
+  w.closeObject();
+  w.openArray("g");
+  w.elementSeparator();
+  w.text(Key::none(), "0");
+  w.elementSeparator();
+  w.openObject(Key::none());
+  w.int32("h", 2);
+  w.closeObject();
+  w.closeArray();
+  w.closeObject();
+  EXPECT_EQ(f.text(),
+            "{\n"
+            "   \"a\":\"1\",\n"
+            "   \"b\":{\n"
+            "      \"c\":\"x\"\n"
+            "   },\n"
+            "   \"d\":[1,2],\n"
+            "   \"e\":[],\n"
+            "   \"f\":{},\n"
+            "   \"g\":[\n"
+            "      \"0\",\n"
+            "      {\n"
+            "         \"h\":\"2\"\n"
+            "      }\n"
+            "   ]\n"
+            "}");
+  EXPECT_EQ(w.depth(), 0);
+}
+
+TEST(Writer, WritesEveryScalarQuoted) {
+  WriterFixture f;
+  Writer& w = f.w;
+  w.openObject();
+  w.setLineBreaks(false);
+  w.text("quote", "say \"hi\"");
+  w.text("slash", "C:\\art\\");
+  w.text("raw", "tab\there\x01\xe9");
+  w.text("empty", "");
+  w.textIfNotEmpty("skipped", "");
+  w.int32("i", -7);
+  w.uint8("u8", 200);
+  w.uint16("u16", 65535);
+  w.uint32("u32", 4294967295u);
+  w.int64("i64", -9223372036854775807LL - 1);
+  w.real("half", 1.5);
+  w.real("neg", -0.25);
+  w.truth("f", 0);
+  w.truth("t", 256);
+  w.enumeration("outside", 5u, names::kDistance);
+  w.enumeration("negative", static_cast<uint32_t>(-1), names::kDistance);
+  w.enumeration("inside", 2u, names::kDistance);
+  w.dice("dice", 2, 4, -1);
+  w.closeObject();
+  EXPECT_EQ(f.text(),
+            "{\"quote\":\"say \\\"hi\\\"\",\"slash\":\"C:\\\\art\\\\\",\"raw\":\"tab\there\x01\xe9\",\"empty\":\"\","
+            "\"i\":\"-7\",\"u8\":\"200\",\"u16\":\"65535\",\"u32\":\"4294967295\","
+            "\"i64\":\"-9223372036854775808\",\"half\":\"1.500000\",\"neg\":\"-0.250000\",\"f\":\"false\","
+            "\"t\":\"true\",\"inside\":\"Far Away\",\"dice\":\"2d4+-1\"}");
+}
+
+TEST(Writer, LineBreaksOffKeepMembersOnOneLine) {
+  WriterFixture f;
+  Writer& w = f.w;
+  w.openObject();
+  w.openArray("cells");
+  w.elementSeparator();
+  w.openObject(Key::none());
+  w.setLineBreaks(false);
+  w.int32("a", 1);
+  w.pair("xy", 3, 4);
+  w.setLineBreaks(true);
+  w.int32("b", 2);
+  w.setLineBreaks(false);
+  w.openObject("N");
+  w.int32("wall", 0);
+  w.closeObject();
+  w.setLineBreaks(true);
+  w.closeObject();
+  w.closeArray();
+  w.closeObject();
+  EXPECT_EQ(f.text(),
+            "{\n"
+            "   \"cells\":[\n"
+            "      {\"a\":\"1\",\"xy\":[3,4],\n"
+            "         \"b\":\"2\",\"N\":{\"wall\":\"0\"}\n"
+            "      }\n"
+            "   ]\n"
+            "}");
+}
+
+TEST(Writer, BitSetsStandOnOneLine) {
+  WriterFixture f;
+  Writer& w = f.w;
+  w.openObject();
+  w.bitSet("picType", 68u, names::kPicType);
+  w.bitSet("none", 0u, names::kPicType);
+  w.bitSet("last", uint32_t{1} << 16, names::kPicType);
+  w.closeObject();
+  EXPECT_EQ(f.text(),
+            "{\n"
+            "   \"picType\":[WallDib,IconDib],\n"
+            "   \"none\":[],\n"
+            "   \"last\":[TransBufferDib]\n"
+            "}");
+  EXPECT_TRUE(w.lineBreaks());
+}
+
+TEST(Writer, ByteStringsAreCutIntoChunksOfAtMostFortyBytes) {
+  struct Case {
+    size_t bytes;
+    std::vector<size_t> chunks;
+  } cases[] = {{0, {}}, {1, {1}}, {40, {40}}, {41, {20, 21}}, {79, {39, 40}}, {80, {40, 40}}, {100, {40, 30, 30}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::vector<uint8_t> bytes(c.bytes);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37);
+    WriterFixture f;
+    f.w.openObject();
+    f.w.byteString("b", bytes);
+    f.w.closeObject();
+    std::string expected = "{\n   \"b\":[";
+    size_t pos = 0;
+    for (size_t k = 0; k < c.chunks.size(); ++k) {
+      expected += k ? ",\n      \"" : "\n      \"";
+      for (size_t i = 0; i < c.chunks[k]; ++i, ++pos) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", bytes[pos]);
+        expected += hex;
+      }
+      expected += "\"";
+    }
+    expected += c.chunks.empty() ? "]\n}" : "\n   ]\n}";
+    EXPECT_EQ(f.text(), expected);
+  }
+}
+
+TEST(Writer, AnEmptyKeyStopsTheConversion) {
+  WriterFixture f;
+  f.w.openObject();
+  try {
+    f.w.text("", "x");
+    ADD_FAILURE() << "no stop";
+  } catch (const ConversionAbort& stop) {
+    EXPECT_EQ(stop.message, "Bad item name");
+  }
+  f.w.openObject("");  // an unnamed object is fine
+  EXPECT_EQ(f.text(), "{{");
+}
+
+TEST(Writer, IndentsBeyondSixtySixLevels) {
+  WriterFixture f;
+  for (int i = 0; i < 70; ++i) f.w.openObject(i == 0 ? Key::none() : Key("k"));
+  f.w.text("deep", "1");
+  EXPECT_EQ(f.text().substr(f.text().size() - 221), std::string("\n") + std::string(210, ' ') + "\"deep\":\"1\"");
 }
 
 }  // namespace

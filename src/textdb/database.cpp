@@ -1,0 +1,35 @@
+#include "textdb/database.h"
+
+#include <string>
+
+#include "core/abort.h"
+#include "core/text.h"
+
+namespace morv::textdb {
+
+void Database::open(const DatabaseFile& file) {
+  if (context_.textDatabaseOpen) abortConversion(std::string(file.guardMessage));
+  if (!sink_.open(context_.pathOf(std::string(file.fileName)))) {
+    abortConversion(cat("Cannot open output file '", file.fileName, "'"));
+  }
+  context_.textDatabaseOpen = true;
+  sink_.write(cat(file.title, "\n", file.warning, "\n\n"));
+}
+
+void Database::line(std::string_view key, std::string_view value) {
+  sink_.write(key);
+  sink_.write(" = ");
+  sink_.write(value);
+  sink_.put('\n');
+}
+
+void Database::integerLine(std::string_view key, int32_t value) { line(key, num(value)); }
+
+void Database::raw(std::string_view text) { sink_.write(text); }
+
+void Database::close() {
+  sink_.close();
+  context_.textDatabaseOpen = false;
+}
+
+}  // namespace morv::textdb

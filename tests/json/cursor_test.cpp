@@ -1,0 +1,254 @@
+#include "json/cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/abort.h"
+
+namespace morv::json {
+namespace {
+
+// A parsed document with a cursor on its root, the console and the report log in memory.
+struct Fixture {
+  explicit Fixture(const std::string& text) : doc(text, console), cursor(doc, &log) {
+    doc.parse();
+    cursor.rewind();
+  }
+  Console console;
+  OutputSink log{OutputSink::Mode::kText};
+  Document doc;
+  Cursor cursor;
+};
+
+TEST(CursorReport, GivesTheLineOfTheObjectLookedIn) {
+  Fixture f(
+      "{\"events\": [\n"
+      "  {\"id\": 1},\n"
+      "  {\"id\": 2},\n"
+      "  {\n"
+      "    \"id\": 3\n"
+      "  }\n"
+      "]}");
+  Cursor& c = f.cursor;
+  ASSERT_TRUE(c.enterArray("events"));
+  for (int i = 0; i < 3; ++i) {
+    c.setQuiet();
+    ASSERT_TRUE(c.next());
+  }
+  Cursor event = c.copy();
+  event.enterElement();
+  EXPECT_EQ(event.elementLine(), 4);
+  EXPECT_EQ(event.integer("id"), 3);
+  EXPECT_EQ(event.text("name"), "");
+  EXPECT_EQ(f.console.capturedOut(), "Cannot find data named name\n   Error occurred at line number 4\n\n");
+  EXPECT_EQ(f.log.contents(), "Cannot find data named name\r\n   Error occurred at line number 4\r\n\r\n");
+}
+
+TEST(CursorReport, QuietCursorsReportNothing) {
+  Fixture f("{a:1}");
+  Cursor c = f.cursor.copy();
+  c.setQuiet();
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(c.integer("absent" + std::to_string(i)), 0);
+  EXPECT_EQ(f.console.capturedOut(), "");
+  // A new copy starts loud again.
+  Cursor loud = c.copy();
+  EXPECT_FALSE(loud.quiet());
+  loud.text("x");
+  EXPECT_EQ(f.console.capturedOut(), "Cannot find data named x\n   Error occurred at line number 1\n\n");
+}
+
+TEST(CursorNavigation, EnterLeaveThenStepGoesOnAfterTheLeftNode) {
+  Fixture f("{list:[{n:1},{n:2},{n:3}]}");
+  Cursor& c = f.cursor;
+  ASSERT_TRUE(c.enterArray("list"));
+  std::string seen;
+  for (;;) {
+    c.setQuiet();
+    if (!c.next()) break;
+    c.enterElement();
+    seen += c.text("n");
+    c.leave();
+  }
+  EXPECT_EQ(seen, "123");
+  c.leave();
+  EXPECT_THROW(c.leave(), ConversionAbort);
+}
+
+TEST(CursorNavigation, StepInAnObjectEndsWhenQuietAndStopsWhenNot) {
+  Fixture f("{a:{b:1}}");
+  Cursor quiet = f.cursor.copy();
+  quiet.setQuiet();
+  EXPECT_FALSE(quiet.next());
+  Cursor loud = f.cursor.copy();
+  EXPECT_THROW(loud.next(), SilentAbort);
+}
+
+TEST(CursorNavigation, AnAbsentArrayIsAnEmptyWalkEvenBesideSiblings) {
+  // The level cursor's current element is the first level; its missing "events" must not make the
+  // walk go on over the following levels.
+  Fixture f("{levels:[{id:1},{id:2},{id:3}]}");
+  Cursor& levels = f.cursor;
+  levels.enterArray("levels");
+  levels.setQuiet();
+  ASSERT_TRUE(levels.next());
+  Cursor level = levels.copy();
+  level.enterElement();
+  Cursor events = level.copy();
+  events.setQuiet();
+  EXPECT_FALSE(events.enterArray("events"));
+  EXPECT_FALSE(events.next());
+}
+
+TEST(CursorNavigation, WrongKindsStopTheRunWithTheirStatus) {
+  Fixture f("{obj:{},arr:[1],val:x}");
+  struct Case {
+    const char* name;
+    bool asArray;
+    int32_t status;
+    const char* text;
+  } cases[] = {
+      {"arr", false, kNotObject, "Expected an open Brace"},
+      {"val", false, kNotObject, "Expected an open Brace"},
+      {"obj", true, kNotArray, "Expected an open Bracket"},
+      {"val", true, kNotArray, "Expected an open Bracket"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cursor cursor = f.cursor.copy();
+    try {
+      c.asArray ? cursor.enterArray(c.name) : cursor.enterObject(c.name);
+      ADD_FAILURE() << "no stop";
+    } catch (const SilentAbort& stop) {
+      EXPECT_EQ(stop.text, c.text);
+      EXPECT_EQ(cursor.status(), c.status);
+    }
+  }
+  Cursor elements = f.cursor.copy();
+  elements.enterArray("arr");
+  elements.next();
+  EXPECT_THROW(elements.enterElement(), SilentAbort);
+}
+
+TEST(CursorGetters, ReadValueTextsAsTheirKinds) {
+  Fixture f(
+      "{one:1,tru:true,fal:false,yes:yes,empty:\"\",zero:0,num:\" -12abc\",frac:3.7,big:99999999999,"
+      "neg:-99999999999,b300:300,bneg:-2,real:\"1.5e1x\",hex:0x10,far:\"Far away\",Far:\"Far Away\"}");
+  Cursor& c = f.cursor;
+  EXPECT_EQ(c.yesNo("tru"), "no");
+  EXPECT_EQ(c.yesNo("one"), "yes");
+  EXPECT_EQ(c.lenientFlag("yes"), 1);
+  EXPECT_EQ(c.strictFlag("yes"), 0);
+  EXPECT_EQ(c.strictFlag("tru"), 1);
+  EXPECT_EQ(c.strictFlag("one"), 1);
+  EXPECT_EQ(c.lenientFlag("fal") + c.lenientFlag("zero") + c.lenientFlag("empty"), 0);
+  EXPECT_EQ(c.lenientFlag("tru"), 1);
+  EXPECT_TRUE(c.truth("tru"));
+  EXPECT_FALSE(c.truth("fal"));
+  EXPECT_FALSE(c.truth("yes"));
+  EXPECT_TRUE(c.truth("num"));
+  EXPECT_EQ(c.integer("num"), -12);
+  EXPECT_EQ(c.integer("frac"), 3);
+  EXPECT_EQ(c.integer("yes"), 0);
+  EXPECT_EQ(c.integer("big"), 2147483647);
+  EXPECT_EQ(c.integer("neg"), -2147483647 - 1);
+  EXPECT_EQ(c.integer("hex"), 0);
+  uint8_t byte = 7;
+  EXPECT_TRUE(c.integerInto("b300", byte));
+  EXPECT_EQ(byte, 44);
+  EXPECT_TRUE(c.integerInto("bneg", byte));
+  EXPECT_EQ(byte, 254);
+  uint16_t word = 0;
+  EXPECT_TRUE(c.integerInto("big", word));
+  EXPECT_EQ(word, 0xFFFF);
+  int64_t wide = 0;
+  EXPECT_TRUE(c.int64Into("big", wide));
+  EXPECT_EQ(wide, 99999999999);
+  EXPECT_DOUBLE_EQ(c.floating("real"), 15.0);
+  EXPECT_DOUBLE_EQ(c.floating("frac"), 3.7);
+  EXPECT_DOUBLE_EQ(c.floating("yes"), 0.0);
+  int32_t index = 9;
+  EXPECT_FALSE(c.enumeration("far", names::kDistance, index));
+  EXPECT_EQ(index, 0);
+  EXPECT_TRUE(c.enumeration("Far", names::kDistance, index));
+  EXPECT_EQ(index, 2);
+  EXPECT_EQ(f.console.capturedOut(), "");
+}
+
+TEST(CursorGetters, AbsentMembersGiveDefaultsAndLeaveVariables) {
+  Fixture f("{}");
+  Cursor& c = f.cursor;
+  c.setQuiet();
+  std::string kept = "kept";
+  std::string emptied = "emptied";
+  int32_t number = 5;
+  uint8_t byte = 6;
+  int64_t wide = 7;
+  EXPECT_FALSE(c.textIfPresent("x", kept));
+  EXPECT_FALSE(c.textInto("x", emptied));
+  EXPECT_FALSE(c.integerInto("x", number));
+  EXPECT_FALSE(c.integerInto("x", byte));
+  EXPECT_FALSE(c.int64Into("x", wide));
+  EXPECT_EQ(kept, "kept");
+  EXPECT_EQ(emptied, "");
+  EXPECT_EQ(number, 5);
+  EXPECT_EQ(byte, 6);
+  EXPECT_EQ(wide, 7);
+  EXPECT_EQ(c.text("x"), "");
+  EXPECT_EQ(c.yesNo("x"), "no");
+  EXPECT_EQ(c.integer("x"), 0);
+  EXPECT_EQ(c.floating("x"), 0.0);
+  EXPECT_FALSE(c.truth("x"));
+  EXPECT_EQ(c.lenientFlag("x"), 0);
+  EXPECT_EQ(c.strictFlag("x"), 0);
+}
+
+TEST(CursorBitSet, SetsTheBitsOfTheNamesFound) {
+  Fixture f("{pics:[WallDib,IconDib,Unknown],none:[]}");
+  Cursor c = f.cursor.copy();
+  EXPECT_EQ(c.bitSet("pics", names::kPicType), 68u);
+  EXPECT_TRUE(c.quiet());
+  EXPECT_EQ(c.bitSet("none", names::kPicType), 0u);
+  // The cursor is back where it was.
+  EXPECT_EQ(c.container(), f.doc.root());
+
+  Cursor absent = f.cursor.copy();
+  EXPECT_EQ(absent.bitSet("missing", names::kPicType), 0u);
+  EXPECT_TRUE(absent.quiet());
+  EXPECT_EQ(f.console.capturedOut(), "Cannot find data named missing\n   Error occurred at line number 1\n\n");
+}
+
+TEST(CursorIntegerArray, WalksDigitsAndStopsOnTooFewElements) {
+  Fixture f("{a:[12,-3,7],odd:[\"1,5\",\"-1-2\",\"x\"],text:5}");
+  Cursor& c = f.cursor;
+  std::array<int32_t, 2> two{};
+  EXPECT_TRUE(c.integerArray("a", two));
+  EXPECT_EQ(two, (std::array<int32_t, 2>{12, -3}));
+  std::array<int32_t, 3> odd{};
+  EXPECT_TRUE(c.integerArray("odd", odd));
+  EXPECT_EQ(odd, (std::array<int32_t, 3>{1, 12, 72}));  // 'x' is 120 - 48
+  std::array<int32_t, 4> four{};
+  try {
+    c.integerArray("a", four);
+    ADD_FAILURE() << "no stop";
+  } catch (const SilentAbort& stop) {
+    EXPECT_EQ(stop.text, "Too few emements in array");
+    EXPECT_EQ(c.status(), kTooFewElements);
+  }
+  EXPECT_THROW(c.integerArray("text", two), SilentAbort);
+  c.setQuiet();
+  EXPECT_FALSE(c.integerArray("absent", two));
+}
+
+TEST(CursorNumbers, DigitWalkWrapsAtThirtyTwoBits) {
+  EXPECT_EQ(Cursor::digitWalk("4294967297"), 1);
+  EXPECT_EQ(Cursor::digitWalk("\x80"), static_cast<int32_t>(-128 - 48));
+  EXPECT_EQ(Cursor::leadingInt64("-9223372036854775809"), INT64_MIN);
+  EXPECT_EQ(Cursor::leadingInt32("\t\v\f\r +7"), 7);
+  EXPECT_EQ(Cursor::leadingInt32("- 7"), 0);
+}
+
+}  // namespace
+}  // namespace morv::json
