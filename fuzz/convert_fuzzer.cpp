@@ -1,0 +1,45 @@
+// Fuzz target: the whole conversion of one design file, in-process, in a scratch folder with an
+// empty art map. Built with libFuzzer by scripts/fuzz.sh; replayed over a corpus by replay_main.cpp
+// in every test run.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/console.h"
+#include "driver/program.h"
+
+namespace {
+
+const std::string& scratchFolder() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "convertmorv-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    std::FILE* art = std::fopen((pattern + "/MORVArtMap.txt").c_str(), "wb");
+    if (art == nullptr) std::abort();
+    std::fputs("\"camp\" \"camp.png\"\n\"walls\" \"w.png\" \"d.png\"\n", art);
+    std::fclose(art);
+    return pattern;
+  }();
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string design = scratchFolder() + "/design.json";
+  std::FILE* file = std::fopen(design.c_str(), "wb");
+  if (file == nullptr) std::abort();
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+  morv::driver::Options options;
+  options.pause = false;
+  options.arguments = {design};
+  morv::Console console("", false);
+  int code = morv::driver::runProgram(options, console);
+  if (code != 0 && code != 2) std::abort();
+  return 0;
+}
