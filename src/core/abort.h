@@ -16,7 +16,9 @@ struct SilentAbort {
   std::string text;  // what the reader keeps as its error text; for diagnostics only
 };
 
-[[noreturn]] inline void abortConversion(std::string message) { throw ConversionAbort{std::move(message)}; }
+[[noreturn]] inline void abortConversion(std::string message) {
+  throw ConversionAbort{std::move(message)};
+}
 
 // The stop for source features the conversion does not handle: "Not Implemetned %x".
 [[noreturn]] void abortNotImplemented(uint32_t number);

@@ -7,7 +7,9 @@ Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause)
 
 Console::Console(std::string input, bool pause) : pause_(pause), input_(std::move(input)) {}
 
-Console::~Console() { flush(); }
+Console::~Console() {
+  flush();
+}
 
 void Console::out(std::string_view text) {
   if (out_ != nullptr) {

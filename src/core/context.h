@@ -21,7 +21,7 @@ struct Context {
   Console& console;
   std::string designFolder;  // ends with its separator; output file names are appended to it
   ArtMap artMap;
-  bool artMapPaused = false;  // the art-map syntax pause happens once per run
+  bool artMapPaused = false;      // the art-map syntax pause happens once per run
   bool textDatabaseOpen = false;  // one of monsters.txt, spells.txt, items.txt is being written
   ItemCatalog items;
   std::vector<LevelEntryPoints> levelEntryPoints;

@@ -39,15 +39,19 @@ struct MapCell {
   std::string southBlock;
   int32_t westWall = 0;
   std::string westBlock;
+
+  bool operator==(const MapCell&) const = default;
 };
 
 inline constexpr int kMapSide = 100;
 
 struct LevelState {
-  int32_t width = 0;   // map size of the current level
+  // The map size of the current level.
+  int32_t width = 0;
   int32_t height = 0;
   int32_t currentLevelIndex = 0;  // level number minus 1
-  std::vector<MapCell> grid = std::vector<MapCell>(kMapSide * kMapSide);  // cell (x, y) at x * 100 + y
+  // The cell (x, y) is at x * 100 + y.
+  std::vector<MapCell> grid = std::vector<MapCell>(kMapSide * kMapSide);
   std::array<std::string, 16> wallSlots;
   std::array<std::string, 5> backdropSlots;
   std::string campArt;
@@ -57,9 +61,23 @@ struct LevelState {
   // its events are converted, so placing an event never scans the map.
   std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventPlaces;
 
+  // Grid positions (x * 100 + y) that the map reading changed since the grid was last cleared, so
+  // that clearing it for the next level costs what the previous level's map cost, not the whole grid.
+  std::vector<uint32_t> filledCells;
+
   MapCell& cell(int x, int y) { return grid[static_cast<size_t>(x) * kMapSide + static_cast<size_t>(y)]; }
   const MapCell& cell(int x, int y) const {
     return grid[static_cast<size_t>(x) * kMapSide + static_cast<size_t>(y)];
+  }
+  // The cell at (x, y), remembered for clearMap(). Both must lie in 0 to 99.
+  MapCell& fillCell(int x, int y) {
+    filledCells.push_back(static_cast<uint32_t>(x) * kMapSide + static_cast<uint32_t>(y));
+    return cell(x, y);
+  }
+  // Returns every cell changed through fillCell() to its initial state.
+  void clearMap() {
+    for (uint32_t position : filledCells) grid[position] = MapCell{};
+    filledCells.clear();
   }
 };
 

@@ -6,7 +6,9 @@
 
 namespace morv::platform {
 
-bool startUp() { return true; }
+bool startUp() {
+  return true;
+}
 
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));

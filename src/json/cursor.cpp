@@ -10,7 +10,9 @@ namespace morv::json {
 
 namespace {
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool isCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // strtol's reading in base 10, saturated at [low, high].
 template <typename Int>
@@ -23,7 +25,8 @@ Int leadingInteger(std::string_view text) {
     ++i;
   }
   using Wide = std::make_unsigned_t<Int>;
-  const Wide limit = negative ? Wide(Wide(std::numeric_limits<Int>::max()) + 1) : Wide(std::numeric_limits<Int>::max());
+  const Wide limit =
+      negative ? Wide(Wide(std::numeric_limits<Int>::max()) + 1) : Wide(std::numeric_limits<Int>::max());
   Wide value = 0;
   bool saturated = false;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
@@ -41,8 +44,12 @@ Int leadingInteger(std::string_view text) {
 
 }  // namespace
 
-int32_t Cursor::leadingInt32(std::string_view text) { return leadingInteger<int32_t>(text); }
-int64_t Cursor::leadingInt64(std::string_view text) { return leadingInteger<int64_t>(text); }
+int32_t Cursor::leadingInt32(std::string_view text) {
+  return leadingInteger<int32_t>(text);
+}
+int64_t Cursor::leadingInt64(std::string_view text) {
+  return leadingInteger<int64_t>(text);
+}
 
 double Cursor::leadingDouble(std::string_view text) {
   std::string terminated(text);  // strtod needs the terminating NUL; an inner NUL ends the number
@@ -63,7 +70,8 @@ int32_t Cursor::digitWalk(std::string_view text) {
   return static_cast<int32_t>(number * sign);
 }
 
-Cursor::Cursor(const Document& document, OutputSink* reportLog) : document_(&document), reportLog_(reportLog) {}
+Cursor::Cursor(const Document& document, OutputSink* reportLog)
+    : document_(&document), reportLog_(reportLog) {}
 
 Cursor Cursor::copy() const {
   Cursor out;
@@ -275,7 +283,8 @@ bool Cursor::integerArray(std::string_view name, std::span<int32_t> destination)
   if (member == kNoNode) return false;
   size_t filled = 0;
   if (document_->kind(member) == Kind::kArray) {
-    for (NodeId e = document_->first(member); e != kNoNode && filled < destination.size(); e = document_->next(e)) {
+    for (NodeId e = document_->first(member); e != kNoNode && filled < destination.size();
+         e = document_->next(e)) {
       destination[filled++] = digitWalk(document_->value(e));
     }
   }

@@ -1,5 +1,8 @@
 #include "json/document.h"
 
+#include <cstring>
+#include <new>
+
 #include "core/abort.h"
 #include "core/text.h"
 
@@ -10,7 +13,29 @@ namespace {
 // Objects with more members than this get a name index on their first lookup.
 constexpr uint32_t kIndexFrom = 24;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Eight bytes at a time: a word with the high bit of every byte set where that byte equals `c`.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+inline uint64_t bytesEqual(uint64_t word, char c) {
+  uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// The position of the first '"', '\\' or line end from `i`, or `size`.
+size_t findQuotedStop(const char* data, size_t i, size_t size) {
+  while (i + 8 <= size) {
+    uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    if (bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n')) break;
+    i += 8;
+  }
+  while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
+  return i;
+}
 
 std::string shown(std::string_view text) {
   constexpr size_t kMax = 40;
@@ -31,8 +56,23 @@ std::string shown(std::string_view text) {
 }  // namespace
 
 Document::Document(std::string bytes, Console& console) : bytes_(std::move(bytes)), console_(console) {
+  // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
+  // count of these bytes bounds the node count closely, so the arena is allocated once.
+  size_t separators = 0;
+  for (char c : bytes_) separators += (c == ',') | (c == '[') | (c == '{');
+  try {
+    nodes_.reserve(separators + 2);
+  } catch (const std::bad_alloc&) {
+    // Commas inside texts can make the bound far too high; then the arena grows as it goes.
+  }
   nodes_.push_back(Node{});
   nodes_[0].line = 1;
+}
+
+void Document::setContainer(NodeId id, Kind kind, NodeId first, int32_t listLine) {
+  Node& node = nodes_[id];
+  node.nameRef = (node.nameRef & ~(uint64_t{3} << kKindShift)) | (static_cast<uint64_t>(kind) << kKindShift);
+  node.valueRef = (static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(listLine);
 }
 
 Document::~Document() = default;
@@ -46,7 +86,7 @@ void Document::newLine() {
 void Document::setStatus(int32_t code) {
   status_ = code;
   int32_t line = static_cast<int32_t>(line_);
-  if (line == 0 && !frames_.empty()) line = nodes_[frames_.back().node].listLine;
+  if (line == 0 && !frames_.empty()) line = listLine(frames_.back().node);
   errorLine_ = line;
 }
 
@@ -63,12 +103,7 @@ Document::Token Document::readQuoted() {
   const char* data = bytes_.data();
   size_t size = bytes_.size();
   size_t start = pos_;
-  size_t i = start;
-  while (i < size) {
-    char c = data[i];
-    if (c == '"' || c == '\\' || c == '\n') break;
-    ++i;
-  }
+  size_t i = findQuotedStop(data, start, size);
   if (i < size && data[i] == '"') {
     tokenText_ = TextRef{start, static_cast<uint32_t>(i - start)};
     pos_ = i + 1;
@@ -116,7 +151,8 @@ Document::Token Document::readUnquoted() {
       return Token::kNone;
     }
     char c = data[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ':' || c == ']' || c == '}' || c == '\\') break;
+    if (c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ':' || c == ']' || c == '}' || c == '\\')
+      break;
     ++i;
   }
   if (data[i] != '\\') {
@@ -197,10 +233,10 @@ Document::Token Document::readToken() {
 }
 
 NodeId Document::addNode(TextRef name, Kind kind) {
+  if (nodes_.size() >= kNoNode) abortConversion("Design file too large");
   Node node;
-  node.nameOff = name.off;
+  node.nameRef = name.off | (static_cast<uint64_t>(kind) << kKindShift);
   node.nameLen = name.len;
-  node.kind = kind;
   node.line = static_cast<int32_t>(line_);
   nodes_.push_back(node);
   return static_cast<NodeId>(nodes_.size() - 1);
@@ -210,7 +246,7 @@ void Document::append(NodeId child) {
   Frame& frame = frames_.back();
   Node& parent = nodes_[frame.node];
   if (frame.last == kNoNode) {
-    parent.first = child;
+    parent.valueRef = (static_cast<uint64_t>(child) << 32) | static_cast<uint32_t>(parent.valueRef);
   } else {
     nodes_[frame.last].next = child;
   }
@@ -221,7 +257,7 @@ void Document::append(NodeId child) {
 bool Document::openContainer(TextRef name, Kind kind) {
   if (frames_.size() >= kMaxDepth) structuralError("Nesting too deep");
   NodeId id = addNode(name, kind);
-  nodes_[id].listLine = static_cast<int32_t>(line_);
+  setContainer(id, kind, kNoNode, static_cast<int32_t>(line_));
   frames_.push_back(Frame{id, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
@@ -263,14 +299,13 @@ int32_t Document::parse() {
   enum class State { kMemberOrEnd, kAfterMember, kElementOrEnd, kAfterElement };
   Token token = readToken();
   if (token != Token::kOpenBrace) structuralError("File missing open '{'");
-  nodes_[0].kind = Kind::kObject;
-  nodes_[0].listLine = static_cast<int32_t>(line_);
+  setContainer(0, Kind::kObject, kNoNode, static_cast<int32_t>(line_));
   frames_.push_back(Frame{0, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
 
   auto afterChild = [this] {
-    return nodes_[frames_.back().node].kind == Kind::kArray ? State::kAfterElement : State::kAfterMember;
+    return kind(frames_.back().node) == Kind::kArray ? State::kAfterElement : State::kAfterMember;
   };
   // Starts a member or element whose value begins with `token`; gives the state that follows.
   auto startValue = [&](Token first, TextRef name) {
@@ -284,7 +319,7 @@ int32_t Document::parse() {
     }
     NodeId id = addNode(name, Kind::kValue);
     if (first == Token::kValue) {
-      nodes_[id].valueOff = tokenText_.off;
+      nodes_[id].valueRef = tokenText_.off;
       nodes_[id].valueLen = tokenText_.len;
     }
     append(id);
@@ -311,7 +346,7 @@ int32_t Document::parse() {
         if (status_ != kOk) return stopParse();
         if (token != Token::kColon) {
           stopName_ = name;
-          stopAtFirstRootMember_ = frames_.size() == 1 && nodes_[0].first == kNoNode;
+          stopAtFirstRootMember_ = frames_.size() == 1 && first(0) == kNoNode;
           setStatus(kMissingColon);
           return stopParse();
         }
@@ -359,19 +394,19 @@ int32_t Document::parse() {
 }
 
 NodeId Document::findMember(NodeId container, std::string_view name) const {
-  const Node& parent = nodes_[container];
-  if (parent.kind != Kind::kObject) return kNoNode;
-  if (parent.valueLen > kIndexFrom) {
+  if (kind(container) != Kind::kObject) return kNoNode;
+  if (childCount(container) > kIndexFrom) {
     auto& index = memberIndexes_[container];
     if (!index) {
       index = std::make_unique<MemberIndex>();
-      index->reserve(parent.valueLen);
-      for (NodeId id = parent.first; id != kNoNode; id = nodes_[id].next) index->emplace(this->name(id), id);
+      index->reserve(childCount(container));
+      for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next)
+        index->emplace(this->name(id), id);
     }
     auto found = index->find(name);
     return found == index->end() ? kNoNode : found->second;
   }
-  for (NodeId id = parent.first; id != kNoNode; id = nodes_[id].next) {
+  for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next) {
     if (this->name(id) == name) return id;
   }
   return kNoNode;
@@ -418,8 +453,8 @@ std::string Document::stopDescription() const {
       return cat("parsing stopped: ", describeToken(token_, tokenText_), " cannot start a member");
     case kMissingColon: {
       std::string_view name = text(stopName_.off, stopName_.len);
-      std::string line = cat("parsing stopped: member name ", shown(name), " is not followed by a colon (found ",
-                             describeToken(token_, tokenText_), ")");
+      std::string line = cat("parsing stopped: member name ", shown(name),
+                             " is not followed by a colon (found ", describeToken(token_, tokenText_), ")");
       if (stopAtFirstRootMember_ && name.find('\r') != std::string_view::npos) {
         line += "; the file has CR LF line ends, which the reader does not accept";
       }

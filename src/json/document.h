@@ -58,18 +58,22 @@ class Document {
   std::string stopDescription() const;
 
   NodeId root() const { return 0; }
-  Kind kind(NodeId id) const { return nodes_[id].kind; }
-  std::string_view name(NodeId id) const { return text(nodes_[id].nameOff, nodes_[id].nameLen); }
+  Kind kind(NodeId id) const { return static_cast<Kind>((nodes_[id].nameRef >> kKindShift) & 3); }
+  std::string_view name(NodeId id) const { return text(nodes_[id].nameRef, nodes_[id].nameLen); }
   std::string_view value(NodeId id) const {
     const Node& n = nodes_[id];
-    return n.kind == Kind::kValue ? text(n.valueOff, n.valueLen) : std::string_view();
+    return kind(id) == Kind::kValue ? text(n.valueRef, n.valueLen) : std::string_view();
   }
   int32_t line(NodeId id) const { return nodes_[id].line; }
   // The line of the opening brace or bracket of a container.
-  int32_t listLine(NodeId id) const { return nodes_[id].listLine; }
-  NodeId first(NodeId id) const { return nodes_[id].first; }
+  int32_t listLine(NodeId id) const {
+    return kind(id) == Kind::kValue ? 0 : static_cast<int32_t>(static_cast<uint32_t>(nodes_[id].valueRef));
+  }
+  NodeId first(NodeId id) const {
+    return kind(id) == Kind::kValue ? kNoNode : static_cast<NodeId>(nodes_[id].valueRef >> 32);
+  }
   NodeId next(NodeId id) const { return nodes_[id].next; }
-  uint32_t childCount(NodeId id) const { return nodes_[id].kind == Kind::kValue ? 0 : nodes_[id].valueLen; }
+  uint32_t childCount(NodeId id) const { return kind(id) == Kind::kValue ? 0 : nodes_[id].valueLen; }
 
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
@@ -82,17 +86,26 @@ class Document {
   Console& console() const { return console_; }
 
  private:
-  enum class Token : uint8_t { kNone, kValue, kColon, kOpenBrace, kCloseBrace, kOpenBracket, kCloseBracket, kComma };
+  enum class Token : uint8_t {
+    kNone,
+    kValue,
+    kColon,
+    kOpenBrace,
+    kCloseBrace,
+    kOpenBracket,
+    kCloseBracket,
+    kComma
+  };
+  // 32 bytes a node. A text reference is an offset into the file's bytes, or into `extra_` when
+  // bit 63 is set; bits 61 and 62 of the name reference hold the kind. A container keeps its first
+  // child and the line of its opening bracket in the value reference, its child count in valueLen.
   struct Node {
-    uint64_t nameOff = 0;
-    uint64_t valueOff = 0;
+    uint64_t nameRef = 0;
+    uint64_t valueRef = 0;
     uint32_t nameLen = 0;
-    uint32_t valueLen = 0;  // containers: the number of children
-    NodeId first = kNoNode;
+    uint32_t valueLen = 0;
     NodeId next = kNoNode;
     int32_t line = 0;
-    int32_t listLine = 0;
-    Kind kind = Kind::kValue;
   };
   struct Frame {
     NodeId node;
@@ -106,11 +119,15 @@ class Document {
   using MemberIndex = std::unordered_map<std::string_view, NodeId>;
 
   static constexpr uint64_t kExtraBit = uint64_t{1} << 63;
+  static constexpr int kKindShift = 61;
+  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kKindShift) - 1;
 
-  std::string_view text(uint64_t off, uint32_t len) const {
-    if (off & kExtraBit) return std::string_view(extra_.data() + (off & ~kExtraBit), len);
+  std::string_view text(uint64_t ref, uint32_t len) const {
+    uint64_t off = ref & kOffsetMask;
+    if (ref & kExtraBit) return std::string_view(extra_.data() + off, len);
     return std::string_view(bytes_.data() + off, len);
   }
+  void setContainer(NodeId id, Kind kind, NodeId first, int32_t listLine);
 
   Token readToken();
   Token readQuoted();

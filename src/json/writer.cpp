@@ -93,8 +93,12 @@ void Writer::close(char bracket) {
   out_.put(bracket);
 }
 
-void Writer::closeObject() { close('}'); }
-void Writer::closeArray() { close(']'); }
+void Writer::closeObject() {
+  close('}');
+}
+void Writer::closeArray() {
+  close(']');
+}
 
 void Writer::text(Key name, std::string_view value) {
   key(name);
@@ -105,13 +109,27 @@ void Writer::textIfNotEmpty(Key name, std::string_view value) {
   if (!value.empty()) text(name, value);
 }
 
-void Writer::int32(Key name, int32_t value) { text(name, num(value)); }
-void Writer::uint8(Key name, uint8_t value) { text(name, num(value)); }
-void Writer::uint16(Key name, uint16_t value) { text(name, num(value)); }
-void Writer::uint32(Key name, uint32_t value) { text(name, unum(value)); }
-void Writer::int64(Key name, int64_t value) { text(name, num(value)); }
-void Writer::real(Key name, double value) { text(name, fixed6(value)); }
-void Writer::truth(Key name, int64_t value) { text(name, value != 0 ? "true" : "false"); }
+void Writer::int32(Key name, int32_t value) {
+  text(name, num(value));
+}
+void Writer::uint8(Key name, uint8_t value) {
+  text(name, num(value));
+}
+void Writer::uint16(Key name, uint16_t value) {
+  text(name, num(value));
+}
+void Writer::uint32(Key name, uint32_t value) {
+  text(name, unum(value));
+}
+void Writer::int64(Key name, int64_t value) {
+  text(name, num(value));
+}
+void Writer::real(Key name, double value) {
+  text(name, fixed6(value));
+}
+void Writer::truth(Key name, int64_t value) {
+  text(name, value != 0 ? "true" : "false");
+}
 
 void Writer::enumeration(Key name, uint32_t index, names::Table table) {
   if (index >= table.size()) return;

@@ -20,8 +20,8 @@ namespace morv::json {
 // The name of a member; Key::none() writes no key at all (for values written as array elements).
 class Key {
  public:
-  Key(const char* name) : name_(name) {}  // NOLINT(google-explicit-constructor)
-  Key(std::string_view name) : name_(name) {}  // NOLINT(google-explicit-constructor)
+  Key(const char* name) : name_(name) {}         // NOLINT(google-explicit-constructor)
+  Key(std::string_view name) : name_(name) {}    // NOLINT(google-explicit-constructor)
   Key(const std::string& name) : name_(name) {}  // NOLINT(google-explicit-constructor)
   static Key none() { return Key(); }
   bool given() const { return given_; }
@@ -74,7 +74,9 @@ class Writer {
     intList(name, values);
   }
   void bitSet(Key name, uint32_t bits, names::Table table);
-  void bitSet(Key name, uint8_t bits, names::Table table) { bitSet(name, static_cast<uint32_t>(bits), table); }
+  void bitSet(Key name, uint8_t bits, names::Table table) {
+    bitSet(name, static_cast<uint32_t>(bits), table);
+  }
   void byteString(Key name, std::span<const uint8_t> bytes);
 
  private:

@@ -14,7 +14,8 @@ namespace morv {
 namespace {
 
 TEST(JsonTestSuite, EveryFileEndsCleanly) {
-  const std::filesystem::path corpus = std::filesystem::path(MORV_SHARED_DIR) / "corpora/jsontestsuite/test_parsing";
+  const std::filesystem::path corpus =
+      std::filesystem::path(MORV_SHARED_DIR) / "corpora/jsontestsuite/test_parsing";
   if (!std::filesystem::is_directory(corpus)) {
     GTEST_SKIP() << "no JSON test suite at " << corpus.string()
                  << " (it lies beside the project's own checkout only); corpus test skipped";
@@ -30,7 +31,8 @@ TEST(JsonTestSuite, EveryFileEndsCleanly) {
     morv::testing::ScratchDir dir;
     dir.write("design.json", morv::testing::readFile(file.string()));
     dir.write("MORVArtMap.txt", "");
-    morv::testing::ProcessResult r = morv::testing::runConverter({"--no-pause", dir.file("design.json")}, "", 60);
+    morv::testing::ProcessResult r =
+        morv::testing::runConverter({"--no-pause", dir.file("design.json")}, "", 60);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.signal, 0);
     EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 2) << "exit code " << r.exitCode;

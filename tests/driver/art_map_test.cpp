@@ -34,12 +34,11 @@ TEST(ArtMapLoad, ReadsQuotedFieldsAndReportsBadLines) {
       {"a comma is not a separator", "\"a\",\"b\"\n", "<a>\n", "Error reading string:\n\"a\",\"b\"\n\n", 0},
       {"there are no comments", "// note\n\"a\"\n", "<a>\n", "Error reading string:\n// note\n\n", 0},
       {"a tab is not a separator", "\"a\"\t\"b\"\n", "<a>\n", "Error reading string:\n\"a\"\t\"b\"\n\n", 0},
-      {"an unterminated field pauses once",
-       "\"a\" \"b\n\"c\" \"d\n",
-       "<a>\n<c>\n",
+      {"an unterminated field pauses once", "\"a\" \"b\n\"c\" \"d\n", "<a>\n<c>\n",
        "syntax error in string:\n\"a\" \"b\n\nPress Enter -->syntax error in string:\n\"c\" \"d\n\n", 1},
       {"CR LF ends a line", "\"a\" \"b\"\r\n\"c\"\r\n", "<a><b>\n<c>\n", "", 0},
-      {"a lone CR is an ordinary character", "\"a\"\r\"b\"\n", "<a>\n", "Error reading string:\n\"a\"\r\"b\"\n\n", 0},
+      {"a lone CR is an ordinary character", "\"a\"\r\"b\"\n", "<a>\n",
+       "Error reading string:\n\"a\"\r\"b\"\n\n", 0},
       {"an empty file", "", "", "", 0},
   };
   for (const LoadCase& c : cases) {

@@ -56,7 +56,9 @@ TEST(Cli, ArgumentErrorsStopBeforeAnyFileIsWritten) {
       {{dir.file("absent.json")}, "", "Cannot open input file"},
       {{dir.path()}, "", "Cannot open input file"},
       {{"design.json"}, dir.path(), "Cannot find 'MORVArtMap.txt' in the same folder as the 'json' file"},
-      {{noArtMap.file("design.json")}, "", "Cannot open'MORVArtMap.txt' in the same folder as the 'json' file"},
+      {{noArtMap.file("design.json")},
+       "",
+       "Cannot open'MORVArtMap.txt' in the same folder as the 'json' file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -73,8 +75,9 @@ TEST(Cli, ACompleteRunEndsWithThePromptAndExitZero) {
   ScratchDir dir;
   dir.write("design.json", kMinimalDesign);
   dir.write("MORVArtMap.txt", "");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{dir.file("design.json")},
-                                               std::vector<std::string>{"--no-pause", "--", dir.file("design.json")}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{dir.file("design.json")},
+        std::vector<std::string>{"--no-pause", "--", dir.file("design.json")}}) {
     ProcessResult r = runConverter(args, "\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kDone);
@@ -135,10 +138,11 @@ TEST(Cli, CrLfLineEndsAreNamedInTheDiagnostic) {
   dir.write("MORVArtMap.txt", "");
   ProcessResult r = runConverter({"--no-pause", dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
-            dir.file("design.json") +
-                ":2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the file has "
-                "CR LF line ends, which the reader does not accept\n");
+  EXPECT_EQ(
+      r.err.substr(0, r.err.find('\n') + 1),
+      dir.file("design.json") +
+          ":2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the file has "
+          "CR LF line ends, which the reader does not accept\n");
   EXPECT_NE(r.out.find("Cannot find data named art\n"), std::string::npos);
 }
 

@@ -217,7 +217,8 @@ TEST(CursorBitSet, SetsTheBitsOfTheNamesFound) {
   Cursor absent = f.cursor.copy();
   EXPECT_EQ(absent.bitSet("missing", names::kPicType), 0u);
   EXPECT_TRUE(absent.quiet());
-  EXPECT_EQ(f.console.capturedOut(), "Cannot find data named missing\n   Error occurred at line number 1\n\n");
+  EXPECT_EQ(f.console.capturedOut(),
+            "Cannot find data named missing\n   Error occurred at line number 1\n\n");
 }
 
 TEST(CursorIntegerArray, WalksDigitsAndStopsOnTooFewElements) {

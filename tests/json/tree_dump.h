@@ -28,6 +28,8 @@ inline std::string dumpNode(const Document& doc, NodeId id, bool withLine) {
   return out;
 }
 
-inline std::string dumpTree(const Document& doc) { return dumpNode(doc, doc.root(), false); }
+inline std::string dumpTree(const Document& doc) {
+  return dumpNode(doc, doc.root(), false);
+}
 
 }  // namespace morv::json

@@ -84,7 +84,8 @@ TEST(Writer, WritesEveryScalarQuoted) {
   w.dice("dice", 2, 4, -1);
   w.closeObject();
   EXPECT_EQ(f.text(),
-            "{\"quote\":\"say \\\"hi\\\"\",\"slash\":\"C:\\\\art\\\\\",\"raw\":\"tab\there\x01\xe9\",\"empty\":\"\","
+            "{\"quote\":\"say "
+            "\\\"hi\\\"\",\"slash\":\"C:\\\\art\\\\\",\"raw\":\"tab\there\x01\xe9\",\"empty\":\"\","
             "\"i\":\"-7\",\"u8\":\"200\",\"u16\":\"65535\",\"u32\":\"4294967295\","
             "\"i64\":\"-9223372036854775808\",\"half\":\"1.500000\",\"neg\":\"-0.250000\",\"f\":\"false\","
             "\"t\":\"true\",\"inside\":\"Far Away\",\"dice\":\"2d4+-1\"}");
@@ -141,7 +142,8 @@ TEST(Writer, ByteStringsAreCutIntoChunksOfAtMostFortyBytes) {
   struct Case {
     size_t bytes;
     std::vector<size_t> chunks;
-  } cases[] = {{0, {}}, {1, {1}}, {40, {40}}, {41, {20, 21}}, {79, {39, 40}}, {80, {40, 40}}, {100, {40, 30, 30}}};
+  } cases[] = {{0, {}},        {1, {1}},       {40, {40}},         {41, {20, 21}},
+               {79, {39, 40}}, {80, {40, 40}}, {100, {40, 30, 30}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::vector<uint8_t> bytes(c.bytes);
@@ -183,7 +185,8 @@ TEST(Writer, IndentsBeyondSixtySixLevels) {
   WriterFixture f;
   for (int i = 0; i < 70; ++i) f.w.openObject(i == 0 ? Key::none() : Key("k"));
   f.w.text("deep", "1");
-  EXPECT_EQ(f.text().substr(f.text().size() - 221), std::string("\n") + std::string(210, ' ') + "\"deep\":\"1\"");
+  EXPECT_EQ(f.text().substr(f.text().size() - 221),
+            std::string("\n") + std::string(210, ' ') + "\"deep\":\"1\"");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     if (outOpen) fds[outIndex = n++] = {outPipe[0], POLLIN, 0};
     if (errOpen) fds[errIndex = n++] = {errPipe[0], POLLIN, 0};
     if (inOpen) fds[inIndex = n++] = {inPipe[1], POLLOUT, 0};
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
       kill(pid, SIGKILL);

@@ -18,9 +18,15 @@ ScratchDir::~ScratchDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-void ScratchDir::write(const std::string& name, const std::string& bytes) const { writeFile(file(name), bytes); }
-std::string ScratchDir::read(const std::string& name) const { return readFile(file(name)); }
-bool ScratchDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+void ScratchDir::write(const std::string& name, const std::string& bytes) const {
+  writeFile(file(name), bytes);
+}
+std::string ScratchDir::read(const std::string& name) const {
+  return readFile(file(name));
+}
+bool ScratchDir::exists(const std::string& name) const {
+  return std::filesystem::exists(file(name));
+}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
