@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/designs.h"
 #include "support/run_process.h"
 #include "support/test_files.h"
 
@@ -27,17 +28,7 @@ std::vector<std::string> filesIn(const ScratchDir& dir) {
   return names;
 }
 
-// A design whose every stage finds what it looks for; the stages write what they write.
-const char* const kMinimalDesign =
-    "{\n"
-    "  \"art\": [{\"name\": \"a\"}],\n"
-    "  \"sounds\": [],\n"
-    "  \"monsters\": [],\n"
-    "  \"spells\": [],\n"
-    "  \"items\": [],\n"
-    "  \"levels\": [],\n"
-    "  \"global\": {}\n"
-    "}\n";
+const std::string kMinimalDesign = morv::testing::completeDesign();
 
 TEST(Cli, ArgumentErrorsStopBeforeAnyFileIsWritten) {
   ScratchDir dir;
@@ -158,15 +149,16 @@ TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
 }
 
 TEST(Cli, TheTreeIsReleasedAfterEnterWithItsDots) {
-  std::string design = "{\"art\":[";
-  for (int i = 0; i < 1998; ++i) design += "{},";
-  design += "],\"sounds\":[],\"monsters\":[],\"spells\":[],\"items\":[],\"levels\":[],\"global\":{}}";
+  std::string art = "\"art\": [";
+  for (int i = 0; i < 1998; ++i) art += "{},";
+  std::string design = morv::testing::completeDesign();
+  design.replace(design.find("\"art\": ["), 8, art);
   ScratchDir dir;
   dir.write("design.json", design);
   dir.write("MORVArtMap.txt", "");
   ProcessResult r = runConverter({dir.file("design.json")}, "\n");
   EXPECT_EQ(r.exitCode, 0);
-  // 1998 objects and the art array, 5 arrays and the global object, and the root: 2006 lists.
+  // Over 2000 lists: the 1998 objects, the arrays, the global object and the root.
   EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kDone + "..");
 }
 

@@ -1,0 +1,93 @@
+#include "driver/program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_files.h"
+
+namespace morv::driver {
+namespace {
+
+TEST(ProgramOptions, AreTakenOutBeforeTheArgumentsAreCounted) {
+  struct Case {
+    std::vector<std::string> argv;
+    bool help, version, pause;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {{"convertmorv"}, false, false, true, {}},
+      {{"convertmorv", "a.json"}, false, false, true, {"a.json"}},
+      {{"convertmorv", "--no-pause", "a.json"}, false, false, false, {"a.json"}},
+      {{"convertmorv", "a.json", "--no-pause"}, false, false, false, {"a.json"}},
+      {{"convertmorv", "-h"}, true, false, true, {}},
+      {{"convertmorv", "--help", "--version"}, true, true, true, {}},
+      {{"convertmorv", "--", "--help"}, false, false, true, {"--help"}},
+      {{"convertmorv", "-x", "--other"}, false, false, true, {"-x", "--other"}},
+  };
+  for (const Case& c : cases) {
+    Options options = parseOptions(c.argv);
+    EXPECT_EQ(options.help, c.help);
+    EXPECT_EQ(options.version, c.version);
+    EXPECT_EQ(options.pause, c.pause);
+    EXPECT_EQ(options.arguments, c.arguments);
+  }
+}
+
+struct RunResult {
+  int code;
+  int waits;
+  std::string out;
+  std::string err;
+};
+
+RunResult run(const std::string& design, bool pause) {
+  morv::testing::ScratchDir dir;
+  dir.write("design.json", design);
+  dir.write("MORVArtMap.txt", "");
+  Options options;
+  options.pause = pause;
+  options.arguments = {dir.file("design.json")};
+  Console console("\n\n\n", pause);
+  int code = runProgram(options, console);
+  return {code, console.waits(), console.capturedOut(), console.capturedErr()};
+}
+
+#include "support/designs.h"
+
+TEST(Program, WaitsForEnterAtTheEndAndInEveryMessageBox) {
+  RunResult done = run(morv::testing::completeDesign(), true);
+  EXPECT_EQ(done.code, 0);
+  EXPECT_EQ(done.waits, 1);
+  EXPECT_EQ(done.err, "");
+
+  RunResult stopped = run(R"({"art":[x]})", true);
+  EXPECT_EQ(stopped.code, 2);
+  EXPECT_EQ(stopped.waits, 1);  // only the reader's box
+  EXPECT_NE(stopped.err.find(": Expected an open Brace\nError: JReader error\n"), std::string::npos);
+
+  RunResult aborted = run(R"({"art":[],"sounds":[]})", true);
+  EXPECT_EQ(aborted.code, 2);
+  EXPECT_EQ(aborted.waits, 2);
+  EXPECT_EQ(aborted.err, "Error: Import Internal Error\nError: JReader error\n");
+
+  RunResult unattended = run(R"({"art":[],"sounds":[]})", false);
+  EXPECT_EQ(unattended.waits, 0);
+  EXPECT_EQ(unattended.out, aborted.out);
+}
+
+TEST(Program, AMissingArtOrSoundsSectionIsOnlyReported) {
+  std::string design = morv::testing::completeDesign();
+  const std::string sections = "\"art\": [],\n  \"sounds\": [],\n  ";
+  design.erase(design.find(sections), sections.size());
+  RunResult r = run(design, false);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            "I am ConvertMORV version 1.0007\nReading MORV file....."
+            "Cannot find data named art\n   Error occurred at line number 1\n\n"
+            "Cannot find data named sounds\n   Error occurred at line number 1\n\n"
+            "I am ConvertMORV version 1.0007\nAll Done.  Press Enter -->");
+}
+
+}  // namespace
+}  // namespace morv::driver
