@@ -23,9 +23,13 @@ void Database::line(std::string_view key, std::string_view value) {
   sink_.put('\n');
 }
 
-void Database::integerLine(std::string_view key, int32_t value) { line(key, num(value)); }
+void Database::integerLine(std::string_view key, int32_t value) {
+  line(key, num(value));
+}
 
-void Database::raw(std::string_view text) { sink_.write(text); }
+void Database::raw(std::string_view text) {
+  sink_.write(text);
+}
 
 void Database::close() {
   sink_.close();

@@ -1,12 +1,25 @@
 // items.txt and the item catalog, from the design's "items" array.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/context.h"
 #include "json/cursor.h"
 
 namespace morv::textdb {
 
-// `items` is a cursor that has entered the "items" array (or failed to).
+// `items` is a cursor that has entered the "items" array (or failed to). Reads every item, makes
+// equal names distinct, writes items.txt and leaves the final names in context.items.
 void convertItems(Context& context, json::Cursor& items);
+
+// Item by item in order, each name is compared with every later one as the names stand at that
+// moment; on a match both get "|" and their own id appended. So of three equal names only the
+// first two change, and an extended name can meet a later item's name.
+void makeNamesDistinct(std::vector<std::string>& names, const std::vector<std::string>& ids);
+
+// "WEAPON" to "CANNOT" for the codes 0 to 11; a larger code packs six characters in base 38.
+std::string readiedLocationText(uint32_t code);
 
 }  // namespace morv::textdb

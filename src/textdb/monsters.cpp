@@ -10,9 +10,10 @@ namespace morv::textdb {
 
 namespace {
 
-constexpr DatabaseFile kMonstersFile = {"monsters.txt", "// Monster database file",
-                                        "// The line above **must** be the first line of the monsters file!!!",
-                                        "Internal error in Monsters.  f not null"};
+constexpr DatabaseFile kMonstersFile = {
+    "monsters.txt", "// Monster database file",
+    "// The line above **must** be the first line of the monsters file!!!",
+    "Internal error in Monsters.  f not null"};
 
 // The attack members of one attack number, in the order they are read.
 enum AttackMember {
@@ -27,10 +28,14 @@ enum AttackMember {
   kAttackMemberCount
 };
 
-constexpr const char* kAttackSuffix[kAttackMemberCount] = {
-    "damage_bonus",          "damage_dice_sides",          "nbr_attacks_per_2_rounds",
-    "num_damage_dice",       "unarmed_damage_bonus",       "unarmed_damage_dice_sides",
-    "unarmed_nbr_attacks_per_2_rounds", "unarmed_num_damage_dice"};
+constexpr const char* kAttackSuffix[kAttackMemberCount] = {"damage_bonus",
+                                                           "damage_dice_sides",
+                                                           "nbr_attacks_per_2_rounds",
+                                                           "num_damage_dice",
+                                                           "unarmed_damage_bonus",
+                                                           "unarmed_damage_dice_sides",
+                                                           "unarmed_nbr_attacks_per_2_rounds",
+                                                           "unarmed_num_damage_dice"};
 
 // Attack n is written only when all eight of its members exist and it does some damage. The first
 // read sets quiet, so from here on absent members of the record are silent.

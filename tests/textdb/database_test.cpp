@@ -1,0 +1,124 @@
+// What the three database files share: the header, the record brackets, the guard against a file
+// left open, and the stops when the file cannot be written or an element is not an object.
+#include "textdb/database.h"
+
+#include <gtest/gtest.h>
+
+#include "conversion_fixture.h"
+#include "core/abort.h"
+#include "textdb/items.h"
+#include "textdb/monsters.h"
+#include "textdb/spells.h"
+
+namespace morv::textdb {
+namespace {
+
+using testing::Conversion;
+using testing::crlf;
+using testing::missing;
+
+struct Kind {
+  const char* array;
+  void (*convert)(Context&, json::Cursor&);
+  const char* file;
+  const char* header;  // title, warning and the empty line
+  const char* guard;
+};
+
+const Kind kKinds[] = {
+    {"monsters", convertMonsters, "monsters.txt",
+     "// Monster database file\n// The line above **must** be the first line of the monsters file!!!\n\n",
+     "Internal error in Monsters.  f not null"},
+    {"spells", convertSpells, "spells.txt",
+     "// Spell database file\n// The line above **must** be the first line of the spells file!!!\n\n",
+     "Internal error in Spells.  f not null"},
+    {"items", convertItems, "items.txt",
+     "// Item database file\n// The line above **must** be the first line of the items file!!!\n\n",
+     "Internal error in items.  f not null"},
+};
+
+TEST(DatabaseTest, EmptyArrayGivesTheThreeHeaderLines) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    Conversion conversion(std::string("{\"") + kind.array + "\": []}");
+    conversion.run(kind.array, kind.convert);
+    EXPECT_EQ(conversion.file(kind.file), crlf(kind.header));
+    EXPECT_EQ(conversion.consoleText(), "");
+    EXPECT_FALSE(conversion.context().textDatabaseOpen);
+  }
+}
+
+TEST(DatabaseTest, AbsentArrayIsReportedAndGivesTheHeaderOnly) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    Conversion conversion("{\n  \"other\": []\n}");
+    conversion.run(kind.array, kind.convert);
+    EXPECT_EQ(conversion.file(kind.file), crlf(kind.header));
+    EXPECT_EQ(conversion.consoleText(), missing(1, {kind.array}));
+    EXPECT_EQ(conversion.logText(), crlf(missing(1, {kind.array})));
+  }
+}
+
+TEST(DatabaseTest, AnotherOpenDatabaseStopsTheRunBeforeTheFileIsMade) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    Conversion conversion(std::string("{\"") + kind.array + "\": []}");
+    conversion.context().textDatabaseOpen = true;
+    try {
+      conversion.run(kind.array, kind.convert);
+      ADD_FAILURE() << "no stop";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, kind.guard);
+    }
+    EXPECT_FALSE(conversion.exists(kind.file));
+  }
+}
+
+TEST(DatabaseTest, FileThatCannotBeCreatedStopsTheRun) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    Conversion conversion(std::string("{\"") + kind.array + "\": [{}]}");
+    conversion.context().designFolder += "no such folder/";
+    try {
+      conversion.run(kind.array, kind.convert);
+      ADD_FAILURE() << "no stop";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, std::string("Cannot open output file '") + kind.file + "'");
+    }
+    EXPECT_FALSE(conversion.context().textDatabaseOpen);
+  }
+}
+
+// The record is begun before its element is entered, so the file ends with the begin line; the
+// file stays flagged open, as the run ends there.
+TEST(DatabaseTest, ElementThatIsNotAnObjectStopsSilentlyAfterTheBeginLine) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.file);
+    Conversion conversion(std::string("{\"") + kind.array + "\": [\"text\"]}");
+    EXPECT_THROW(conversion.run(kind.array, kind.convert), SilentAbort);
+    const bool streams = std::string_view(kind.array) != "items";  // items are written after reading
+    EXPECT_EQ(conversion.file(kind.file), crlf(std::string(kind.header) + (streams ? "\n\\(BEGIN)\n" : "")));
+    EXPECT_TRUE(conversion.context().textDatabaseOpen);
+  }
+}
+
+TEST(DatabaseTest, PropertyLinesKeepValuesAsTheyAre) {
+  Console console;
+  Context context(console);
+  morv::testing::ScratchDir dir;
+  context.designFolder = dir.path() + "/";
+  Database db(context);
+  db.open({"test.txt", "// title", "// warning", "guard"});
+  db.line("key with spaces", "");
+  db.line("Key?", "50% of \"all\"");
+  db.integerLine("n", -2147483647 - 1);
+  db.raw(kBeginLine);
+  db.raw(kEndLine);
+  db.close();
+  EXPECT_EQ(dir.read("test.txt"), crlf("// title\n// warning\n\nkey with spaces = \nKey? = 50% of \"all\"\n"
+                                       "n = -2147483648\n\\(BEGIN)\n\\(END)\n"));
+  EXPECT_FALSE(context.textDatabaseOpen);
+}
+
+}  // namespace
+}  // namespace morv::textdb
