@@ -1,0 +1,42 @@
+#include "events/item_list.h"
+
+#include "core/text.h"
+
+namespace morv::events {
+
+void readItemList(const Context& context, json::Cursor& cursor, std::string_view arrayName, ItemList& items) {
+  cursor.setQuiet();
+  if (!cursor.enterArray(arrayName)) return;
+  int32_t position = 0;
+  while (cursor.next()) {
+    cursor.enterElement();
+    ItemEntry entry;
+    std::string_view name = cursor.text("name");
+    std::string_view id = cursor.text("id");
+    entry.itemId = context.items.exists(name) ? std::string(name) : cat(name, "|", id);
+    entry.key = ++position;
+    items.push_back(std::move(entry));
+    cursor.leave();
+  }
+  cursor.leave();
+}
+
+void writeItemList(json::Writer& out, json::Key key, const ItemList& items) {
+  out.openArray(key);
+  for (const ItemEntry& entry : items) {
+    out.elementSeparator();
+    out.openObject();
+    out.int32("key", entry.key);
+    out.text("itemID", entry.itemId);
+    out.int32("ready", entry.ready);
+    out.int32("quantity", entry.quantity);
+    out.int32("identified", entry.identified);
+    out.int32("charges", entry.charges);
+    out.uint8("cursed", entry.cursed);
+    out.int32("paid", entry.paid);
+    out.closeObject();
+  }
+  out.closeArray();
+}
+
+}  // namespace morv::events
