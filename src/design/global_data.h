@@ -6,7 +6,8 @@
 
 namespace morv::design {
 
-// `global` is a cursor that has entered the design's "global" object (or failed to).
+// `global` is a cursor that has entered the design's "global" object (or failed to). Runs after
+// every level was converted: the start position comes from the levels' entry points.
 void convertGlobalData(Context& context, json::Cursor& global);
 
 }  // namespace morv::design

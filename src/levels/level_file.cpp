@@ -1,7 +1,152 @@
 #include "levels/level_file.h"
 
+#include <string>
+
+#include "core/abort.h"
+#include "core/output.h"
+#include "core/text.h"
+#include "events/dispatch.h"
+#include "levels/art_sets.h"
+#include "levels/map_grid.h"
+#include "levels/zones.h"
+
 namespace morv::levels {
 
-void convertLevels(Context& /*context*/, json::Cursor& /*levels*/, json::Cursor& /*global*/) {}
+namespace {
+
+constexpr int32_t kMaxMapSide = 100;
+
+// Walks an array that must be present but whose contents are not carried into the level file.
+template <typename ReadElement>
+void walkUnused(json::Cursor elements, std::string_view name, ReadElement readElement) {
+  elements.enterArray(name);
+  for (;;) {
+    elements.setQuiet();
+    if (!elements.next()) break;
+    elements.enterElement();
+    readElement(elements);
+    elements.leave();
+  }
+}
+
+std::string capitalised(std::string_view text) {
+  std::string out(text);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
+}
+
+void writeEntryPoint(json::Cursor& entry, json::Writer& out, LevelEntryPoints& record) {
+  EntryPoint point;
+  out.elementSeparator();
+  out.openObject();
+  out.setLineBreaks(false);
+  point.index = entry.integer("id");
+  out.int32("index", point.index);
+  point.facing = capitalised(entry.text("facing"));
+  out.text("facing", point.facing);
+  point.x = entry.integer("x");
+  point.y = entry.integer("y");
+  out.pair("xy", point.x, point.y);
+  out.closeObject();
+  out.setLineBreaks(true);
+  record.points.push_back(std::move(point));
+}
+
+// The members of a level's top-level object.
+void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
+  const int32_t id = level.integer("id");
+  context.console.out(cat("Converting level ", num(id), "\n"));
+  out.int32("comment MORV json line number = ", level.elementLine());
+  out.text("ConvertMORV version", kBanner);
+  out.int32("level", id);
+  context.levelEntryPoints.push_back(LevelEntryPoints{id, {}});
+  // Wraps rather than overflows for the smallest level number; the destinations add the 1 back.
+  context.level.currentLevelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
+
+  json::Cursor config = level.copy();
+  config.enterObject("config");
+  walkUnused(level.copy(), "strings", [](json::Cursor& string) {
+    string.integer("id");
+    string.text("string");
+  });
+  walkUnused(config.copy(), "rest_events", [](json::Cursor& rest) {
+    rest.integer("encounter_percent_chance");
+    rest.integer("event_id");
+    rest.integer("id");
+    rest.integer("munute_interval");
+    rest.integer("resting_allowed");
+  });
+
+  writeLevelInfo(context, config, out);
+
+  out.openObject("levelData");
+  out.int32("width", config.integer("map_width"));
+  out.int32("height", config.integer("map_height"));
+  out.text("version", "???");
+  out.text("prevZone", "???");
+  readMapGrid(context, level, config);
+  writeMapGrid(context.level, out);
+  writeZones(context, config, out);
+  events::writeEvents(context, level, out);
+  out.text("avArt", "AreaViewZoneArt.png");
+  out.openArray("asl");
+  out.closeArray();
+  writeStepEvents(config, out);
+  writeWallSets(context, out);
+  writeBackgroundSets(context, out);
+  out.closeObject();
+}
+
+}  // namespace
+
+void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
+  out.openObject("levelInfo");
+  json::Cursor entries = config.copy();
+  entries.enterArray("entry_points");
+  context.level.width = config.integer("map_width");
+  context.level.height = config.integer("map_height");
+  out.int32("width", context.level.width);
+  out.int32("height", context.level.height);
+  if (context.level.width > kMaxMapSide || context.level.height > kMaxMapSide)
+    abortConversion("Map too large");
+  out.int32("overland", config.integer("is_overland"));
+  out.text("avStyle", "AnyView");
+  out.text("name", config.text("name"));
+  out.text("stepSound", "");
+  out.text("bumpSound", "");
+  out.openObject("backgroundSounds");
+  out.closeObject();
+
+  if (context.levelEntryPoints.empty()) context.levelEntryPoints.emplace_back();
+  LevelEntryPoints& record = context.levelEntryPoints.back();
+  out.openArray("entryPoints");
+  for (;;) {
+    entries.setQuiet();
+    if (!entries.next()) break;
+    entries.enterElement();
+    writeEntryPoint(entries, out, record);
+    entries.leave();
+  }
+  out.closeArray();
+  out.closeObject();
+}
+
+void convertLevels(Context& context, json::Cursor& levels, json::Cursor& /*global*/) {
+  for (;;) {
+    levels.setQuiet();
+    if (!levels.next()) break;
+    levels.enterElement();
+    const std::string fileName = sprintfString("Level%03d.txt", levels.integer("id"));
+    OutputSink file(OutputSink::Mode::kBinary);
+    if (!file.open(context.pathOf(fileName)))
+      abortConversion(cat("Cannot open output file '", fileName, "'"));
+    json::Writer out(file);
+    out.openObject();
+    convertLevel(context, levels, out);
+    out.closeObject();
+    file.close();
+    levels.leave();
+  }
+}
 
 }  // namespace morv::levels

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Converts the sample design and stores what it gives as examples/sample-expected/, for review
+# (git diff) and for the sample test. Usage: scripts/update-sample-expected.sh path/to/convertmorv
+set -eu
+cd "$(dirname "$0")/.."
+binary=${1:-build/release/convertmorv}
+work=$(mktemp -d)
+cp examples/sample/* "$work/"
+"$binary" --no-pause "$work/design.json" </dev/null >"$work/console.txt" || true
+rm -rf examples/sample-expected
+mkdir -p examples/sample-expected
+for f in "$work"/*; do
+  name=$(basename "$f")
+  case "$name" in design.json|MORVArtMap.txt) ;; *) cp "$f" examples/sample-expected/ ;; esac
+done
+sed -i "s|$work/||g" examples/sample-expected/console.txt
+rm -rf "$work"
+ls examples/sample-expected

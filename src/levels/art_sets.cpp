@@ -1,0 +1,89 @@
+#include "levels/art_sets.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace morv::levels {
+
+namespace {
+
+bool endsWithPng(std::string_view name) {
+  return name.size() >= 4 && name.substr(name.size() - 4) == ".png";
+}
+
+std::string field(const ArtRow& row, size_t index) {
+  return index < row.size() ? row[index] : std::string();
+}
+
+void writeWallSet(Context& context, const std::string& slot, json::Writer& out) {
+  std::string wallFile;
+  std::string doorFile;
+  if (!slot.empty() && slot != "none") {
+    if (const ArtRow* row = context.artMap.findRow(slot)) {
+      wallFile = field(*row, 1);
+      doorFile = field(*row, 2);
+    } else {
+      context.console.out(cat("Cannot determine Art Mapping for ", slot, "\n"));
+    }
+  }
+  out.elementSeparator();
+  out.openObject();
+  out.text("wallFile", wallFile);
+  out.text("wallFileName", "");
+  out.text("doorFile", doorFile);
+  out.text("overlayFile", "");
+  out.text("soundFile", "");
+  out.text("avArtFile", "");
+  out.truth("used", true);
+  out.truth("doorFirst", false);
+  out.truth("drawAV", true);
+  out.text("unlockSpellID", "");
+  out.int32("blendOverlay", 0);
+  out.int32("blendAmount", 0);
+  out.closeObject();
+}
+
+void writeBackgroundSet(Context& context, const std::string& slot, json::Writer& out) {
+  std::string file;
+  if (!slot.empty() && slot != "none") {
+    if (const ArtRow* row = context.artMap.findRow(slot)) {
+      file = field(*row, 1);
+    } else {
+      file = slot;
+      if (!endsWithPng(slot))
+        context.console.out(cat("Cannot map background named '", slot, "' to a graphic file\n"));
+    }
+  }
+  out.elementSeparator();
+  out.openObject();
+  out.text("backgroundFile", file);
+  out.text("backgroundFileAlt", "");
+  out.text("soundFile", "");
+  out.truth("suppressStepSound", false);
+  out.truth("used", false);
+  out.int32("startTime", 0);
+  out.int32("endTime", 0);
+  out.truth("useAltBackground", false);
+  out.truth("useAlphaBlend", false);
+  out.int32("alphaBlendPercent", 0);
+  out.truth("useTransparency", false);
+  out.closeObject();
+}
+
+}  // namespace
+
+void writeWallSets(Context& context, json::Writer& out) {
+  out.openArray("walls");
+  for (const std::string& slot : context.level.wallSlots) writeWallSet(context, slot, out);
+  out.closeArray();
+}
+
+void writeBackgroundSets(Context& context, json::Writer& out) {
+  out.openArray("backgroundSets");
+  for (const std::string& slot : context.level.backdropSlots) writeBackgroundSet(context, slot, out);
+  out.closeArray();
+}
+
+}  // namespace morv::levels

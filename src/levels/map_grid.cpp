@@ -1,0 +1,194 @@
+#include "levels/map_grid.h"
+
+#include <algorithm>
+
+#include "core/abort.h"
+#include "core/text.h"
+
+namespace morv::levels {
+
+namespace {
+
+struct Blockage {
+  std::string_view source;
+  std::string_view target;
+};
+
+constexpr std::array<Blockage, 16> kBlockages = {{
+    {"Open", "Open"},
+    {"Blocked", "Blocked"},
+    {"Secret", "Open, Secret"},
+    {"Locked", "Locked"},
+    {"Locked Secret", "Locked, Secret"},
+    {"Wizard Locked", "Locked, Wizard"},
+    {"Wizard Locked Secret", "Locked, Wizard, Secret"},
+    {"Locked Key 1", "Locked, Key 1"},
+    {"Locked Key 2", "Locked, Key 2"},
+    {"Locked Key 3", "Locked, Key 3"},
+    {"Locked Key 4", "Locked, Key 4"},
+    {"Locked Key 5", "Locked, Key 5"},
+    {"Locked Key 6", "Locked, Key 6"},
+    {"Locked Key 7", "Locked, Key 7"},
+    {"Locked Key 8", "Locked, Key 8"},
+    {"Blocked Secret", "False Door"},
+}};
+
+// One side of a cell as the source names it and where the cell keeps it.
+struct Side {
+  std::string_view wallMember;
+  std::string_view blockageMember;
+  int32_t MapCell::*wall;
+  std::string MapCell::*block;
+};
+
+constexpr std::array<Side, 4> kSides = {{
+    {"wall_north", "wall_north_blockage", &MapCell::northWall, &MapCell::northBlock},
+    {"wall_east", "wall_east_blockage", &MapCell::eastWall, &MapCell::eastBlock},
+    {"wall_south", "wall_south_blockage", &MapCell::southWall, &MapCell::southBlock},
+    {"wall_west", "wall_west_blockage", &MapCell::westWall, &MapCell::westBlock},
+}};
+
+void readSlotNames(LevelState& level, json::Cursor& artSlots, int32_t overland) {
+  level.wallSlots.fill(std::string());
+  level.wallSlots[0] = "none";
+  for (int k = 1; k <= 3; ++k) {
+    std::string wallSet;
+    if (!artSlots.textIfPresent(cat("Wall_", num(k)), wallSet) || wallSet == "none") continue;
+    for (int j = 1; j <= 5; ++j)
+      level.wallSlots[static_cast<size_t>(5 * (k - 1) + j)] = cat(wallSet, " - slot ", num(j));
+  }
+  level.backdropSlots.fill(std::string());
+  level.backdropSlots[0] = "none";
+  for (int i = 1; i <= 4; ++i) {
+    std::string backdrop;
+    if (artSlots.textIfPresent(cat("backdrop_", num(i)), backdrop) && backdrop != "none") {
+      level.backdropSlots[static_cast<size_t>(i)] = backdrop;
+    }
+  }
+  if (overland != 0) level.backdropSlots[1] = "bigpic_Map.png";
+}
+
+void readCell(Context& context, json::Cursor& cell) {
+  LevelState& level = context.level;
+  std::string_view backdrop = cell.text("backdrop");
+  if (backdrop == "none") backdrop = std::string_view();
+  if (!backdrop.empty() && std::find(level.backdropSlots.begin(), level.backdropSlots.end(), backdrop) ==
+                               level.backdropSlots.end()) {
+    context.console.out(cat("Cannot map backdrop name '", backdrop, "'\n"));
+  }
+
+  const int32_t x = cell.integer("x");
+  const int32_t y = cell.integer("y");
+  if (x < 0 || x >= kMapSide || y < 0 || y >= kMapSide) abortConversion("Cell outside map boundaries");
+  MapCell& target = level.fillCell(x, y);
+  target.x = x;
+  target.y = y;
+  cell.integerInto("event_id", target.eventId);
+  target.zone = cell.integer("zone");
+  target.line = cell.elementLine();
+  for (const Side& side : kSides) {
+    target.*side.wall = wallSlotIndex(context.console, level.wallSlots, cell.text(side.wallMember)) + 1;
+    target.*side.block = std::string(translateBlockage(cell.text(side.blockageMember)));
+  }
+}
+
+// On an overland map a cell whose neighbour shows it anything but an open side is marked.
+void markOverland(LevelState& level) {
+  const int32_t width = std::min(level.width, kMapSide);
+  const int32_t height = std::min(level.height, kMapSide);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      const bool closed = (y > 0 && level.cell(x, y - 1).southBlock != "Open") ||
+                          (x > 0 && level.cell(x - 1, y).eastBlock != "Open") ||
+                          (y < height - 1 && level.cell(x, y + 1).northBlock != "Open") ||
+                          (x < width - 1 && level.cell(x + 1, y).westBlock != "Open");
+      // One character assigned as such: GCC 12 warns falsely about copying the literal "1" here.
+      if (closed) level.fillCell(x, y).overland.assign(1, '1');
+    }
+  }
+}
+
+void writeSide(json::Writer& out, std::string_view name, int32_t wall, const std::string& block,
+               const std::string& background) {
+  out.setLineBreaks(true);
+  out.openObject(name);
+  out.setLineBreaks(false);
+  out.int32("wall", wall);
+  out.text("block", block);
+  out.text("background", background);
+  out.closeObject();
+}
+
+void writeCell(json::Writer& out, const MapCell& cell) {
+  out.elementSeparator();
+  out.openObject();
+  out.setLineBreaks(false);
+  out.int32("comment MORV json line number = ", cell.line);
+  out.pair("xy", cell.x, cell.y);
+  out.textIfNotEmpty("backdrop", cell.overland);
+  out.setLineBreaks(true);
+  out.int32("zone", cell.zone);
+  out.setLineBreaks(false);
+  out.truth("eventExists", cell.eventId != 0);
+  if (cell.eventId != 0) out.int32("comment EventID = ", cell.eventId);
+  writeSide(out, "N", cell.northWall, cell.northBlock, cell.overland);
+  writeSide(out, "E", cell.eastWall, cell.eastBlock, cell.overland);
+  writeSide(out, "S", cell.southWall, cell.southBlock, cell.overland);
+  writeSide(out, "W", cell.westWall, cell.westBlock, cell.overland);
+  out.setLineBreaks(true);
+  out.closeObject();
+}
+
+}  // namespace
+
+void readMapGrid(Context& context, const json::Cursor& level, json::Cursor& config) {
+  LevelState& state = context.level;
+  state.clearMap();
+
+  json::Cursor cells = level.copy();
+  cells.enterArray("map_grid");
+  json::Cursor artSlots = level.copy();
+  artSlots.enterObject("config");
+  artSlots.enterObject("art_slots");
+  artSlots.textInto("treasure", state.treasureArt);
+  artSlots.textInto("camp", state.campArt);
+  artSlots.setQuiet();
+  const int32_t overland = config.integer("is_overland");
+  readSlotNames(state, artSlots, overland);
+
+  for (;;) {
+    cells.setQuiet();
+    if (!cells.next()) break;
+    cells.enterElement();
+    readCell(context, cells);
+    cells.leave();
+  }
+  if (overland != 0) markOverland(state);
+}
+
+void writeMapGrid(const LevelState& level, json::Writer& out) {
+  out.openArray("map_grid");
+  const int32_t width = std::min(level.width, kMapSide);
+  const int32_t height = std::min(level.height, kMapSide);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) writeCell(out, level.cell(x, y));
+  }
+  out.closeArray();
+}
+
+int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName) {
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] == wallName) return static_cast<int32_t>(i);
+  }
+  console.out(cat("Cannot determine wall graphic mapping for ", wallName, "\n"));
+  return 0;
+}
+
+std::string_view translateBlockage(std::string_view source) {
+  for (const Blockage& blockage : kBlockages) {
+    if (blockage.source == source) return blockage.target;
+  }
+  return "????";
+}
+
+}  // namespace morv::levels
