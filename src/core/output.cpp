@@ -2,36 +2,20 @@
 
 namespace morv {
 
-namespace {
-constexpr size_t kFlushAt = size_t{1} << 20;
-}
-
 bool OutputSink::open(const std::string& path) {
   close();
   buffer_.clear();
   file_ = std::fopen(path.c_str(), "wb");
+  if (file_ != nullptr) buffer_.reserve(kFlushAt + 4096);
   return file_ != nullptr;
 }
 
-void OutputSink::append(std::string_view bytes) {
-  buffer_.append(bytes);
-  if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
-}
-
-void OutputSink::write(std::string_view bytes) {
-  if (mode_ == Mode::kBinary) {
-    append(bytes);
-    return;
+void OutputSink::writeText(std::string_view bytes) {
+  for (size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1)) {
+    append(bytes.substr(0, end));
+    append("\r\n");
   }
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\n') {
-      append(bytes.substr(start, i - start));
-      append("\r\n");
-      start = i + 1;
-    }
-  }
-  append(bytes.substr(start));
+  append(bytes);
 }
 
 void OutputSink::flush() {

@@ -23,8 +23,21 @@ class OutputSink {
   bool open(const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
 
-  void write(std::string_view bytes);
-  void put(char c) { write(std::string_view(&c, 1)); }
+  void write(std::string_view bytes) {
+    if (mode_ == Mode::kText) {
+      writeText(bytes);
+      return;
+    }
+    append(bytes);
+  }
+  void put(char c) {
+    if (mode_ == Mode::kText && c == '\n') {
+      writeText(std::string_view(&c, 1));
+      return;
+    }
+    buffer_.push_back(c);
+    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+  }
   void flush();
   void close();
 
@@ -32,7 +45,13 @@ class OutputSink {
   const std::string& contents() const { return buffer_; }
 
  private:
-  void append(std::string_view bytes);
+  static constexpr size_t kFlushAt = size_t{1} << 20;
+
+  void append(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+  }
+  void writeText(std::string_view bytes);
 
   Mode mode_;
   std::FILE* file_ = nullptr;

@@ -99,6 +99,17 @@ void Document::structuralError(std::string text) {
   throw SilentAbort{errorLine_, cat(errorText_, " (found ", describeToken(token_, tokenText_), ")")};
 }
 
+// The character after a backslash, taken literally; false at the end of the input.
+bool Document::readProtected(char& c) {
+  if (pos_ >= bytes_.size()) {
+    setStatus(kEndOfInput);
+    return false;
+  }
+  c = bytes_[pos_++];
+  if (c == '\n') newLine();
+  return true;
+}
+
 Document::Token Document::readQuoted() {
   const char* data = bytes_.data();
   size_t size = bytes_.size();
@@ -125,14 +136,7 @@ Document::Token Document::readQuoted() {
       setStatus(kLineEndInText);
       return Token::kNone;
     }
-    if (c == '\\') {
-      if (pos_ >= size) {
-        setStatus(kEndOfInput);
-        return Token::kNone;
-      }
-      c = data[pos_++];
-      if (c == '\n') newLine();
-    }
+    if (c == '\\' && !readProtected(c)) return Token::kNone;
     extra_.push_back(c);
   }
   tokenText_ = TextRef{out | kExtraBit, static_cast<uint32_t>(extra_.size() - out)};
@@ -183,14 +187,7 @@ Document::Token Document::readUnquoted() {
       newLine();
       break;
     }
-    if (c == '\\') {
-      if (pos_ >= size) {
-        setStatus(kEndOfInput);
-        return Token::kNone;
-      }
-      c = data[pos_++];
-      if (c == '\n') newLine();
-    }
+    if (c == '\\' && !readProtected(c)) return Token::kNone;
     extra_.push_back(c);
   }
   tokenText_ = TextRef{out | kExtraBit, static_cast<uint32_t>(extra_.size() - out)};

@@ -132,6 +132,7 @@ class Document {
   Token readToken();
   Token readQuoted();
   Token readUnquoted();
+  bool readProtected(char& c);
   void newLine();
   void setStatus(int32_t code);
   [[noreturn]] void structuralError(std::string text);
