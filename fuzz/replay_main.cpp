@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
       }
     } else if (std::filesystem::exists(argv[i])) {
       files.push_back(argv[i]);
+    } else {
+      std::printf("%s is not there: skipped\n", argv[i]);
     }
     for (const auto& path : files) {
       std::ifstream in(path, std::ios::binary);

@@ -79,6 +79,7 @@ Cursor Cursor::copy() const {
   out.reportLog_ = reportLog_;
   out.container_ = container_;
   out.element_ = element_;
+  out.stepsOn_ = stepsOn_;
   out.stack_ = stack_;
   return out;
 }
@@ -86,6 +87,7 @@ Cursor Cursor::copy() const {
 void Cursor::rewind() {
   container_ = document_->root();
   element_ = kNoNode;
+  stepsOn_ = false;
 }
 
 int32_t Cursor::reportLine() const {
@@ -112,16 +114,18 @@ void Cursor::silentAbort(int32_t status, std::string text) {
 
 bool Cursor::next() {
   NodeId following = kNoNode;
-  // Only an array has elements: a walk on anything else, such as an object whose array member
-  // was absent, visits nothing.
-  if (document_->kind(container_) == Kind::kArray) {
-    following = element_ == kNoNode ? document_->first(container_) : document_->next(element_);
+  if (element_ == kNoNode) {
+    // Only an array has an element list to start on.
+    if (document_->kind(container_) == Kind::kArray) following = document_->first(container_);
+  } else if (stepsOn_) {
+    following = document_->next(element_);
   }
   if (following == kNoNode) {
     if (quiet_) return false;
     silentAbort(kOk, "no further element where one was expected");
   }
   element_ = following;
+  stepsOn_ = true;
   return true;
 }
 
@@ -130,13 +134,17 @@ bool Cursor::enterObject(std::string_view name) {
   if (member == kNoNode) return false;
   stack_.push_back(container_);
   container_ = member;
+  stepsOn_ = false;
   if (document_->kind(member) != Kind::kObject) silentAbort(kNotObject, "Expected an open Brace");
   return true;
 }
 
 bool Cursor::enterArray(std::string_view name) {
   NodeId member = findMember(name);
-  if (member == kNoNode) return false;
+  if (member == kNoNode) {
+    stepsOn_ = false;  // a walk over the absent array visits nothing
+    return false;
+  }
   stack_.push_back(container_);
   container_ = member;
   element_ = kNoNode;
@@ -150,6 +158,7 @@ void Cursor::enterElement() {
   }
   stack_.push_back(container_);
   container_ = element_;
+  stepsOn_ = false;
 }
 
 void Cursor::leave() {
@@ -157,6 +166,7 @@ void Cursor::leave() {
   element_ = container_;
   container_ = stack_.back();
   stack_.pop_back();
+  stepsOn_ = true;
 }
 
 int32_t Cursor::elementLine() const {

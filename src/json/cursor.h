@@ -92,6 +92,10 @@ class Cursor {
   OutputSink* reportLog_ = nullptr;
   NodeId container_ = 0;
   NodeId element_ = kNoNode;
+  // Whether a step goes on from the current element to the one after it: true when the element
+  // belongs to the container (it was stepped to, or just left); false once the cursor has entered
+  // something, or looked for an array that is absent, so that such a walk visits nothing.
+  bool stepsOn_ = false;
   std::vector<NodeId> stack_;
   bool quiet_ = false;
   int32_t status_ = kOk;
