@@ -10,6 +10,11 @@ namespace morv {
 
 class ItemCatalog {
  public:
+  ItemCatalog() = default;
+  // The index holds views of the names, so a copy would point into its original.
+  ItemCatalog(const ItemCatalog&) = delete;
+  ItemCatalog& operator=(const ItemCatalog&) = delete;
+
   // Replaces the catalog with the final output names, in catalog order.
   void assign(std::vector<std::string> outputNames);
   // True when some item has exactly this output name.
