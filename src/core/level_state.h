@@ -3,10 +3,11 @@
 // the next free event id), which the event conversions read.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,34 @@ struct MapCell {
 
 inline constexpr int kMapSide = 100;
 
+// Event ids with their places (x, y) on a map, sorted by id: at most one entry per cell, searched by
+// bisection, so no choice of ids can make a lookup slow.
+class EventPlaces {
+ public:
+  using Place = std::pair<int32_t, int32_t>;
+  using Entry = std::pair<int32_t, Place>;
+
+  EventPlaces() = default;
+  EventPlaces(std::initializer_list<Entry> entries) : entries_(entries) {
+    std::sort(entries_.begin(), entries_.end());
+  }
+  // Takes entries sorted by id, one per id.
+  void assignSorted(std::vector<Entry> entries) { entries_ = std::move(entries); }
+  void clear() { entries_.clear(); }
+  size_t size() const { return entries_.size(); }
+  std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+  // The place of an id, or null.
+  const Place* find(int32_t id) const {
+    auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                  [](const Entry& entry, int32_t key) { return entry.first < key; });
+    return found != entries_.end() && found->first == id ? &found->second : nullptr;
+  }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
 struct LevelState {
   // The map size of the current level.
   int32_t width = 0;
@@ -57,9 +86,9 @@ struct LevelState {
   std::string campArt;
   std::string treasureArt;
   int32_t nextEventId = 1;
-  // Where each event id of the current level sits on its map (x, y), filled once per level before
-  // its events are converted, so placing an event never scans the map.
-  std::unordered_map<int32_t, std::pair<int32_t, int32_t>> eventPlaces;
+  // Where each event id of the current level sits on its map, filled once per level before its
+  // events are converted, so placing an event never scans the map.
+  EventPlaces eventPlaces;
 
   // Grid positions (x * 100 + y) that the map reading changed since the grid was last cleared, so
   // that clearing it for the next level costs what the previous level's map cost, not the whole grid.

@@ -142,10 +142,9 @@ void readEventHeader(Context& context, json::Cursor& event, int32_t typeCode, Ev
   header.type = typeCode;
   header.line = event.elementLine();
   header.id = event.integer("id");
-  auto place = context.level.eventPlaces.find(header.id);
-  if (place != context.level.eventPlaces.end()) {
-    header.x = place->second.first;
-    header.y = place->second.second;
+  if (const EventPlaces::Place* place = context.level.eventPlaces.find(header.id)) {
+    header.x = place->first;
+    header.y = place->second;
   }
   readEventControl(event, header.control);
   readPictureByName(event, "picture", header.picture1);

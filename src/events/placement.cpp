@@ -1,21 +1,31 @@
 #include "events/placement.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace morv::events {
 
 void indexEventPlaces(LevelState& level) {
-  level.eventPlaces.clear();
   const int32_t width = std::clamp(level.width, 0, kMapSide);
   const int32_t height = std::clamp(level.height, 0, kMapSide);
-  // Columns are visited in order, so a later column replaces the place an earlier one gave; within
-  // a column only the first row that holds the id counts.
+  std::vector<EventPlaces::Entry> cells;
+  cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (int32_t x = 0; x < width; ++x) {
-    for (int32_t y = 0; y < height; ++y) {
-      auto [place, added] = level.eventPlaces.try_emplace(level.cell(x, y).eventId, x, y);
-      if (!added && place->second.first != x) place->second = {x, y};
-    }
+    for (int32_t y = 0; y < height; ++y) cells.push_back({level.cell(x, y).eventId, {x, y}});
   }
+  // By id, then the last column first and in it the first row: the first entry of each id is the
+  // place a column-by-column scan that keeps the last column's first match would find.
+  std::sort(cells.begin(), cells.end(), [](const EventPlaces::Entry& a, const EventPlaces::Entry& b) {
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second.first != b.second.first) return a.second.first > b.second.first;
+    return a.second.second < b.second.second;
+  });
+  cells.erase(std::unique(cells.begin(), cells.end(),
+                          [](const EventPlaces::Entry& a, const EventPlaces::Entry& b) {
+                            return a.first == b.first;
+                          }),
+              cells.end());
+  level.eventPlaces.assignSorted(std::move(cells));
 }
 
 }  // namespace morv::events

@@ -55,9 +55,10 @@ TEST(PlacementTest, AFullMapOfDistinctEventsPlacesEachOnItsCell) {
   }
   indexEventPlaces(level);
   ASSERT_EQ(level.eventPlaces.size(), size_t{kMapSide * kMapSide});
-  EXPECT_EQ(level.eventPlaces.at(1), std::make_pair(0, 0));
-  EXPECT_EQ(level.eventPlaces.at(1 + 42 * kMapSide + 17), std::make_pair(42, 17));
-  EXPECT_EQ(level.eventPlaces.at(kMapSide * kMapSide), std::make_pair(99, 99));
+  EXPECT_EQ(*level.eventPlaces.find(1), std::make_pair(0, 0));
+  EXPECT_EQ(*level.eventPlaces.find(1 + 42 * kMapSide + 17), std::make_pair(42, 17));
+  EXPECT_EQ(*level.eventPlaces.find(kMapSide * kMapSide), std::make_pair(99, 99));
+  EXPECT_EQ(level.eventPlaces.find(kMapSide * kMapSide + 1), nullptr);
 }
 
 }  // namespace
