@@ -293,7 +293,7 @@ int32_t Document::stopParse() {
 }
 
 int32_t Document::parse() {
-  enum class State { kMemberOrEnd, kAfterMember, kElementOrEnd, kAfterElement };
+  enum class State { kMemberOrEnd, kElementOrEnd, kAfterChild };
   Token token = readToken();
   if (token != Token::kOpenBrace) structuralError("File missing open '{'");
   setContainer(0, Kind::kObject, kNoNode, static_cast<int32_t>(line_));
@@ -301,9 +301,6 @@ int32_t Document::parse() {
   ++containers_;
   ++liveLists_;
 
-  auto afterChild = [this] {
-    return kind(frames_.back().node) == Kind::kArray ? State::kAfterElement : State::kAfterMember;
-  };
   // Starts a member or element whose value begins with `token`; gives the state that follows.
   auto startValue = [&](Token first, TextRef name) {
     if (first == Token::kOpenBrace) {
@@ -320,7 +317,7 @@ int32_t Document::parse() {
       nodes_[id].valueLen = tokenText_.len;
     }
     append(id);
-    return afterChild();
+    return State::kAfterChild;
   };
 
   State state = State::kMemberOrEnd;
@@ -331,7 +328,7 @@ int32_t Document::parse() {
         if (status_ != kOk) return stopParse();
         if (token == Token::kCloseBrace) {
           if (closeContainer()) return status_;
-          state = afterChild();
+          state = State::kAfterChild;
           break;
         }
         if (token != Token::kValue) {
@@ -352,40 +349,30 @@ int32_t Document::parse() {
         state = startValue(token, name);
         break;
       }
-      case State::kAfterMember:
-        token = readToken();
-        if (status_ != kOk) return stopParse();
-        if (token == Token::kComma) {
-          state = State::kMemberOrEnd;
-        } else if (token == Token::kCloseBrace) {
-          if (closeContainer()) return status_;
-          state = afterChild();
-        } else {
-          structuralError("List not properly terminated");
-        }
-        break;
       case State::kElementOrEnd:
         token = readToken();
         if (status_ != kOk) return stopParse();
         if (token == Token::kCloseBracket) {
           if (closeContainer()) return status_;
-          state = afterChild();
+          state = State::kAfterChild;
           break;
         }
         state = startValue(token, TextRef{});
         break;
-      case State::kAfterElement:
+      case State::kAfterChild: {
+        // A comma or the closing bracket of the container being read; anything else is a stop.
+        const bool array = kind(frames_.back().node) == Kind::kArray;
         token = readToken();
         if (status_ != kOk) return stopParse();
         if (token == Token::kComma) {
-          state = State::kElementOrEnd;
-        } else if (token == Token::kCloseBracket) {
+          state = array ? State::kElementOrEnd : State::kMemberOrEnd;
+        } else if (token == (array ? Token::kCloseBracket : Token::kCloseBrace)) {
           if (closeContainer()) return status_;
-          state = afterChild();
         } else {
-          structuralError("Array not properly terminated");
+          structuralError(array ? "Array not properly terminated" : "List not properly terminated");
         }
         break;
+      }
     }
   }
 }
