@@ -179,14 +179,11 @@ void writeMoneyKind(json::Writer& out, std::string_view key, int32_t minValue, i
 void writeCoins(json::Writer& out) {
   out.openArray("coins");
   for (const Coin& coin : kCoins) {
-    out.elementSeparator();
-    out.openObject();
-    out.setLineBreaks(false);
-    out.text("name", coin.name);
-    out.real("rate", coin.rate);
-    out.int32("isBase", coin.isBase);
-    out.closeObject();
-    out.setLineBreaks(true);
+    out.compactElement([&] {
+      out.text("name", coin.name);
+      out.real("rate", coin.rate);
+      out.int32("isBase", coin.isBase);
+    });
   }
   out.closeArray();
 }

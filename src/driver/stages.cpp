@@ -14,13 +14,7 @@ namespace {
 
 // "art" and "sounds" are only walked: every element must be an object.
 void walkArray(json::Cursor cursor, std::string_view name) {
-  if (!cursor.enterArray(name)) return;
-  for (;;) {
-    cursor.setQuiet();
-    if (!cursor.next()) break;
-    cursor.enterElement();
-    cursor.leave();
-  }
+  cursor.walkArray(name, [](json::Cursor&) {});
 }
 
 template <typename Convert>

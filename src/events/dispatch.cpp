@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "core/abort.h"
 #include "core/text.h"
 #include "core/wrap.h"
 #include "events/placement.h"
@@ -13,8 +14,13 @@ namespace {
 constexpr int kSpecialKeys = 8;
 
 // One more than `id`, wrapping at 32 bits.
-int32_t following(int32_t id) { return addWrapped(id, 1); }
+int32_t following(int32_t id) {
+  return addWrapped(id, 1);
+}
 
+// `event` is a cursor inside the source event; the converter must leave it, the details cursor and
+// the writer as deep as it found them, or every later event of the level would be read and written
+// in the wrong place.
 void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
                   std::span<const DispatchRow> table) {
   json::Cursor details = event.copy();
@@ -26,9 +32,14 @@ void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
   if (row == nullptr) {
     event.report(cat("Unknown event type '", type, "'"));
   } else if (row->convert != nullptr) {
-    row->convert(context, event, details, out, row->typeCode);
+    const size_t eventDepth = event.depth();
+    const size_t detailsDepth = details.depth();
+    const int32_t writerDepth = out.depth();
+    row->convert(context, event, details, out, row->type);
+    if (event.depth() != eventDepth || details.depth() != detailsDepth || out.depth() != writerDepth) {
+      abortConversion("Import Internal Error");
+    }
   }
-  event.leave();
   out.closeObject();
 }
 
@@ -38,14 +49,10 @@ int32_t computeNextEventId(const json::Cursor& level) {
   int32_t next = 1;
   json::Cursor events = level.copy();
   events.enterArray("events");
-  for (;;) {
-    events.setQuiet();
-    if (!events.next()) break;
-    events.enterElement();
-    int32_t id = events.integer("id");
+  events.forEachElement([&](json::Cursor& event) {
+    const int32_t id = event.integer("id");
     if (id >= next) next = following(id);
-    events.leave();
-  }
+  });
   return next;
 }
 
@@ -74,12 +81,7 @@ void writeEvents(Context& context, const json::Cursor& level, json::Writer& out,
   json::Cursor events = level.copy();
   events.enterArray("events");
   out.openArray("events");
-  for (;;) {
-    events.setQuiet();
-    if (!events.next()) break;
-    events.enterElement();
-    convertEvent(context, events, out, table);
-  }
+  events.forEachElement([&](json::Cursor& event) { convertEvent(context, event, out, table); });
   out.closeArray();
 }
 

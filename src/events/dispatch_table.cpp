@@ -3,57 +3,68 @@
 #include <algorithm>
 #include <array>
 
+#include "events/converter.h"
+#include "events/converters/story.h"
+
 namespace morv::events {
 
 namespace {
 
-// One row per source type. Adding a converter: write the function (in events/converters/) and put
-// it into its row.
+// One row per source type, sorted by its text. A row's event type is the "eventType" its events are
+// written with, which is not always the type the source text names.
 constexpr std::array<DispatchRow, 43> kRows = {{
-    {"Add NPC", 1, nullptr},
-    {"Camp", 2, nullptr},
-    {"Chain", 3, nullptr},
-    {"Combat", 4, nullptr},
-    {"Combat Treasure", 5, nullptr},
-    {"Damage", 6, nullptr},
-    {"Encounter", 7, nullptr},
-    {"Enter Password", 8, nullptr},
-    {"Gain Experience", 9, nullptr},
-    {"Give Treasure", 10, nullptr},
-    {"Guided Tour", 11, nullptr},
-    {"HealParty", 38, nullptr},
-    {"Journal", 43, nullptr},
-    {"Monster", kNoEventType, nullptr},
-    {"NPC Says", 13, nullptr},
-    {"Null", kNoEventType, nullptr},
-    {"Pass Time", 14, nullptr},
-    {"Pick One Combat", 4, nullptr},
-    {"Quest Stage", 16, nullptr},
-    {"Question Button", 17, nullptr},
-    {"Question List", 18, nullptr},
-    {"Question Yes No", 19, nullptr},
-    {"Random", 41, nullptr},
-    {"Remove NPC", 20, nullptr},
-    {"Rest", kNoEventType, nullptr},
-    {"Shop", 21, nullptr},
-    {"Small Town", 22, nullptr},
-    {"Sounds", 23, nullptr},
-    {"Special Items", 24, nullptr},
-    {"Stairs", 32, nullptr},
-    {"TakePartyItems", 37, nullptr},
-    {"Tavern", 26, nullptr},
-    {"Tavern Tales", 27, nullptr},
-    {"Teleporter", 32, nullptr},
-    {"Temple", 29, nullptr},
-    {"Text Statement", 30, nullptr},
-    {"Tour", kNoEventType, nullptr},
-    {"Training Hall", 31, nullptr},
-    {"Transfer Module", 32, nullptr},
-    {"Utilities", 33, nullptr},
-    {"Vault", 34, nullptr},
-    {"Who Pays", 35, nullptr},
-    {"Who Tries", 36, nullptr},
+    {"Add NPC", EventType::kAddNpc, convert<AddNpcEvent>},
+    {"Camp", EventType::kCamp, convert<CampEvent>},
+    {"Chain", EventType::kChain, convert<ChainEvent>},
+    {"Combat", EventType::kCombat, nullptr},
+    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
+    {"Damage", EventType::kDamage, nullptr},
+    {"Encounter", EventType::kEncounter, nullptr},
+    {"Enter Password", EventType::kEnterPassword, nullptr},
+    {"Gain Experience", EventType::kGainExperience, nullptr},
+    {"Give Treasure", EventType::kGiveTreasure, nullptr},
+    {"Guided Tour", EventType::kGuidedTour, nullptr},
+    {"HealParty", EventType::kHealParty, nullptr},
+    {"Journal", EventType::kAddToJournal, convert<JournalEvent>},
+    {"Monster", EventType::kNoEvent, nullptr},
+    {"NPC Says", EventType::kNpcSays, convert<NpcSaysEvent>},
+    {"Null", EventType::kNoEvent, convertNull},
+    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Pick One Combat", EventType::kCombat, nullptr},
+    {"Quest Stage", EventType::kQuestStage, nullptr},
+    {"Question Button", EventType::kQuestionButton, nullptr},
+    {"Question List", EventType::kQuestionList, nullptr},
+    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
+    {"Random", EventType::kRandomEvent, nullptr},
+    {"Remove NPC", EventType::kRemoveNpc, nullptr},
+    {"Rest", EventType::kNoEvent, nullptr},
+    {"Shop", EventType::kShop, nullptr},
+    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Sounds", EventType::kSounds, nullptr},
+    {"Special Items", EventType::kSpecialItem, nullptr},
+    {"Stairs", EventType::kTransferModule, nullptr},
+    {"TakePartyItems", EventType::kTakePartyItems, nullptr},
+    {"Tavern", EventType::kTavern, nullptr},
+    {"Tavern Tales", EventType::kTavernTales, nullptr},
+    {"Teleporter", EventType::kTransferModule, nullptr},
+    {"Temple", EventType::kTemple, nullptr},
+    {"Text Statement", EventType::kTextStatement, nullptr},
+    {"Tour", EventType::kNoEvent, nullptr},
+    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Transfer Module", EventType::kTransferModule, nullptr},
+    {"Utilities", EventType::kUtilities, nullptr},
+    {"Vault", EventType::kVault, nullptr},
+    {"Who Pays", EventType::kWhoPays, nullptr},
+    {"Who Tries", EventType::kWhoTries, nullptr},
 }};
+
+constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (!(rows[i - 1].sourceType < rows[i].sourceType)) return false;
+  }
+  return true;
+}
+static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
 
 bool bySourceType(const DispatchRow& row, std::string_view type) {
   return row.sourceType < type;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "events/names.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -14,21 +15,19 @@ namespace morv::events {
 // Converts one source event. `event` is a quiet cursor inside the source event object (the
 // header is read through it), `details` a cursor that has entered the event's "details" object
 // and is not quiet (it stays on the event object when "details" is absent), `out` a writer inside
-// the event's output object, which the caller opened and closes. `typeCode` is the row's event type
-// code (an index into names::kEventType), which the converter hands to readEventHeader.
+// the event's output object, which the caller opened and closes. `type` is the row's event type,
+// which the converter hands to readEventHeader.
 //
 // A converter builds its event record with defaults, reads the header and then its own members,
-// writes "general" and then its "particular" object, and drops the record.
+// writes "general" and then its "particular" object, and drops the record (events/converter.h).
+// It leaves both cursors and the writer as deep as it found them.
 using EventConverter = void (*)(Context& context, json::Cursor& event, json::Cursor& details,
-                                json::Writer& out, int32_t typeCode);
-
-// The type code of rows whose converter writes no "general" or stops the conversion.
-inline constexpr int32_t kNoEventType = -1;
+                                json::Writer& out, EventType type);
 
 struct DispatchRow {
   std::string_view sourceType;
-  int32_t typeCode;
-  EventConverter convert;  // null while the type's converter is not written: the event stays empty
+  EventType type;  // kNoEvent for the rows whose converter writes no "general" or stops the run
+  EventConverter convert;
 };
 
 // Every row, sorted by source type text (byte order), each text once.

@@ -1,53 +1,40 @@
 #include "events/event_header.h"
 
-#include <array>
 #include <string_view>
 
 #include "core/abort.h"
-#include "json/names.h"
+#include "events/names.h"
 
 namespace morv::events {
 
 namespace {
 
-// What a source trigger carries in its trigger data member, and where it goes.
-enum class TriggerData { kNone, kItem, kChance, kFacing, kQuest, kClass, kRace };
-
-struct TriggerRow {
-  std::string_view source;
-  int32_t code;
-  TriggerData data;
+// The source trigger texts and their codes (names::kEventTrigger). No source text gives the codes
+// 17, 19 and 20 to 31.
+constexpr names::Word kTriggers[] = {
+    {"always", kTriggerAlways},
+    {"party has special item", kTriggerHasItem},
+    {"party does not have special item", kTriggerNotHaveItem},
+    {"day time", 3},
+    {"night time", 4},
+    {"random percentage", kTriggerRandomChance},
+    {"party is searching", 6},
+    {"party is not searching", 7},
+    {"facing direction", kTriggerFacingOnArrival},
+    {"special quest complete", kTriggerQuestComplete},
+    {"special quest failed", kTriggerQuestFailed},
+    {"special quest in progress", kTriggerQuestInProgress},
+    {"party is detecting traps", 12},
+    {"party is not detecting traps", 13},
+    {"party can see invisible", 14},
+    {"party cannot see invisible", 15},
+    {"party has class", kTriggerClassInParty},
+    {"party has race", kTriggerRaceInParty},
 };
 
-constexpr std::array<TriggerRow, 18> kTriggers = {{
-    {"always", kTriggerAlways, TriggerData::kNone},
-    {"party has special item", kTriggerHasItem, TriggerData::kItem},
-    {"party does not have special item", kTriggerNotHaveItem, TriggerData::kItem},
-    {"day time", 3, TriggerData::kNone},
-    {"night time", 4, TriggerData::kNone},
-    {"random percentage", kTriggerRandomChance, TriggerData::kChance},
-    {"party is searching", 6, TriggerData::kNone},
-    {"party is not searching", 7, TriggerData::kNone},
-    {"facing direction", kTriggerFacingOnArrival, TriggerData::kFacing},
-    {"special quest complete", kTriggerQuestComplete, TriggerData::kQuest},
-    {"special quest failed", kTriggerQuestFailed, TriggerData::kQuest},
-    {"special quest in progress", kTriggerQuestInProgress, TriggerData::kQuest},
-    {"party is detecting traps", 12, TriggerData::kNone},
-    {"party is not detecting traps", 13, TriggerData::kNone},
-    {"party can see invisible", 14, TriggerData::kNone},
-    {"party cannot see invisible", 15, TriggerData::kNone},
-    {"party has class", kTriggerClassInParty, TriggerData::kClass},
-    {"party has race", kTriggerRaceInParty, TriggerData::kRace},
-}};
-
-struct FacingRow {
-  std::string_view source;
-  int32_t code;  // names::kFacingSide
-};
-
-// The source names sides in the order north, east, south, west; the target's names order them
-// differently, so "East, South" is "South, East".
-constexpr std::array<FacingRow, 15> kFacings = {{
+// The source names sides in the order north, east, south, west; the target's names
+// (names::kFacingSide) order them differently, so "East, South" is "South, East".
+constexpr names::Word kFacings[] = {
     {"North", 1},
     {"South", 2},
     {"East", 3},
@@ -63,62 +50,47 @@ constexpr std::array<FacingRow, 15> kFacings = {{
     {"North, East, West", 13},
     {"East, South, West", 14},
     {"North, East, South, West", 0},
-}};
+};
+
+constexpr names::Word kChainTriggers[] = {
+    {"always", kChainAlways},
+    {"if happens", kChainIfHappens},
+    {"if does not happen", kChainIfNotHappens},
+};
 
 constexpr uint32_t kZelkBinaryNotImplemented = 0x3abd;
+constexpr int32_t kUnknownTrigger = -1;
 
-int32_t chainTriggerOf(std::string_view text) {
-  if (text == "if happens") return kChainIfHappens;
-  if (text == "if does not happen") return kChainIfNotHappens;
-  return kChainAlways;  // "always" and anything else
-}
-
-void readFacing(json::Cursor& event, EventControl& control) {
-  std::string_view text = event.text("trigger_data");  // lower-case d, unlike the other triggers
-  for (const FacingRow& row : kFacings) {
-    if (row.source == text) {
-      control.facing = row.code;
-      return;
-    }
-  }
-  event.report("Unrecognized trigger facing direction");
-}
-
+// The trigger and the data it carries in its trigger data member.
 void readTrigger(json::Cursor& event, EventControl& control) {
-  std::string_view text = event.text("trigger");
-  const TriggerRow* found = nullptr;
-  for (const TriggerRow& row : kTriggers) {
-    if (row.source == text) {
-      found = &row;
-      break;
-    }
-  }
-  if (found == nullptr) {
-    event.report("Unknown event trigger type");
-    return;
-  }
-  control.eventTrigger = found->code;
+  const int32_t trigger = event.compared("trigger", kTriggers, kUnknownTrigger, "Unknown event trigger type");
+  if (trigger == kUnknownTrigger) return;
+  control.eventTrigger = trigger;
   control.chance = 100;
-  switch (found->data) {
-    case TriggerData::kNone:
-      break;
-    case TriggerData::kItem:
+  switch (trigger) {
+    case kTriggerHasItem:
+    case kTriggerNotHaveItem:
       event.textInto("trigger_Data", control.item);
       break;
-    case TriggerData::kChance:
+    case kTriggerRandomChance:
       event.integerInto("trigger_Data", control.chance);
       break;
-    case TriggerData::kFacing:
-      readFacing(event, control);
+    case kTriggerFacingOnArrival:  // lower-case d, unlike the other triggers
+      control.facing =
+          event.compared("trigger_data", kFacings, control.facing, "Unrecognized trigger facing direction");
       break;
-    case TriggerData::kQuest:
+    case kTriggerQuestComplete:
+    case kTriggerQuestFailed:
+    case kTriggerQuestInProgress:
       event.integerInto("trigger_Data", control.quest);
       break;
-    case TriggerData::kClass:
+    case kTriggerClassInParty:
       event.textInto("trigger_Data", control.characterClass);
       break;
-    case TriggerData::kRace:
+    case kTriggerRaceInParty:
       event.textInto("trigger_Data", control.race);
+      break;
+    default:
       break;
   }
 }
@@ -127,7 +99,7 @@ void readTrigger(json::Cursor& event, EventControl& control) {
 
 void readEventControl(json::Cursor& event, EventControl& control) {
   control.onceOnly = event.lenientFlag("do_only_once");
-  control.chainTrigger = chainTriggerOf(event.text("chained_event_follow"));
+  control.chainTrigger = event.compared("chained_event_follow", kChainTriggers, kChainAlways);
   readTrigger(event, control);
   control.spellClass = event.integer("spellClass");
   control.spellLevel = event.integer("spellLevel");
@@ -138,8 +110,8 @@ void readEventControl(json::Cursor& event, EventControl& control) {
   event.integerInto("specialKey", control.specialKey);
 }
 
-void readEventHeader(Context& context, json::Cursor& event, int32_t typeCode, EventHeader& header) {
-  header.type = typeCode;
+void readEventHeader(Context& context, json::Cursor& event, EventType type, EventHeader& header) {
+  header.type = type;
   header.line = event.elementLine();
   header.id = event.integer("id");
   if (const EventPlaces::Place* place = context.level.eventPlaces.find(header.id)) {
@@ -199,7 +171,7 @@ void writeGeneral(Context& context, json::Writer& out, const EventHeader& header
   out.setLineBreaks(false);
   out.int32("json Line Number", header.line);
   out.setLineBreaks(true);
-  out.enumeration("eventType", static_cast<uint32_t>(header.type), names::kEventType);
+  out.enumeration("eventType", static_cast<int32_t>(header.type), names::kEventType);
   out.uint32("eventID", static_cast<uint32_t>(header.id));
   out.pair("xy", header.x, header.y);
   writeControl(out, header.control);

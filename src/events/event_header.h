@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "events/names.h"
 #include "events/picture.h"
 #include "json/cursor.h"
 #include "json/writer.h"
@@ -65,7 +66,7 @@ struct EventControl {
 
 struct EventHeader {
   int32_t line = 0;  // source line of the event object's opening brace
-  int32_t type = 0;  // names::kEventType
+  EventType type = EventType::kNoEvent;
   int32_t id = 0;
   int32_t x = -1;  // where the event sits on the map; -1 when on no cell
   int32_t y = -1;
@@ -81,8 +82,8 @@ struct EventHeader {
 };
 
 // Reads the header of the source event `event` (a quiet cursor inside the event object) with the
-// converter's event type code. The place comes from context.level.eventPlaces.
-void readEventHeader(Context& context, json::Cursor& event, int32_t typeCode, EventHeader& header);
+// converter's event type. The place comes from context.level.eventPlaces.
+void readEventHeader(Context& context, json::Cursor& event, EventType type, EventHeader& header);
 
 // The trigger conditions of the source event; reports unknown triggers and facing texts.
 void readEventControl(json::Cursor& event, EventControl& control);

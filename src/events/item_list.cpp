@@ -6,19 +6,15 @@ namespace morv::events {
 
 void readItemList(const Context& context, json::Cursor& cursor, std::string_view arrayName, ItemList& items) {
   cursor.setQuiet();
-  if (!cursor.enterArray(arrayName)) return;
   int32_t position = 0;
-  while (cursor.next()) {
-    cursor.enterElement();
+  cursor.walkArray(arrayName, [&](json::Cursor& item) {
     ItemEntry entry;
-    std::string_view name = cursor.text("name");
-    std::string_view id = cursor.text("id");
+    std::string_view name = item.text("name");
+    std::string_view id = item.text("id");
     entry.itemId = context.items.exists(name) ? std::string(name) : cat(name, "|", id);
     entry.key = ++position;
     items.push_back(std::move(entry));
-    cursor.leave();
-  }
-  cursor.leave();
+  });
 }
 
 void writeItemList(json::Writer& out, json::Key key, const ItemList& items) {

@@ -8,28 +8,21 @@ namespace morv::events {
 namespace {
 
 void readValuables(json::Cursor& cursor, std::string_view arrayName, std::vector<Valuable>& out) {
-  if (!cursor.enterArray(arrayName)) return;
-  while (cursor.next()) {
-    cursor.enterElement();
+  cursor.walkArray(arrayName, [&](json::Cursor& element) {
     Valuable valuable;
-    valuable.id = cursor.integer("id");
-    valuable.value = cursor.integer("value");
+    valuable.id = element.integer("id");
+    valuable.value = element.integer("value");
     out.push_back(valuable);
-    cursor.leave();
-  }
-  cursor.leave();
+  });
 }
 
 void writeValuables(json::Writer& out, json::Key key, const std::vector<Valuable>& valuables) {
   out.openArray(key);
   for (const Valuable& valuable : valuables) {
-    out.elementSeparator();
-    out.openObject();
-    out.setLineBreaks(false);
-    out.int32("id", valuable.id);
-    out.int32("value", valuable.value);
-    out.closeObject();
-    out.setLineBreaks(true);
+    out.compactElement([&] {
+      out.int32("id", valuable.id);
+      out.int32("value", valuable.value);
+    });
   }
   out.closeArray();
 }

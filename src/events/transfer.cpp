@@ -1,7 +1,7 @@
 #include "events/transfer.h"
 
 #include "core/wrap.h"
-#include "json/names.h"
+#include "events/names.h"
 
 namespace morv::events {
 
@@ -26,7 +26,7 @@ void writeTransfer(json::Writer& out, json::Key key, const TransferLocation& loc
   if (location.entryPoint >= 0) out.int32("entryPoint", location.entryPoint);
   out.int32("level", addWrapped(location.level, 1));
   out.pair("xy", location.x, location.y);
-  out.enumeration("facing", static_cast<uint32_t>(location.facing), names::kCompass);
+  out.enumeration("facing", location.facing, names::kCompass);
   out.closeObject();
 }
 

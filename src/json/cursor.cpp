@@ -263,6 +263,14 @@ bool Cursor::enumeration(std::string_view name, names::Table table, uint8_t& out
   return found;
 }
 
+int32_t Cursor::compared(std::string_view name, names::Words words, int32_t fallback,
+                         std::string_view unknown, names::Match match) {
+  const names::Word* word = names::matchWord(text(name), words, match);
+  if (word != nullptr) return word->value;
+  if (!unknown.empty()) report(unknown);
+  return fallback;
+}
+
 uint32_t Cursor::bitSet(std::string_view arrayName, names::Table table) {
   uint32_t bits = 0;
   if (!enterArray(arrayName)) {

@@ -43,6 +43,32 @@ class Cursor {
   void leave();
   int32_t elementLine() const;
   int32_t reportLine() const;
+  // How many containers the cursor has entered and not left.
+  size_t depth() const { return stack_.size(); }
+
+  // Steps through the elements of the array the cursor has entered, quiet before every step (so
+  // the end of the array is an ordinary end, and the cursor stays quiet). Each element, which must
+  // be an object, is entered; `perElement(*this)` reads it; then it is left. An array that was
+  // looked for and not found is a walk over nothing.
+  template <typename PerElement>
+  void forEachElement(PerElement&& perElement) {
+    for (;;) {
+      setQuiet();
+      if (!next()) return;
+      enterElement();
+      perElement(*this);
+      leave();
+    }
+  }
+  // Enters the array member `name` (reported when absent, unless quiet), walks it as
+  // forEachElement does and leaves it. Gives false when the member is absent.
+  template <typename PerElement>
+  bool walkArray(std::string_view name, PerElement&& perElement) {
+    if (!enterArray(name)) return false;
+    forEachElement(perElement);
+    leave();
+    return true;
+  }
 
   NodeId container() const { return container_; }
   NodeId element() const { return element_; }
@@ -71,6 +97,11 @@ class Cursor {
   uint8_t strictFlag(std::string_view name);
   bool enumeration(std::string_view name, names::Table table, int32_t& out);
   bool enumeration(std::string_view name, names::Table table, uint8_t& out);
+  // The text member `name` (an absent one reads as the empty text) matched against `words`: the
+  // value of the first word it matches, else `fallback`. A text that matches no word, the empty text
+  // of an absent member included, is reported with `unknown` when that is not empty.
+  int32_t compared(std::string_view name, names::Words words, int32_t fallback, std::string_view unknown = {},
+                   names::Match match = names::Match::kWhole);
   uint32_t bitSet(std::string_view arrayName, names::Table table);
   uint8_t bitSetByte(std::string_view arrayName, names::Table table);
   bool integerArray(std::string_view name, std::span<int32_t> destination);

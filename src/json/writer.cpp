@@ -131,7 +131,7 @@ void Writer::truth(Key name, int64_t value) {
   text(name, value != 0 ? "true" : "false");
 }
 
-void Writer::enumeration(Key name, uint32_t index, names::Table table) {
+void Writer::enumerationAt(Key name, uint32_t index, names::Table table) {
   if (index >= table.size()) return;
   text(name, table[index]);
 }
@@ -151,8 +151,9 @@ void Writer::intList(Key name, std::span<const int32_t> values) {
   writeEscaped(list);
 }
 
-void Writer::bitSet(Key name, uint32_t bits, names::Table table) {
+void Writer::bitSetOf(Key name, uint32_t bits, names::Table table) {
   openArray(name);
+  const bool lineBreaks = lineBreaks_;
   lineBreaks_ = false;
   for (size_t i = 0; i < table.size() && i < 32; ++i) {
     if (bits & (uint32_t{1} << i)) {
@@ -161,7 +162,7 @@ void Writer::bitSet(Key name, uint32_t bits, names::Table table) {
     }
   }
   closeArray();
-  lineBreaks_ = true;
+  lineBreaks_ = lineBreaks;
 }
 
 void Writer::byteString(Key name, std::span<const uint8_t> bytes) {

@@ -7,6 +7,7 @@
 // writes them itself.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -62,10 +63,12 @@ class Writer {
   void int64(Key name, int64_t value);
   void real(Key name, double value);
   void truth(Key name, int64_t value);
-  // Leaves the member out entirely when the index, taken as unsigned, is not inside the table.
-  void enumeration(Key name, uint32_t index, names::Table table);
-  void enumeration(Key name, uint8_t index, names::Table table) {
-    enumeration(name, static_cast<uint32_t>(index), table);
+  // The table entry at `index`; leaves the member out entirely when the index, taken as unsigned,
+  // is not inside the table. Takes the index in whatever integer type the record holds it.
+  template <std::integral Index>
+  void enumeration(Key name, Index index, names::Table table) {
+    static_assert(sizeof(Index) <= 4);
+    enumerationAt(name, static_cast<uint32_t>(index), table);
   }
   void dice(Key name, int32_t count, int32_t sides, int32_t bonus);
   void intList(Key name, std::span<const int32_t> values);
@@ -73,13 +76,42 @@ class Writer {
     const int32_t values[2] = {x, y};
     intList(name, values);
   }
-  void bitSet(Key name, uint32_t bits, names::Table table);
-  void bitSet(Key name, uint8_t bits, names::Table table) {
-    bitSet(name, static_cast<uint32_t>(bits), table);
+  // The names of the set bits, lowest first, as a bracketed list on one line; the line breaks are
+  // as they were before.
+  template <std::unsigned_integral Bits>
+  void bitSet(Key name, Bits bits, names::Table table) {
+    static_assert(sizeof(Bits) <= 4);
+    bitSetOf(name, static_cast<uint32_t>(bits), table);
   }
   void byteString(Key name, std::span<const uint8_t> bytes);
 
+  // An object on one line: its key starts a line as any member's does, then `members` write the
+  // object's members with line breaks off, and after the closing brace the line breaks are as they
+  // were before.
+  template <typename Members>
+  void compactObject(Key name, Members&& members) {
+    openObject(name);
+    compactBody(members);
+  }
+  // The same as the next element of an array.
+  template <typename Members>
+  void compactElement(Members&& members) {
+    elementSeparator();
+    openObject();
+    compactBody(members);
+  }
+
  private:
+  template <typename Members>
+  void compactBody(Members& members) {
+    const bool lineBreaks = lineBreaks_;
+    lineBreaks_ = false;
+    members();
+    closeObject();
+    lineBreaks_ = lineBreaks;
+  }
+  void enumerationAt(Key name, uint32_t index, names::Table table);
+  void bitSetOf(Key name, uint32_t bits, names::Table table);
   int32_t& count();
   void close(char bracket);
 

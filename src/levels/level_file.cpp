@@ -20,13 +20,7 @@ constexpr int32_t kMaxMapSide = 100;
 template <typename ReadElement>
 void walkUnused(json::Cursor elements, std::string_view name, ReadElement readElement) {
   elements.enterArray(name);
-  for (;;) {
-    elements.setQuiet();
-    if (!elements.next()) break;
-    elements.enterElement();
-    readElement(elements);
-    elements.leave();
-  }
+  elements.forEachElement(readElement);
 }
 
 std::string capitalised(std::string_view text) {
@@ -37,18 +31,15 @@ std::string capitalised(std::string_view text) {
 
 void writeEntryPoint(json::Cursor& entry, json::Writer& out, LevelEntryPoints& record) {
   EntryPoint point;
-  out.elementSeparator();
-  out.openObject();
-  out.setLineBreaks(false);
-  point.index = entry.integer("id");
-  out.int32("index", point.index);
-  point.facing = capitalised(entry.text("facing"));
-  out.text("facing", point.facing);
-  point.x = entry.integer("x");
-  point.y = entry.integer("y");
-  out.pair("xy", point.x, point.y);
-  out.closeObject();
-  out.setLineBreaks(true);
+  out.compactElement([&] {
+    point.index = entry.integer("id");
+    out.int32("index", point.index);
+    point.facing = capitalised(entry.text("facing"));
+    out.text("facing", point.facing);
+    point.x = entry.integer("x");
+    point.y = entry.integer("y");
+    out.pair("xy", point.x, point.y);
+  });
   record.points.push_back(std::move(point));
 }
 
@@ -120,33 +111,23 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   if (context.levelEntryPoints.empty()) context.levelEntryPoints.emplace_back();
   LevelEntryPoints& record = context.levelEntryPoints.back();
   out.openArray("entryPoints");
-  for (;;) {
-    entries.setQuiet();
-    if (!entries.next()) break;
-    entries.enterElement();
-    writeEntryPoint(entries, out, record);
-    entries.leave();
-  }
+  entries.forEachElement([&](json::Cursor& entry) { writeEntryPoint(entry, out, record); });
   out.closeArray();
   out.closeObject();
 }
 
 void convertLevels(Context& context, json::Cursor& levels, json::Cursor& /*global*/) {
-  for (;;) {
-    levels.setQuiet();
-    if (!levels.next()) break;
-    levels.enterElement();
-    const std::string fileName = sprintfString("Level%03d.txt", levels.integer("id"));
+  levels.forEachElement([&](json::Cursor& level) {
+    const std::string fileName = sprintfString("Level%03d.txt", level.integer("id"));
     OutputSink file(OutputSink::Mode::kBinary);
     if (!file.open(context.pathOf(fileName)))
       abortConversion(cat("Cannot open output file '", fileName, "'"));
     json::Writer out(file);
     out.openObject();
-    convertLevel(context, levels, out);
+    convertLevel(context, level, out);
     out.closeObject();
     file.close();
-    levels.leave();
-  }
+  });
 }
 
 }  // namespace morv::levels

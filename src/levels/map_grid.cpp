@@ -156,13 +156,7 @@ void readMapGrid(Context& context, const json::Cursor& level, json::Cursor& conf
   const int32_t overland = config.integer("is_overland");
   readSlotNames(state, artSlots, overland);
 
-  for (;;) {
-    cells.setQuiet();
-    if (!cells.next()) break;
-    cells.enterElement();
-    readCell(context, cells);
-    cells.leave();
-  }
+  cells.forEachElement([&](json::Cursor& cell) { readCell(context, cell); });
   if (overland != 0) markOverland(state);
 }
 

@@ -64,16 +64,12 @@ void writeArray(const json::Cursor& config, std::string_view source, std::string
   json::Cursor elements = config.copy();
   elements.enterArray(source);
   out.openArray(key);
-  for (;;) {
-    elements.setQuiet();
-    if (!elements.next()) break;
-    elements.enterElement();
+  elements.forEachElement([&](json::Cursor& element) {
     out.elementSeparator();
     out.openObject();
-    writeElement(elements);
+    writeElement(element);
     out.closeObject();
-    elements.leave();
-  }
+  });
   out.closeArray();
 }
 

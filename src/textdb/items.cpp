@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/text.h"
+#include "json/names.h"
 #include "textdb/database.h"
 
 namespace morv::textdb {
@@ -41,6 +42,12 @@ constexpr WeaponType kWeaponTypes[] = {{"not weapon", 0},
                                        {"", 0}};
 
 constexpr int32_t kHandThrownCode = 3;
+
+// The source texts of "ready_slot" and "weapon_type" the conversion knows; the report names any
+// other text.
+constexpr names::Word kReadySlots[] = {{"weapon_hand", static_cast<int32_t>(kWeaponHandCode)},
+                                       {"none", static_cast<int32_t>(kNoSlotCode)}};
+constexpr names::Word kSourceWeaponTypes[] = {{"hand_thrown", kHandThrownCode}};
 
 // The usable-class members and the class each gives; the paladin/ranger member is read twice.
 struct UsableClass {
@@ -129,17 +136,15 @@ ItemRecord readItem(json::Cursor& item) {
   item.integerInto("encumbrance_coins", record.encumbrance);
 
   const std::string_view readySlot = item.text("ready_slot");
-  if (readySlot == "weapon_hand") {
-    record.readiedLocation = kWeaponHandCode;
-  } else if (readySlot == "none") {
-    record.readiedLocation = kNoSlotCode;
+  if (const names::Word* slot = names::matchWord(readySlot, kReadySlots)) {
+    record.readiedLocation = static_cast<uint32_t>(slot->value);
   } else {
     item.report(cat("Cannot determine readied location of ", readySlot));
   }
 
   const std::string_view weaponType = item.text("weapon_type");
-  if (weaponType == "hand_thrown") {
-    record.weaponType = kHandThrownCode;
+  if (const names::Word* type = names::matchWord(weaponType, kSourceWeaponTypes)) {
+    record.weaponType = type->value;
   } else {
     item.report(cat("Cannot determine weapon type of \"", weaponType, "\""));
   }

@@ -92,7 +92,8 @@ TEST(DispatchTableTest, HoldsEverySourceTypeWithItsEventType) {
   };
   std::vector<std::pair<std::string_view, std::string_view>> rows;
   for (const DispatchRow& row : dispatchTable()) {
-    std::string_view eventType = row.typeCode == kNoEventType ? "" : names::kEventType.at(row.typeCode);
+    std::string_view eventType =
+        row.type == EventType::kNoEvent ? "" : names::kEventType.at(static_cast<size_t>(row.type));
     rows.emplace_back(row.sourceType, eventType);
   }
   EXPECT_EQ(rows, expected);
@@ -115,19 +116,27 @@ TEST(DispatchTableTest, FindsTypesExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const DispatchRow* row = findDispatchRow(dispatchTable(), c.type);
-    EXPECT_EQ(row == nullptr ? -2 : row->typeCode, c.code);
+    EXPECT_EQ(row == nullptr ? -2 : static_cast<int32_t>(row->type), c.code);
   }
 }
 
-// Known types without a converter leave an empty object; others are reported with the line of the
+// Known types whose converter writes nothing leave an empty object; others are reported with the line of the
 // event's opening brace, an absent "type" as the empty text.
+void writesNothing(Context&, json::Cursor&, json::Cursor&, json::Writer&, EventType) {}
+
+constexpr DispatchRow kSilentRows[] = {
+    {"Camp", EventType::kCamp, writesNothing},
+    {"Teleporter", EventType::kTransferModule, writesNothing},
+};
+
 TEST(DispatchTest, WritesOneObjectPerSourceEvent) {
   Scene scene;
   EXPECT_EQ(events(scene, R"({"events":[
 {"id":3,"type":"Teleporter","details":{}},
 {"id":9,"type":"Question Yes/No","details":{}},
 {"id":5,"details":{}}
-]})"),
+]})",
+                   kSilentRows),
             "{\n" + kSpecialKeys +
                 "   \"events\":[\n"
                 "      {},\n"
@@ -155,7 +164,7 @@ TEST(DispatchTest, ALevelWithoutEventsIsReportedTwiceAndGetsAnEmptyArray) {
 
 TEST(DispatchTest, AnEventWithoutDetailsIsReported) {
   Scene scene;
-  EXPECT_EQ(events(scene, "{\"events\":[\n{\"id\":1,\"type\":\"Camp\"}]}"),
+  EXPECT_EQ(events(scene, "{\"events\":[\n{\"id\":1,\"type\":\"Camp\"}]}", kSilentRows),
             "{\n" + kSpecialKeys + "   \"events\":[\n      {}\n   ]\n}");
   EXPECT_EQ(scene.consoleText(), reported("Cannot find data named details", 2));
 }
@@ -170,9 +179,9 @@ TEST(DispatchTest, AnEventThatIsNotAnObjectStopsTheRunBeforeAnythingIsWritten) {
 // A converter as later ones are written: the header through the event cursor, its own members
 // through the details cursor, "general" and then "particular".
 void noteConverter(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
-                   int32_t typeCode) {
+                   EventType type) {
   EventHeader header;
-  readEventHeader(context, event, typeCode, header);
+  readEventHeader(context, event, type, header);
   std::string note;
   details.textInto("note", note);
   writeGeneral(context, out, header);
@@ -183,8 +192,8 @@ void noteConverter(Context& context, json::Cursor& event, json::Cursor& details,
 
 TEST(DispatchTest, HandsTheConverterTheEventTheDetailsAndTheTypeCode) {
   constexpr DispatchRow kTable[] = {
-      {"Combat", 4, noteConverter},
-      {"Pick One Combat", 4, noteConverter},
+      {"Combat", EventType::kCombat, noteConverter},
+      {"Pick One Combat", EventType::kCombat, noteConverter},
   };
   Scene scene;
   scene.setMap(2, 2, {{0, 0}, {0, 8}});
@@ -226,6 +235,37 @@ TEST(DispatchTest, HandsTheConverterTheEventTheDetailsAndTheTypeCode) {
   // The details cursor is not quiet: its missing member is reported with the line of "details".
   EXPECT_EQ(scene.consoleText(), reported("Cannot find data named note", 3));
   EXPECT_EQ(scene.context.level.nextEventId, 9);
+}
+
+// A converter that enters something and does not leave it would make every later event of the level
+// be read or written in the wrong place: the run stops instead.
+TEST(DispatchTest, AConverterThatLeavesACursorOrTheWriterDeeperStopsTheRun) {
+  struct Case {
+    const char* what;
+    EventConverter convert;
+  };
+  const Case cases[] = {
+      {"event cursor", [](Context&, json::Cursor& event, json::Cursor&, json::Writer&,
+                          EventType) { event.enterObject("details"); }},
+      {"details cursor", [](Context&, json::Cursor&, json::Cursor& details, json::Writer&,
+                            EventType) { details.enterObject("inner"); }},
+      {"writer", [](Context&, json::Cursor&, json::Cursor&, json::Writer& out,
+                    EventType) { out.openObject("left open"); }},
+      {"left once too often",
+       [](Context&, json::Cursor& event, json::Cursor&, json::Writer&, EventType) { event.leave(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DispatchRow table[] = {{"Camp", EventType::kCamp, c.convert}};
+    Scene scene;
+    json::Cursor level = scene.load(R"({"events":[{"type":"Camp","details":{"inner":{}}}]})");
+    try {
+      writeEvents(scene.context, level, scene.out, table);
+      ADD_FAILURE() << "the run went on";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, "Import Internal Error");
+    }
+  }
 }
 
 TEST(DispatchTest, NextEventIdIsOneMoreThanTheLargestIdAndAtLeastOne) {

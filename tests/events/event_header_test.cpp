@@ -19,7 +19,7 @@ using testing::Scene;
 std::string general(Scene& scene, std::string text, int32_t typeCode) {
   json::Cursor event = scene.firstEvent(std::move(text));
   EventHeader header;
-  readEventHeader(scene.context, event, typeCode, header);
+  readEventHeader(scene.context, event, static_cast<EventType>(typeCode), header);
   scene.out.openObject();
   writeGeneral(scene.context, scene.out, header);
   scene.out.closeObject();

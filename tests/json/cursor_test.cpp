@@ -11,6 +11,8 @@
 namespace morv::json {
 namespace {
 
+constexpr std::array<std::string_view, 3> kDistances = {"Up Close", "Nearby", "Far Away"};
+
 // A parsed document with a cursor on its root, the console and the report log in memory.
 struct Fixture {
   explicit Fixture(const std::string& text) : doc(text, console), cursor(doc, &log) {
@@ -170,9 +172,9 @@ TEST(CursorGetters, ReadValueTextsAsTheirKinds) {
   EXPECT_DOUBLE_EQ(c.floating("frac"), 3.7);
   EXPECT_DOUBLE_EQ(c.floating("yes"), 0.0);
   int32_t index = 9;
-  EXPECT_FALSE(c.enumeration("far", names::kDistance, index));
+  EXPECT_FALSE(c.enumeration("far", kDistances, index));
   EXPECT_EQ(index, 0);
-  EXPECT_TRUE(c.enumeration("Far", names::kDistance, index));
+  EXPECT_TRUE(c.enumeration("Far", kDistances, index));
   EXPECT_EQ(index, 2);
   EXPECT_EQ(f.console.capturedOut(), "");
 }

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/abort.h"
 
 namespace morv::json {
 namespace {
+
+constexpr std::array<std::string_view, 3> kDistances = {"Up Close", "Nearby", "Far Away"};
 
 struct WriterFixture {
   OutputSink sink;
@@ -78,9 +83,9 @@ TEST(Writer, WritesEveryScalarQuoted) {
   w.real("neg", -0.25);
   w.truth("f", 0);
   w.truth("t", 256);
-  w.enumeration("outside", 5u, names::kDistance);
-  w.enumeration("negative", static_cast<uint32_t>(-1), names::kDistance);
-  w.enumeration("inside", 2u, names::kDistance);
+  w.enumeration("outside", 5u, kDistances);
+  w.enumeration("negative", int32_t{-1}, kDistances);
+  w.enumeration("inside", uint8_t{2}, kDistances);
   w.dice("dice", 2, 4, -1);
   w.closeObject();
   EXPECT_EQ(f.text(),

@@ -1,0 +1,63 @@
+// What every event converter stands on: an event record is the header, the type's own fields with
+// their defaults, a read of those fields from the source event's "details" and a write of the
+// type's "particular" object, in the order the target engine expects:
+//
+//   struct ChainEvent {
+//     EventHeader header;
+//     uint32_t chain = 0;
+//     void read(Context& context, json::Cursor& details);
+//     void writeParticular(Context& context, json::Writer& out) const;
+//   };
+//
+// convert<ChainEvent> is then the converter of a dispatch row: the life cycle of a record is
+// written once, here.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+
+#include "core/context.h"
+#include "events/dispatch_table.h"
+#include "events/event_header.h"
+#include "events/names.h"
+#include "json/cursor.h"
+#include "json/writer.h"
+
+namespace morv::events {
+
+template <typename Record>
+concept EventRecord = requires(Record& record, const Record& written, Context& context, json::Cursor& details,
+                               json::Writer& out) {
+  { record.header } -> std::convertible_to<EventHeader&>;
+  record.read(context, details);
+  written.writeParticular(context, out);
+};
+
+// Writes the event into the object the caller opened: "general" from the header, then
+// "particular". Also for records that were never read (the buildings of a small town).
+template <EventRecord Record>
+void writeEvent(Context& context, json::Writer& out, const Record& record) {
+  writeGeneral(context, out, record.header);
+  out.openObject("particular");
+  record.writeParticular(context, out);
+  out.closeObject();
+}
+
+// The converter of a dispatch row: a record with its defaults, its header read through the event
+// cursor with the row's event type, its own members read through the details cursor, the event
+// written, the record dropped.
+template <EventRecord Record>
+void convert(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
+             EventType type) {
+  Record record;
+  readEventHeader(context, event, type, record.header);
+  record.read(context, details);
+  writeEvent(context, out, record);
+}
+
+// For a converter that writes several target events for one source event: ends the event object
+// being written and opens the next element of the level's "events" array, which the dispatch
+// closes as it closes any event.
+void startNextEvent(json::Writer& out);
+
+}  // namespace morv::events

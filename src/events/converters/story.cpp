@@ -1,0 +1,84 @@
+#include "events/converters/story.h"
+
+#include "core/abort.h"
+#include "events/names.h"
+#include "events/picture.h"
+
+namespace morv::events {
+
+namespace {
+
+constexpr uint32_t kNullNotImplemented = 0xcd941;
+
+}  // namespace
+
+void AddNpcEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.enumeration("picture_distance", names::kDistance, distance);
+  details.textIfPresent("npc", character);
+  details.integerInto("npc_added_with_pcnt_of_max_hitpoints", HitPointModification);
+  UseOriginal = 0;
+  details.textIfPresent("text", header.text);
+  details.textIfPresent("picture", header.picture1.fileName);
+}
+
+void AddNpcEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.enumeration("distance", distance, names::kDistance);
+  out.text("character", character);
+  out.int32("HitPointModification", HitPointModification);
+  out.truth("UseOriginal", UseOriginal);
+}
+
+void NpcSaysEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.textIfPresent("if_npc_in_party", characterID);
+  details.enumeration("picture_distance", names::kDistance, distance);
+  details.textIfPresent("picture", header.picture1.fileName);
+  details.setQuiet();
+  details.textInto("sound", sound);
+  mustHitReturn = details.lenientFlag("text_1_press_return");
+  highlight = details.lenientFlag("text_1_highlight");
+  details.textIfPresent("text_1", header.text);
+  details.textIfPresent("text_2", header.text2);
+  details.textIfPresent("text_3", header.text3);
+}
+
+void NpcSaysEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.text("characterID", characterID);
+  out.enumeration("distance", distance, names::kDistance);
+  out.textIfNotEmpty("sound", sound);
+  out.truth("mustHitReturn", mustHitReturn);
+  out.truth("highlight", highlight);
+}
+
+void JournalEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.integerInto("journalEntry", journalEntry);
+}
+
+void JournalEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.int32("journalEntry", journalEntry);
+}
+
+void CampEvent::read(Context& /*context*/, json::Cursor& details) {
+  forceExit = details.lenientFlag("force_backup_one_step");
+  readPictureByName(details, "picture", header.picture1);
+}
+
+void CampEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.truth("forceExit", forceExit);
+}
+
+void ChainEvent::read(Context& /*context*/, json::Cursor& details) {
+  chain = 0;
+  details.setQuiet();
+  details.integerInto("chain_event", chain);
+}
+
+void ChainEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.uint32("chain", chain);
+}
+
+void convertNull(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
+                 json::Writer& /*out*/, EventType /*type*/) {
+  abortNotImplemented(kNullNotImplemented);
+}
+
+}  // namespace morv::events

@@ -1,0 +1,68 @@
+// The events that bring characters and story into a level, and the two plain control events: Add
+// NPC, NPC Says, Journal, Camp, Chain and Null.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/context.h"
+#include "events/converter.h"
+#include "events/event_header.h"
+#include "json/cursor.h"
+#include "json/writer.h"
+
+namespace morv::events {
+
+struct AddNpcEvent {
+  EventHeader header;
+  int32_t distance = 0;  // names::kDistance
+  std::string character;
+  int32_t HitPointModification = 0;
+  int32_t UseOriginal = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct NpcSaysEvent {
+  EventHeader header;
+  std::string characterID;
+  int32_t distance = 0;  // names::kDistance
+  std::string sound;
+  int32_t mustHitReturn = 0;
+  int32_t highlight = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct JournalEvent {
+  EventHeader header;
+  int32_t journalEntry = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+// Also the inn of a small town, written from a record that was never read.
+struct CampEvent {
+  EventHeader header;
+  int32_t forceExit = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct ChainEvent {
+  EventHeader header;
+  uint32_t chain = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+// "Null" has no conversion: the run stops before anything of the event is read.
+void convertNull(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
+                 EventType type);
+
+}  // namespace morv::events

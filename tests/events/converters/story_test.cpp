@@ -1,0 +1,212 @@
+#include "events/converters/story.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "converter_fixture.h"
+
+namespace morv::events {
+namespace {
+
+using testing::event;
+using testing::general;
+using testing::LevelScene;
+using testing::missing;
+
+struct Case {
+  const char* name;
+  std::string source;   // the level's events
+  std::string written;  // the events the level file holds
+  std::string reports;  // the console and the report log
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoryEvents : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StoryEvents, AreWrittenAsTheTargetEvent) {
+  const Case& c = GetParam();
+  LevelScene level;
+  level.context.artMap.add({"tent", "camp_Tent.png"});
+  testing::Converted converted = level.convert(c.source);
+  EXPECT_EQ(converted.events, c.written);
+  EXPECT_EQ(converted.console, c.reports);
+  EXPECT_EQ(converted.log, c.reports);
+  EXPECT_EQ(converted.stopped, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoryEvents,
+    ::testing::Values(
+        Case{"AddNpcWithEveryKey",
+             event("Add NPC",
+                   R"("picture_distance":"Nearby","npc":"Bob","npc_added_with_pcnt_of_max_hitpoints":"75",)"
+                   R"("text":"Hello","picture":"face")",
+                   R"("text":"event text")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"Add NPC\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"text\":\"Hello\"\n"
+             "   }"
+             R"(,
+   "particular":{
+      "distance":"Nearby",
+      "character":"Bob",
+      "HitPointModification":"75",
+      "UseOriginal":"false"
+   }
+})",
+             ""},
+        // Distances match in their letter case only; an absent "text" keeps the event's own text;
+        // "picture" names no picture when the event has none.
+        Case{"AddNpcWithoutKeys",
+             event("Add NPC", R"("picture_distance":"nearby")", R"("text":"event text")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"Add NPC\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"text\":\"event text\"\n"
+             "   },\n"
+             "   \"particular\":{\n"
+             "      \"distance\":\"Up Close\",\n"
+             "      \"character\":\"\",\n"
+             "      \"HitPointModification\":\"0\",\n"
+             "      \"UseOriginal\":\"false\"\n"
+             "   }\n"
+             "}",
+             missing("npc", 3) + missing("npc_added_with_pcnt_of_max_hitpoints", 3) + missing("text", 3) +
+                 missing("picture", 3)},
+        // The keys after the picture are quiet; texts 2 and 3 become the event's second and third text.
+        Case{"NpcSaysTexts",
+             event("NPC Says",
+                   R"("if_npc_in_party":"Ann","picture_distance":"Far Away","text_1_press_return":"yes",)"
+                   R"("text_2":"second","text_3":"third")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"NPC Says\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"text2\":\"second\",\n"
+             "      \"text3\":\"third\"\n"
+             "   },\n"
+             "   \"particular\":{\n"
+             "      \"characterID\":\"Ann\",\n"
+             "      \"distance\":\"Far Away\",\n"
+             "      \"mustHitReturn\":\"true\",\n"
+             "      \"highlight\":\"false\"\n"
+             "   }\n"
+             "}",
+             missing("picture", 3)},
+        Case{"NpcSaysSound", event("NPC Says", R"("sound":"bell","text_1":"first","text_1_highlight":"1")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"NPC Says\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"text\":\"first\"\n"
+             "   },\n"
+             "   \"particular\":{\n"
+             "      \"characterID\":\"\",\n"
+             "      \"distance\":\"Up Close\",\n"
+             "      \"sound\":\"bell\",\n"
+             "      \"mustHitReturn\":\"false\",\n"
+             "      \"highlight\":\"true\"\n"
+             "   }\n"
+             "}",
+             missing("if_npc_in_party", 3) + missing("picture_distance", 3) + missing("picture", 3)},
+        Case{"JournalIsAddToJournal", event("Journal", R"("journalEntry":"12")"),
+             general("Add To Journal") + R"(,
+   "particular":{
+      "journalEntry":"12"
+   }
+})",
+             ""},
+        Case{"JournalWithoutEntry", event("Journal", ""), general("Add To Journal") + R"(,
+   "particular":{
+      "journalEntry":"0"
+   }
+})",
+             missing("journalEntry", 3)},
+        // The picture named in "details" replaces the event's own and is mapped through the art map.
+        Case{"CampWithPicture",
+             event("Camp", R"("force_backup_one_step":"yes","picture":"tent")", R"("picture":"other")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"Camp\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"picture1\":{\n"
+             "         \"picType\":[SmallPicDib],\n"
+             "         \"filename\":\"camp_Tent.png\",\n"
+             "         \"timeDelay\":\"0\",\n"
+             "         \"numFrame\":\"0\",\n"
+             "         \"width\":\"0\",\n"
+             "         \"height\":\"0\",\n"
+             "         \"flags\":\"4\",\n"
+             "         \"maxLoops\":\"1\",\n"
+             "         \"style\":\"0\",\n"
+             "         \"allowCentering\":\"true\",\n"
+             "         \"useAlpha\":\"false\",\n"
+             "         \"alpha\":\"0\"\n"
+             "      }\n"
+             "   },\n"
+             "   \"particular\":{\n"
+             "      \"forceExit\":\"true\"\n"
+             "   }\n"
+             "}",
+             ""},
+        // Without "picture" in "details" the event's own picture is gone too, and nothing is reported
+        // for it.
+        Case{"CampWithoutKeys", event("Camp", "", R"("picture":"other")"), general("Camp") + R"(,
+   "particular":{
+      "forceExit":"false"
+   }
+})",
+             missing("force_backup_one_step", 3)},
+        Case{"Chain", event("Chain", R"("chain_event":"4000000000")"), general("Chain") + R"(,
+   "particular":{
+      "chain":"2147483647"
+   }
+})",
+             ""},
+        Case{"ChainWithoutItsKey", event("Chain", ""), general("Chain") + R"(,
+   "particular":{
+      "chain":"0"
+   }
+})",
+             ""}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// "Null" stops the run before anything of the event is read, so its header reports nothing; the
+// event's object stays open as the dispatch opened it.
+TEST(NullEvent, StopsTheRun) {
+  LevelScene level;
+  testing::Converted converted = level.convert("{\"type\":\"Null\",\"details\":{}}");
+  EXPECT_EQ(converted.stopped, "Not Implemetned cd941");
+  EXPECT_EQ(converted.events, "{");
+  EXPECT_EQ(converted.console, "");
+}
+
+}  // namespace
+}  // namespace morv::events
