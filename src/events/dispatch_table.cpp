@@ -4,7 +4,10 @@
 #include <array>
 
 #include "events/converter.h"
+#include "events/converters/questions.h"
 #include "events/converters/story.h"
+#include "events/converters/tours.h"
+#include "events/converters/transport.h"
 
 namespace morv::events {
 
@@ -20,20 +23,20 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Combat Treasure", EventType::kCombatTreasure, nullptr},
     {"Damage", EventType::kDamage, nullptr},
     {"Encounter", EventType::kEncounter, nullptr},
-    {"Enter Password", EventType::kEnterPassword, nullptr},
+    {"Enter Password", EventType::kEnterPassword, convert<EnterPasswordEvent>},
     {"Gain Experience", EventType::kGainExperience, nullptr},
     {"Give Treasure", EventType::kGiveTreasure, nullptr},
-    {"Guided Tour", EventType::kGuidedTour, nullptr},
+    {"Guided Tour", EventType::kGuidedTour, convert<GuidedTourEvent>},
     {"HealParty", EventType::kHealParty, nullptr},
     {"Journal", EventType::kAddToJournal, convert<JournalEvent>},
     {"Monster", EventType::kNoEvent, nullptr},
     {"NPC Says", EventType::kNpcSays, convert<NpcSaysEvent>},
     {"Null", EventType::kNoEvent, convertNull},
-    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Pass Time", EventType::kPassTime, convert<PassTimeEvent>},
     {"Pick One Combat", EventType::kCombat, nullptr},
-    {"Quest Stage", EventType::kQuestStage, nullptr},
-    {"Question Button", EventType::kQuestionButton, nullptr},
-    {"Question List", EventType::kQuestionList, nullptr},
+    {"Quest Stage", EventType::kQuestStage, convert<QuestStageEvent>},
+    {"Question Button", EventType::kQuestionButton, convert<QuestionButtonEvent>},
+    {"Question List", EventType::kQuestionList, convert<QuestionListEvent>},
     {"Question Yes No", EventType::kQuestionYesNo, nullptr},
     {"Random", EventType::kRandomEvent, nullptr},
     {"Remove NPC", EventType::kRemoveNpc, nullptr},
@@ -42,16 +45,16 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Small Town", EventType::kSmallTown, nullptr},
     {"Sounds", EventType::kSounds, nullptr},
     {"Special Items", EventType::kSpecialItem, nullptr},
-    {"Stairs", EventType::kTransferModule, nullptr},
+    {"Stairs", EventType::kTransferModule, convert<StairsEvent>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
     {"Tavern", EventType::kTavern, nullptr},
     {"Tavern Tales", EventType::kTavernTales, nullptr},
-    {"Teleporter", EventType::kTransferModule, nullptr},
+    {"Teleporter", EventType::kTransferModule, convert<TeleporterEvent>},
     {"Temple", EventType::kTemple, nullptr},
     {"Text Statement", EventType::kTextStatement, nullptr},
     {"Tour", EventType::kNoEvent, nullptr},
     {"Training Hall", EventType::kTrainingHall, nullptr},
-    {"Transfer Module", EventType::kTransferModule, nullptr},
+    {"Transfer Module", EventType::kTransferModule, convert<TransferEvent>},
     {"Utilities", EventType::kUtilities, nullptr},
     {"Vault", EventType::kVault, nullptr},
     {"Who Pays", EventType::kWhoPays, nullptr},
