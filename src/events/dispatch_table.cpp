@@ -4,7 +4,9 @@
 #include <array>
 
 #include "events/converter.h"
+#include "events/converters/combat.h"
 #include "events/converters/questions.h"
+#include "events/converters/rewards.h"
 #include "events/converters/story.h"
 #include "events/converters/tours.h"
 #include "events/converters/transport.h"
@@ -19,21 +21,21 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Add NPC", EventType::kAddNpc, convert<AddNpcEvent>},
     {"Camp", EventType::kCamp, convert<CampEvent>},
     {"Chain", EventType::kChain, convert<ChainEvent>},
-    {"Combat", EventType::kCombat, nullptr},
-    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
-    {"Damage", EventType::kDamage, nullptr},
-    {"Encounter", EventType::kEncounter, nullptr},
+    {"Combat", EventType::kCombat, convert<CombatEvent>},
+    {"Combat Treasure", EventType::kCombatTreasure, convert<CombatTreasureEvent>},
+    {"Damage", EventType::kDamage, convert<DamageEvent>},
+    {"Encounter", EventType::kEncounter, convert<EncounterEvent>},
     {"Enter Password", EventType::kEnterPassword, convert<EnterPasswordEvent>},
-    {"Gain Experience", EventType::kGainExperience, nullptr},
-    {"Give Treasure", EventType::kGiveTreasure, nullptr},
+    {"Gain Experience", EventType::kGainExperience, convert<GainExperienceEvent>},
+    {"Give Treasure", EventType::kGiveTreasure, convert<GiveTreasureEvent>},
     {"Guided Tour", EventType::kGuidedTour, convert<GuidedTourEvent>},
-    {"HealParty", EventType::kHealParty, nullptr},
+    {"HealParty", EventType::kHealParty, convert<HealPartyEvent>},
     {"Journal", EventType::kAddToJournal, convert<JournalEvent>},
-    {"Monster", EventType::kNoEvent, nullptr},
+    {"Monster", EventType::kNoEvent, convertMonster},
     {"NPC Says", EventType::kNpcSays, convert<NpcSaysEvent>},
     {"Null", EventType::kNoEvent, convertNull},
     {"Pass Time", EventType::kPassTime, convert<PassTimeEvent>},
-    {"Pick One Combat", EventType::kCombat, nullptr},
+    {"Pick One Combat", EventType::kCombat, convert<CombatEvent>},
     {"Quest Stage", EventType::kQuestStage, convert<QuestStageEvent>},
     {"Question Button", EventType::kQuestionButton, convert<QuestionButtonEvent>},
     {"Question List", EventType::kQuestionList, convert<QuestionListEvent>},
