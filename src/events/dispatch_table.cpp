@@ -4,7 +4,9 @@
 #include <array>
 
 #include "events/converter.h"
+#include "events/converters/services.h"
 #include "events/converters/story.h"
+#include "events/converters/towns.h"
 
 namespace morv::events {
 
@@ -38,22 +40,22 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Random", EventType::kRandomEvent, nullptr},
     {"Remove NPC", EventType::kRemoveNpc, nullptr},
     {"Rest", EventType::kNoEvent, nullptr},
-    {"Shop", EventType::kShop, nullptr},
-    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Shop", EventType::kShop, convert<ShopEvent>},
+    {"Small Town", EventType::kSmallTown, convertSmallTown},
     {"Sounds", EventType::kSounds, nullptr},
     {"Special Items", EventType::kSpecialItem, nullptr},
     {"Stairs", EventType::kTransferModule, nullptr},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
+    {"Tavern", EventType::kTavern, convert<TavernEvent>},
+    {"Tavern Tales", EventType::kTavernTales, convert<TavernTalesEvent>},
     {"Teleporter", EventType::kTransferModule, nullptr},
-    {"Temple", EventType::kTemple, nullptr},
+    {"Temple", EventType::kTemple, convert<TempleEvent>},
     {"Text Statement", EventType::kTextStatement, nullptr},
     {"Tour", EventType::kNoEvent, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Training Hall", EventType::kTrainingHall, convert<TrainingHallEvent>},
     {"Transfer Module", EventType::kTransferModule, nullptr},
     {"Utilities", EventType::kUtilities, nullptr},
-    {"Vault", EventType::kVault, nullptr},
+    {"Vault", EventType::kVault, convert<VaultEvent>},
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
 }};
