@@ -7,8 +7,10 @@
 #include "events/converters/combat.h"
 #include "events/converters/questions.h"
 #include "events/converters/rewards.h"
+#include "events/converters/services.h"
 #include "events/converters/story.h"
 #include "events/converters/tours.h"
+#include "events/converters/towns.h"
 #include "events/converters/transport.h"
 
 namespace morv::events {
@@ -43,22 +45,22 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Random", EventType::kRandomEvent, nullptr},
     {"Remove NPC", EventType::kRemoveNpc, nullptr},
     {"Rest", EventType::kNoEvent, nullptr},
-    {"Shop", EventType::kShop, nullptr},
-    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Shop", EventType::kShop, convert<ShopEvent>},
+    {"Small Town", EventType::kSmallTown, convertSmallTown},
     {"Sounds", EventType::kSounds, nullptr},
     {"Special Items", EventType::kSpecialItem, nullptr},
     {"Stairs", EventType::kTransferModule, convert<StairsEvent>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
+    {"Tavern", EventType::kTavern, convert<TavernEvent>},
+    {"Tavern Tales", EventType::kTavernTales, convert<TavernTalesEvent>},
     {"Teleporter", EventType::kTransferModule, convert<TeleporterEvent>},
-    {"Temple", EventType::kTemple, nullptr},
+    {"Temple", EventType::kTemple, convert<TempleEvent>},
     {"Text Statement", EventType::kTextStatement, nullptr},
     {"Tour", EventType::kNoEvent, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Training Hall", EventType::kTrainingHall, convert<TrainingHallEvent>},
     {"Transfer Module", EventType::kTransferModule, convert<TransferEvent>},
     {"Utilities", EventType::kUtilities, nullptr},
-    {"Vault", EventType::kVault, nullptr},
+    {"Vault", EventType::kVault, convert<VaultEvent>},
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
 }};
