@@ -18,9 +18,10 @@ log="$out/JReaderErrors.txt"
 if [ -s "$log" ]; then
   reports=$(grep -c 'Error occurred at line number' "$log" || true)
   echo
-  echo "The $reports report(s) above (\"Cannot determine weapon type ...\" and the like) are expected:"
-  echo "the sample design holds deliberate problems to show how the converter reports them and goes on."
-  echo "Each one was also logged, with its line in design.json, in $log."
+  echo "The $reports report(s) above (\"Cannot determine weapon type ...\" and the like) are expected: the"
+  echo "sample design holds, on purpose, values the converter cannot convert (it knows no weapon type but"
+  echo "\"hand_thrown\"), to show how a problem is reported and the run goes on. Each report was also"
+  echo "logged, with its line in design.json, in $log (README: \"Messages and what they mean\")."
 fi
 expected=examples/sample-expected
 differ=()
