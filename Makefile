@@ -1,6 +1,6 @@
-# make demo  - build convertmorv (Release) and convert the bundled sample design under build/demo/
-# make test  - install what is missing, build, and run every test, also under ASan and UBSan
-# make build - build convertmorv (Release) into build/release/
+# make demo    - build convertmorv (Release) and convert the bundled sample design under build/demo/
+# make test    - install what is missing, build with the tests, and run them all, also under ASan and UBSan
+# make build   - build convertmorv (Release) into build/release/; needs no GoogleTest
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,33 +8,43 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 WINDOWS := build/windows
 
-.PHONY: all deps build test test-release test-sanitize test-windows windows demo format clean
+# ctest does not show why a test was skipped; the skipping tests print a "skipped: <reason>" line,
+# shown here from the log of the run.
+show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
+
+.PHONY: all deps deps-test build test test-release test-sanitize test-windows windows demo format clean
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh build
 
+deps-test:
+	@scripts/install-deps.sh test
+
+# The tests are a build option (MORV_TESTS, off by default); the program alone needs no GoogleTest.
 $(RELEASE)/CMakeCache.txt:
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release
-
-$(SANITIZE)/CMakeCache.txt:
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON
 
 $(WINDOWS)/CMakeCache.txt:
 	cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DMORV_PLATFORM=windows -DMORV_TESTS=OFF
 
 build: deps $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS) --target convertmorv
+
+test-release: deps-test build
+	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
-
-test-release: build
 	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	$(call show-skips,$(RELEASE))
 
-test-sanitize: deps $(SANITIZE)/CMakeCache.txt
+test-sanitize: deps-test
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_TESTS=ON >/dev/null
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	$(call show-skips,$(SANITIZE))
 
 windows:
 	@scripts/install-windows-deps.sh
