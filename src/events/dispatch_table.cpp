@@ -4,6 +4,8 @@
 #include <array>
 
 #include "events/converter.h"
+#include "events/converters/logic.h"
+#include "events/converters/prompts.h"
 #include "events/converters/story.h"
 
 namespace morv::events {
@@ -34,28 +36,28 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Quest Stage", EventType::kQuestStage, nullptr},
     {"Question Button", EventType::kQuestionButton, nullptr},
     {"Question List", EventType::kQuestionList, nullptr},
-    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
-    {"Random", EventType::kRandomEvent, nullptr},
-    {"Remove NPC", EventType::kRemoveNpc, nullptr},
-    {"Rest", EventType::kNoEvent, nullptr},
+    {"Question Yes No", EventType::kQuestionYesNo, convert<QuestionYesNoEvent>},
+    {"Random", EventType::kRandomEvent, convert<RandomEvent>},
+    {"Remove NPC", EventType::kRemoveNpc, convert<RemoveNpcEvent>},
+    {"Rest", EventType::kNoEvent, convertRest},
     {"Shop", EventType::kShop, nullptr},
     {"Small Town", EventType::kSmallTown, nullptr},
-    {"Sounds", EventType::kSounds, nullptr},
-    {"Special Items", EventType::kSpecialItem, nullptr},
+    {"Sounds", EventType::kSounds, convert<SoundsEvent>},
+    {"Special Items", EventType::kSpecialItem, convert<SpecialItemEvent>},
     {"Stairs", EventType::kTransferModule, nullptr},
-    {"TakePartyItems", EventType::kTakePartyItems, nullptr},
+    {"TakePartyItems", EventType::kTakePartyItems, convert<TakePartyItemsEvent>},
     {"Tavern", EventType::kTavern, nullptr},
     {"Tavern Tales", EventType::kTavernTales, nullptr},
     {"Teleporter", EventType::kTransferModule, nullptr},
     {"Temple", EventType::kTemple, nullptr},
-    {"Text Statement", EventType::kTextStatement, nullptr},
-    {"Tour", EventType::kNoEvent, nullptr},
+    {"Text Statement", EventType::kTextStatement, convert<TextStatementEvent>},
+    {"Tour", EventType::kNoEvent, convertTour},
     {"Training Hall", EventType::kTrainingHall, nullptr},
     {"Transfer Module", EventType::kTransferModule, nullptr},
-    {"Utilities", EventType::kUtilities, nullptr},
+    {"Utilities", EventType::kUtilities, convert<UtilitiesEvent>},
     {"Vault", EventType::kVault, nullptr},
-    {"Who Pays", EventType::kWhoPays, nullptr},
-    {"Who Tries", EventType::kWhoTries, nullptr},
+    {"Who Pays", EventType::kWhoPays, convert<WhoPaysEvent>},
+    {"Who Tries", EventType::kWhoTries, convert<WhoTriesEvent>},
 }};
 
 constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
