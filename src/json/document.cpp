@@ -396,6 +396,14 @@ NodeId Document::findMember(NodeId container, std::string_view name) const {
   return kNoNode;
 }
 
+NodeId Document::nextNamesake(NodeId member) const {
+  const std::string_view wanted = name(member);
+  for (NodeId id = nodes_[member].next; id != kNoNode; id = nodes_[id].next) {
+    if (name(id) == wanted) return id;
+  }
+  return kNoNode;
+}
+
 void Document::release() {
   if (released_) return;
   released_ = true;

@@ -77,6 +77,9 @@ class Document {
 
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
+  // The next member after `member` in its object with the same name, or kNoNode: a walk on from
+  // `member`, so stepping through every member of one name visits the object once.
+  NodeId nextNamesake(NodeId member) const;
 
   // Frees the tree: a dot for every thousandth list freed in the run, a line end after every
   // forty-thousandth. Nothing happens the second time.
