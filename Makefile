@@ -1,12 +1,16 @@
 # make demo  - build convertmorv (Release) and convert the bundled sample design under build/demo/
 # make test  - install what is missing, build, and run every test, also under ASan and UBSan
 # make build - build convertmorv (Release) into build/release/
+# make fuzz  - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
+# make stress - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
 
-.PHONY: all deps build test test-release test-sanitize demo format clean
+.PHONY: all deps build test test-release test-sanitize test-fuzz fuzz stress demo format clean
+
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -30,7 +34,16 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+# A short session of every fuzz target, so each run of the tests fuzzes a little.
+test-fuzz:
+	@scripts/install-deps.sh fuzz
+	JOBS=$(JOBS) scripts/fuzz.sh 20
+
+test: test-release test-sanitize test-fuzz
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo

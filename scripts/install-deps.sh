@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, when it is missing: Debian packages via apt-get when
-# run as root; otherwise prints the one apt-get line to run.
+# run as root; otherwise prints the one apt-get line to run. With "fuzz" it sees to clang and its
+# libFuzzer runtime instead.
 set -eu
 packages=(cmake make g++ libgtest-dev)
+[ "${1:-}" = fuzz ] && packages=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
