@@ -35,11 +35,17 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	  ctest --output-on-failure -j $(JOBS)
 
 # A short session of every fuzz target, so each run of the tests fuzzes a little.
-test-fuzz:
+test-stress: build
+	MORV_STRESS=1 $(RELEASE)/tests/morv_limits_tests
+
+fuzz:
 	@scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) scripts/fuzz.sh 20
 
 test: test-release test-sanitize test-fuzz
+
+stress: build
+	MORV_STRESS=1 $(RELEASE)/tests/morv_limits_tests
 
 fuzz:
 	@scripts/install-deps.sh fuzz
