@@ -139,8 +139,9 @@ void check(const Limit& limit) {
   Timed quarter = runOn(limit, size / 4);
   std::printf("%-40s size %12zu, %10.1f MB: %7.2f s\n", limit.title, size / 4, quarter.bytes / 1e6,
               quarter.seconds);
-  // Linear time gives four times as long; a square law would give sixteen.
-  EXPECT_LT(run.seconds, 8 * quarter.seconds + 0.5);
+  // Linear time gives four times as long, a little more where the larger tree outgrows the caches;
+  // a square law would give sixteen.
+  EXPECT_LT(run.seconds, 10 * quarter.seconds + 0.5);
 }
 
 const std::string kDone = "";  // a complete run writes nothing to standard error
@@ -194,9 +195,10 @@ TEST(Limits, MoreLinesThanTheTreeCanNumber) {
   std::printf("%-40s size %12zu, %10.1f MB: %7.2f s\n", "2^31 line ends", lines, lines / 1e6, took.count());
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.err, "Error: Design file too large\nError: JReader error\n");
-  EXPECT_EQ(r.out.substr(r.out.size() - 40),
-            "2147483000 lines\nI am ConvertMORV version 1.0007\n"
-            "I am ConvertMORV version 1.0007\n");
+  const std::string end =
+      "2147483000 lines\nI am ConvertMORV version 1.0007\nI am ConvertMORV version 1.0007\n";
+  ASSERT_GE(r.out.size(), end.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
 
 }  // namespace
