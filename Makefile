@@ -35,10 +35,7 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	  ctest --output-on-failure -j $(JOBS)
 
 # A short session of every fuzz target, so each run of the tests fuzzes a little.
-test-stress: build
-	MORV_STRESS=1 $(RELEASE)/tests/morv_limits_tests
-
-fuzz:
+test-fuzz:
 	@scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) scripts/fuzz.sh 20
 
