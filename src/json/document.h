@@ -39,10 +39,18 @@ enum Status : int32_t {
 // Objects or arrays nested deeper than this are a structural error.
 inline constexpr size_t kMaxDepth = 1000;
 
+// What the tree can hold: texts with 32-bit lengths, signed 32-bit line numbers. A longer token or
+// a further line stops the run with "Design file too large" (as do more nodes than 32-bit ids
+// count). Tests lower them to reach the stop with small inputs.
+struct Limits {
+  uint64_t maxTextLength = 0xFFFFFFFFu;
+  int32_t maxLine = 0x7FFFFFFF;
+};
+
 class Document {
  public:
   // Takes the whole file. Progress lines and the release dots go to the console.
-  Document(std::string bytes, Console& console);
+  Document(std::string bytes, Console& console, Limits limits = {});
   ~Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
@@ -137,6 +145,7 @@ class Document {
   Token readUnquoted();
   bool readProtected(char& c);
   void newLine();
+  TextRef textRef(uint64_t off, size_t len) const;
   void setStatus(int32_t code);
   [[noreturn]] void structuralError(std::string text);
   int32_t stopParse();
@@ -150,6 +159,7 @@ class Document {
 
   std::string bytes_;
   Console& console_;
+  Limits limits_;
   size_t pos_ = 0;
   uint32_t line_ = 1;
   int32_t status_ = kOk;
