@@ -19,8 +19,8 @@ namespace morv::events {
 
 namespace {
 
-// One row per source type, sorted by its text. A row's event type is the "eventType" its events are
-// written with, which is not always the type the source text names.
+// One row per source type, sorted by its text, each with its converter. A row's event type is the "eventType"
+// its events are written with, which is not always the type the source text names.
 constexpr std::array<DispatchRow, 43> kRows = {{
     {"Add NPC", EventType::kAddNpc, convert<AddNpcEvent>},
     {"Camp", EventType::kCamp, convert<CampEvent>},
@@ -74,6 +74,14 @@ constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
   return true;
 }
 static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
+
+constexpr bool everyRowConverts(const std::array<DispatchRow, kRows.size()>& rows) {
+  for (const DispatchRow& row : rows) {
+    if (row.convert == nullptr) return false;
+  }
+  return true;
+}
+static_assert(everyRowConverts(kRows), "every source type needs its converter");
 
 bool bySourceType(const DispatchRow& row, std::string_view type) {
   return row.sourceType < type;

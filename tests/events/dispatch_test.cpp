@@ -99,6 +99,10 @@ TEST(DispatchTableTest, HoldsEverySourceTypeWithItsEventType) {
   EXPECT_EQ(rows, expected);
 }
 
+TEST(DispatchTableTest, EverySourceTypeHasItsConverter) {
+  for (const DispatchRow& row : dispatchTable()) EXPECT_NE(row.convert, nullptr) << row.sourceType;
+}
+
 TEST(DispatchTableTest, FindsTypesExactly) {
   struct Case {
     std::string_view type;
