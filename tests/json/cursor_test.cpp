@@ -230,6 +230,37 @@ TEST(CursorGetters, AbsentMembersGiveDefaultsAndLeaveVariables) {
   EXPECT_EQ(c.strictFlag("x"), 0);
 }
 
+// A compared text gives the value of the first word it matches, in its letter case; anything else,
+// an absent member included, gives the fallback and, where a message is given, that report.
+TEST(CursorCompared, MatchesWordsWithAFallbackAndAReport) {
+  constexpr names::Word kWords[] = {{"nearby", 1}, {"far away", 2}, {"far", 3}};
+  struct Case {
+    const char* member;
+    names::Match match;
+    const char* unknown;
+    int32_t value;
+    std::string console;
+  };
+  const Case cases[] = {
+      {"near", names::Match::kWhole, "", 1, ""},
+      {"far", names::Match::kWhole, "", 2, ""},
+      {"capital", names::Match::kWhole, "", -1, ""},
+      {"capital", names::Match::kWhole, "Cannot tell", -1,
+       "Cannot tell\n   Error occurred at line number 1\n\n"},
+      {"absent", names::Match::kWhole, "Cannot tell", -1,
+       "Cannot find data named absent\n   Error occurred at line number 1\n\n"
+       "Cannot tell\n   Error occurred at line number 1\n\n"},
+      {"longer", names::Match::kWhole, "", -1, ""},
+      {"longer", names::Match::kPrefix, "", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    Fixture f(R"({"near":"nearby","far":"far away","capital":"Far Away","longer":"far away hills"})");
+    EXPECT_EQ(f.cursor.compared(c.member, kWords, -1, c.unknown, c.match), c.value);
+    EXPECT_EQ(f.console.capturedOut(), c.console);
+  }
+}
+
 TEST(CursorBitSet, SetsTheBitsOfTheNamesFound) {
   Fixture f("{pics:[WallDib,IconDib,Unknown],none:[]}");
   Cursor c = f.cursor.copy();

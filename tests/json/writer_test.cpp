@@ -143,6 +143,35 @@ TEST(Writer, BitSetsStandOnOneLine) {
   EXPECT_TRUE(w.lineBreaks());
 }
 
+// A compact object starts on its own line as any member does, stands on one line, and leaves the line
+// breaks as it found them; a bit set inside it keeps it on that line.
+TEST(Writer, CompactObjectsStandOnOneLine) {
+  WriterFixture f;
+  f.w.openObject();
+  f.w.compactObject("affects", [&] {
+    f.w.text("who", "None");
+    f.w.bitSet("kinds", uint8_t{5}, kDistances);
+    f.w.int32("chance", int32_t{7});
+  });
+  f.w.openArray("list");
+  f.w.compactElement([&] { f.w.text("a", "1"); });
+  f.w.compactElement([&] {});
+  f.w.closeArray();
+  f.w.setLineBreaks(false);
+  f.w.compactObject("inline", [&] { f.w.text("b", "2"); });
+  f.w.text("still", "off");
+  f.w.setLineBreaks(true);
+  f.w.closeObject();
+  EXPECT_EQ(f.text(),
+            "{\n"
+            "   \"affects\":{\"who\":\"None\",\"kinds\":[Up Close,Far Away],\"chance\":\"7\"},\n"
+            "   \"list\":[\n"
+            "      {\"a\":\"1\"},\n"
+            "      {}\n"
+            "   ],\"inline\":{\"b\":\"2\"},\"still\":\"off\"\n"
+            "}");
+}
+
 TEST(Writer, ByteStringsAreCutIntoChunksOfAtMostFortyBytes) {
   struct Case {
     size_t bytes;
