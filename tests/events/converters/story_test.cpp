@@ -9,33 +9,18 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
 using testing::LevelScene;
 using testing::missing;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class StoryEvents : public ::testing::TestWithParam<Case> {};
+class StoryEvents : public testing::ConverterCases {};
 
 TEST_P(StoryEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 // "Null" stops the run before anything of the event is read, so its header reports nothing; the
 // event's object stays open as the dispatch opened it.
