@@ -15,7 +15,6 @@ using testing::event;
 using testing::expectConverted;
 using testing::general;
 using testing::generalWith;
-using testing::LevelScene;
 using testing::missing;
 using testing::reported;
 using testing::textMember;
@@ -398,13 +397,12 @@ INSTANTIATE_TEST_SUITE_P(
 // "Tour" stops the run before anything of the event is read, so its header reports nothing; the
 // event's object stays open as the dispatch opened it.
 TEST(TourEvent, StopsTheRun) {
-  LevelScene level;
-  testing::Converted converted = level.convert(
-      event("Tour", "", R"("trigger_Data":"x","chain_trigger":"odd")") + ",\n" + event("Remove NPC", ""));
-  EXPECT_EQ(converted.stopped, "Not Implemetned 551");
-  EXPECT_EQ(converted.events, "{");
-  EXPECT_EQ(converted.console, "");
-  EXPECT_EQ(converted.log, "");
+  expectConverted({.name = "Tour",
+                   .source = event("Tour", "", R"("trigger_Data":"x","chain_trigger":"odd")") + ",\n" +
+                             event("Remove NPC", ""),
+                   .written = "{",
+                   .reports = "",
+                   .stopped = "Not Implemetned 551"});
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ using testing::caseName;
 using testing::event;
 using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
 using testing::missing;
 
 class StoryEvents : public testing::ConverterCases {};
@@ -186,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
 // "Null" stops the run before anything of the event is read, so its header reports nothing; the
 // event's object stays open as the dispatch opened it.
 TEST(NullEvent, StopsTheRun) {
-  LevelScene level;
-  testing::Converted converted = level.convert("{\"type\":\"Null\",\"details\":{}}");
-  EXPECT_EQ(converted.stopped, "Not Implemetned cd941");
-  EXPECT_EQ(converted.events, "{");
-  EXPECT_EQ(converted.console, "");
+  expectConverted({.name = "Null",
+                   .source = "{\"type\":\"Null\",\"details\":{}}",
+                   .written = "{",
+                   .reports = "",
+                   .stopped = "Not Implemetned cd941"});
 }
 
 }  // namespace
