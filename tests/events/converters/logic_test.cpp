@@ -14,8 +14,11 @@ using testing::caseName;
 using testing::event;
 using testing::expectConverted;
 using testing::general;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 using testing::reported;
+using testing::textMember;
 
 // The fifth level of a design whose catalog holds a sword and one of two shields.
 const testing::LevelSetup kLevelFive{
@@ -44,30 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("special_item_key_quest":"special key 3","text":"A key glints","picture":"key",)"
                    R"("action":"give")",
                    R"("picture":"other")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Special Item\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"item_Key.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      },\n"
-             "      \"text\":\"A key glints\"\n"
-             "   }" +
+             generalWith("Special Item", picture1("item_Key.png") + textMember("A key glints")) +
                  kSpecialItemParticular,
              ""},
         // Only the beginning of the kind counts, in its letter case.

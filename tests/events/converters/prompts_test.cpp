@@ -16,6 +16,7 @@ using testing::expectConverted;
 using testing::general;
 using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 using testing::reported;
 using testing::textMember;
 
@@ -366,30 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                  reported("Cannot determine Picture distance", 3)},
         Case{"PictureFromTheDetails",
              event("Text Statement", statement({"Look", "", "", "", ""}, "Nearby") + R"(,"picture":"door")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Text Statement\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"wall_Door.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      },\n"
-             "      \"text\":\"Look\"\n"
-             "   }" +
+             generalWith("Text Statement", picture1("wall_Door.png") + textMember("Look")) +
                  statementParticular("Nearby"),
              ""}),
     caseName);

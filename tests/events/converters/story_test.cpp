@@ -14,7 +14,9 @@ using testing::caseName;
 using testing::event;
 using testing::expectConverted;
 using testing::general;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 
 class StoryEvents : public testing::ConverterCases {};
 
@@ -132,33 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The picture named in "details" replaces the event's own and is mapped through the art map.
         Case{"CampWithPicture",
              event("Camp", R"("force_backup_one_step":"yes","picture":"tent")", R"("picture":"other")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Camp\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"camp_Tent.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      }\n"
-             "   },\n"
-             "   \"particular\":{\n"
-             "      \"forceExit\":\"true\"\n"
-             "   }\n"
-             "}",
+             generalWith("Camp", picture1("camp_Tent.png")) + ",\n"
+                                                              "   \"particular\":{\n"
+                                                              "      \"forceExit\":\"true\"\n"
+                                                              "   }\n"
+                                                              "}",
              ""},
         // Without "picture" in "details" the event's own picture is gone too, and nothing is reported
         // for it.
