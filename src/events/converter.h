@@ -15,6 +15,8 @@
 
 #include <concepts>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/context.h"
 #include "events/dispatch_table.h"
@@ -59,5 +61,9 @@ void convert(Context& context, json::Cursor& event, json::Cursor& details, json:
 // being written and opens the next element of the level's "events" array, which the dispatch
 // closes as it closes any event.
 void startNextEvent(json::Writer& out);
+
+// The key of the n-th of a run of numbered keys: `prefix`, n in decimal with zeros before it up to
+// `width` digits, `suffix` ("button_" 3 "_label", "sound_" 7 "" with width 2 is "sound_07").
+std::string numberedKey(std::string_view prefix, int64_t n, std::string_view suffix = {}, size_t width = 0);
 
 }  // namespace morv::events

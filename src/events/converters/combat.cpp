@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "core/text.h"
 #include "events/names.h"
 #include "events/picture.h"
 
@@ -54,10 +53,6 @@ std::string upperCase(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return out;
-}
-
-std::string slotKey(std::string_view prefix, int32_t n, std::string_view suffix = {}) {
-  return cat(prefix, num(n), suffix);
 }
 
 void writeSoundList(json::Writer& out, json::Key key, const std::vector<std::string>& sounds) {
@@ -129,9 +124,9 @@ void CombatEvent::read(Context& /*context*/, json::Cursor& details) {
   noExperience = 0;
   for (int32_t n = 1; n <= kMonsterSlots; ++n) {
     MonsterEntry& monster = monsters.emplace_back();
-    monster.name = upperCase(details.text(slotKey("monster_", n, "_type")));
-    details.integerInto(slotKey("monster_", n, "_friendly"), monster.friendly);
-    details.integerInto(slotKey("monster_", n, "_count"), monster.number);
+    monster.name = upperCase(details.text(numberedKey("monster_", n, "_type")));
+    details.integerInto(numberedKey("monster_", n, "_friendly"), monster.friendly);
+    details.integerInto(numberedKey("monster_", n, "_count"), monster.number);
     monster.fixedNumberOfMonsters = 1;
   }
   readPictureByName(details, "picture", header.picture1);
@@ -171,13 +166,13 @@ void readTreasure(json::Cursor& details, MoneyData& money, ItemList& items, bool
   if (details.integerInto("jewelry", amount)) money.jewels.push_back({.value = amount, .id = 0});
   for (int32_t n = 1; n <= kTreasureSlots; ++n) {
     std::string item;
-    if (!details.textIfPresent(slotKey("item_", n), item)) continue;
+    if (!details.textIfPresent(numberedKey("item_", n), item)) continue;
     if (skipEmptyOrNone && (item.empty() || item == "none")) continue;
     ItemEntry& entry = items.emplace_back();
     entry.key = static_cast<int32_t>(items.size());
     entry.itemId = std::move(item);
     entry.quantity = 0;
-    details.integerInto(slotKey("item_", n, "_quantity"), entry.quantity);
+    details.integerInto(numberedKey("item_", n, "_quantity"), entry.quantity);
   }
 }
 
@@ -199,11 +194,11 @@ void EncounterEvent::read(Context& /*context*/, json::Cursor& details) {
   details.integerInto("escape_event", escapeChain);
   for (int32_t n = 1; n <= static_cast<int32_t>(buttons.size()); ++n) {
     EncounterButton& button = buttons[static_cast<size_t>(n - 1)];
-    button.optionResult = details.compared(slotKey("button_", n, "_action"), kButtonActionWords, 0);
-    button.present = details.lenientFlag(slotKey("button_", n, "_present"));
-    button.allowedUpClose = details.lenientFlag(slotKey("button_", n, "_allow_close"));
-    button.onlyUpClose = details.lenientFlag(slotKey("button_", n, "_allow_only_close"));
-    details.textIfPresent(slotKey("button_", n, "_label"), button.label);
+    button.optionResult = details.compared(numberedKey("button_", n, "_action"), kButtonActionWords, 0);
+    button.present = details.lenientFlag(numberedKey("button_", n, "_present"));
+    button.allowedUpClose = details.lenientFlag(numberedKey("button_", n, "_allow_close"));
+    button.onlyUpClose = details.lenientFlag(numberedKey("button_", n, "_allow_only_close"));
+    details.textIfPresent(numberedKey("button_", n, "_label"), button.label);
     button.chain = 0;
   }
 }

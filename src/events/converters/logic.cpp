@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "core/text.h"
 #include "events/names.h"
 
 namespace morv::events {
@@ -109,7 +108,7 @@ void UtilitiesEvent::read(Context& /*context*/, json::Cursor& details) {
   for (int n = 0; n < kUtilitiesItemKeys; ++n) {
     details.setQuiet();
     std::string key;
-    if (!details.textIfPresent(cat("multi_item_", num(n)), key)) continue;
+    if (!details.textIfPresent(numberedKey("multi_item_", n), key)) continue;
     const names::Word* special = names::matchWord(key, kSpecialKeys);
     if (special == nullptr) {
       details.report("Unknown Special Item");

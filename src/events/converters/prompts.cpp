@@ -1,6 +1,5 @@
 #include "events/converters/prompts.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "core/abort.h"
@@ -22,14 +21,6 @@ constexpr std::array<names::Word, 4> kStatementDistances = {{
     {"FarAway", 2},
     {"far away", 2},
 }};
-
-std::string messageKey(int n, std::string_view what) {
-  std::string key = "message_";
-  key += static_cast<char>('0' + n);
-  key += '_';
-  key.append(what);
-  return key;
-}
 
 }  // namespace
 
@@ -86,10 +77,8 @@ void RemoveNpcEvent::writeParticular(Context& /*context*/, json::Writer& out) co
 // Nothing makes the cursor quiet, so every absent key of the ten is reported.
 void SoundsEvent::read(Context& /*context*/, json::Cursor& details) {
   for (int n = 1; n <= kSoundKeys; ++n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "sound_%02d", n);
     std::string sound;
-    if (details.textIfPresent(key, sound)) sounds.push_back(std::move(sound));
+    if (details.textIfPresent(numberedKey("sound_", n, {}, 2), sound)) sounds.push_back(std::move(sound));
   }
 }
 
@@ -108,9 +97,11 @@ void TextStatementEvent::read(Context& /*context*/, json::Cursor& details) {
   std::array<std::string_view, kMessages> messages;
   std::array<bool, kMessages> hitReturn{};
   std::array<bool, kMessages> highlight{};
-  for (int n = 0; n < kMessages; ++n) messages[n] = details.text(messageKey(n + 1, "text"));
-  for (int n = 0; n < kMessages; ++n) hitReturn[n] = details.truth(messageKey(n + 1, "hit_return"));
-  for (int n = 0; n < kMessages; ++n) highlight[n] = details.truth(messageKey(n + 1, "highlight"));
+  for (int n = 0; n < kMessages; ++n) messages[n] = details.text(numberedKey("message_", n + 1, "_text"));
+  for (int n = 0; n < kMessages; ++n)
+    hitReturn[n] = details.truth(numberedKey("message_", n + 1, "_hit_return"));
+  for (int n = 0; n < kMessages; ++n)
+    highlight[n] = details.truth(numberedKey("message_", n + 1, "_highlight"));
   forceBackup = details.lenientFlag("force_backup_one_step");
   const std::string_view distanceText = details.text("picture_distance");
 

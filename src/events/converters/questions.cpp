@@ -29,31 +29,23 @@ constexpr names::Word kQuestAcceptWords[] = {
 constexpr std::string_view kQuestPrefix = "special quest ";
 constexpr names::Word kQuestPrefixWords[] = {{kQuestPrefix, 0}};
 
-// The key of button or answer n (counted from 1): `before` n `after`.
-std::string numbered(std::string_view before, size_t n, std::string_view after) {
-  std::string key(before);
-  key += std::to_string(n);
-  key.append(after);
-  return key;
-}
-
 }  // namespace
 
 void QuestionButtonEvent::read(Context& /*context*/, json::Cursor& details) {
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    buttons[n - 1].forceBackup = details.lenientFlag(numbered("button_", n, "_force_backup_one_step"));
+    buttons[n - 1].forceBackup = details.lenientFlag(numberedKey("button_", n, "_force_backup_one_step"));
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    details.integerInto(numbered("button_", n, "_chain_event"), buttons[n - 1].chain);
+    details.integerInto(numberedKey("button_", n, "_chain_event"), buttons[n - 1].chain);
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    details.textIfPresent(numbered("button_", n, "_label"), buttons[n - 1].label);
+    details.textIfPresent(numberedKey("button_", n, "_label"), buttons[n - 1].label);
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    buttons[n - 1].present = details.lenientFlag(numbered("button_", n, "_present"));
+    buttons[n - 1].present = details.lenientFlag(numberedKey("button_", n, "_present"));
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    buttons[n - 1].returnToQuestions = details.lenientFlag(numbered("button_", n, "_return_to_questions"));
+    buttons[n - 1].returnToQuestions = details.lenientFlag(numberedKey("button_", n, "_return_to_questions"));
   }
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
@@ -90,13 +82,13 @@ void QuestionListEvent::read(Context& /*context*/, json::Cursor& details) {
   // Returning to the question wins over backing up when an answer asks for both.
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
     QuestionOption& option = options[n - 1];
-    details.textIfPresent(numbered("answer_", n, ""), option.label);
+    details.textIfPresent(numberedKey("answer_", n), option.label);
     option.postChainAction = kDoNothing;
-    details.integerInto(numbered("answer_", n, "_chain_event"), option.chain);
-    if (details.strictFlag(numbered("answer_", n, "_force_backup_one_step")) == 1) {
+    details.integerInto(numberedKey("answer_", n, "_chain_event"), option.chain);
+    if (details.strictFlag(numberedKey("answer_", n, "_force_backup_one_step")) == 1) {
       option.postChainAction = kBackupOneStep;
     }
-    if (details.strictFlag(numbered("answer_", n, "_return_to_question")) == 1) {
+    if (details.strictFlag(numberedKey("answer_", n, "_return_to_question")) == 1) {
       option.postChainAction = kReturnToQuestion;
     }
     // An answer is offered when it has a label.

@@ -1,6 +1,5 @@
 #include "events/converters/tours.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "events/names.h"
@@ -27,10 +26,9 @@ void GuidedTourEvent::read(Context& /*context*/, json::Cursor& details) {
   details.integerInto("start_loc_x", x);
   details.integerInto("start_loc_y", y);
   for (size_t n = 1; n <= kTourSteps; ++n) {
-    char key[16];
-    std::snprintf(key, sizeof key, "step_%02zu_action", n);
     TourStep step;
-    step.step = details.compared(key, kTourStepWords, 0, "Unknown Tour step type");
+    step.step = details.compared(numberedKey("step_", static_cast<int64_t>(n), "_action", 2), kTourStepWords,
+                                 0, "Unknown Tour step type");
     steps[n - 1] = step;
   }
 }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "core/text.h"
 #include "events/converters/services.h"
 #include "events/converters/story.h"
 #include "events/dispatch.h"
@@ -56,7 +55,7 @@ void TavernEvent::read(Context& /*context*/, json::Cursor& details) {
   for (size_t slot = 0; slot < tales.size(); ++slot) {
     details.setQuiet();
     std::string text;
-    if (details.textIfPresent(cat("tale_", num(static_cast<int64_t>(slot + 1))), text))
+    if (details.textIfPresent(numberedKey("tale_", static_cast<int64_t>(slot + 1)), text))
       tales[slot] = {std::move(text), 0};
   }
   // One points value serves every drink: a drink without its points key has those of the drink
@@ -65,8 +64,9 @@ void TavernEvent::read(Context& /*context*/, json::Cursor& details) {
   for (size_t slot = 0; slot < drinks.size(); ++slot) {
     details.setQuiet();
     std::string name;
-    if (!details.textIfPresent(cat("drink_", num(static_cast<int64_t>(slot + 1)), "_name"), name)) continue;
-    details.integerInto(cat("drink_", num(static_cast<int64_t>(slot + 1)), "_points"), points);
+    if (!details.textIfPresent(numberedKey("drink_", static_cast<int64_t>(slot + 1), "_name"), name))
+      continue;
+    details.integerInto(numberedKey("drink_", static_cast<int64_t>(slot + 1), "_points"), points);
     drinks[slot] = {std::move(name), points};
   }
 }
@@ -111,7 +111,7 @@ void TavernTalesEvent::read(Context& /*context*/, json::Cursor& details) {
   for (int n = 1; n <= kTaleKeys; ++n) {
     details.setQuiet();
     std::string text;
-    if (details.textIfPresent(cat("tale_", num(n)), text)) tales.push_back({std::move(text), 0});
+    if (details.textIfPresent(numberedKey("tale_", n), text)) tales.push_back({std::move(text), 0});
   }
 }
 

@@ -6,44 +6,22 @@
 #include <vector>
 
 #include "converter_fixture.h"
-#include "expected_texts.h"
 
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
+using testing::convertIn;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
 using testing::generalWith;
 using testing::item;
-using testing::LevelScene;
 using testing::missing;
 using testing::picture1;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-testing::Converted convertInLevel(const std::string& source) {
-  LevelScene level;
-  level.context.artMap.add({"skull", "combat_Skull.png"});
-  level.context.items.assign({"Dagger"});
-  return level.convert(source);
-}
-
-void expectConverted(const Case& c) {
-  testing::Converted converted = convertInLevel(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
-}
+const testing::LevelSetup kLevel{.art = {{"skull", "combat_Skull.png"}}, .items = {"Dagger"}};
 
 // A monster of a combat slot as an element of "monsters".
 std::string slotMonster(std::string_view name, int number = 0, bool friendly = false) {
@@ -138,10 +116,10 @@ const std::string kEveryCombatKeyWritten =
     std::string(kNoSounds) +
     monsters({slotMonster("ORC", 3, true), slotMonster("HILL GIANT"), slotMonster("")}) + "\n   }\n}";
 
-class CombatEvents : public ::testing::TestWithParam<Case> {};
+class CombatEvents : public testing::ConverterCases {};
 
 TEST_P(CombatEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,13 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "      \"partyGainsExp\":\"true\",\n" +
                  kNoSounds + monsters({}) + "\n   }\n}",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The same keys under both source types give the same event, byte for byte, also with its header.
 TEST(CombatEvents, PickOneCombatIsWrittenAsCombat) {
   constexpr const char* kHeader = R"("text":"event text","picture":"skull","do_only_once":"true")";
-  testing::Converted combat = convertInLevel(event("Combat", kEveryCombatKey, kHeader));
-  testing::Converted pickOne = convertInLevel(event("Pick One Combat", kEveryCombatKey, kHeader));
+  testing::Converted combat = convertIn(kLevel, event("Combat", kEveryCombatKey, kHeader));
+  testing::Converted pickOne = convertIn(kLevel, event("Pick One Combat", kEveryCombatKey, kHeader));
   EXPECT_EQ(pickOne.events, combat.events);
   EXPECT_EQ(pickOne.console, combat.console);
   EXPECT_NE(combat.events.find("\"eventType\":\"Combat\""), std::string::npos);
@@ -237,10 +215,10 @@ std::string missingItemSlots(int from) {
   return out;
 }
 
-class CombatTreasureEvents : public ::testing::TestWithParam<Case> {};
+class CombatTreasureEvents : public testing::ConverterCases {};
 
 TEST_P(CombatTreasureEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -279,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                  missingItemSlots(2)},
         Case{"CombatTreasureWithoutKeys", event("Combat Treasure", ""), treasureWritten(kNoMoney, {}),
              missing("gems", 3) + missing("platinum", 3) + missing("jewelry", 3) + missingItemSlots(1)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The members of one encounter button.
 std::string button(int n, std::string_view action, std::string_view present, std::string_view close,
@@ -301,10 +279,10 @@ std::string missingButtons() {
   return out;
 }
 
-class EncounterEvents : public ::testing::TestWithParam<Case> {};
+class EncounterEvents : public testing::ConverterCases {};
 
 TEST_P(EncounterEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,12 +414,12 @@ INSTANTIATE_TEST_SUITE_P(
              missing("picture_distance", 3) + missing("monster_speed", 3) +
                  missing("action_if_range_zero", 3) + missing("combat_event", 3) + missing("talk_event", 3) +
                  missing("escape_event", 3) + missingButtons()}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
-class MonsterEvents : public ::testing::TestWithParam<Case> {};
+class MonsterEvents : public testing::ConverterCases {};
 
 TEST_P(MonsterEvents, AreWrittenAsTheMonsterMember) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -570,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace morv::events

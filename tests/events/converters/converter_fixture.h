@@ -1,14 +1,20 @@
 // A small level for the event converter tests: source events in; the events the level file holds,
-// the console, the report log and the stop of the run out. Every case makes a fresh level.
+// the console, the report log and the stop of the run out. Every case makes a fresh level. Also the
+// table of cases the converter tests share, its check, and the pieces of expected event texts that
+// several tests use, each as the level file holds it (indented as the fixture's events are).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/abort.h"
+#include "core/art_map.h"
 #include "core/context.h"
 #include "core/output.h"
 #include "events/dispatch.h"
@@ -28,6 +34,13 @@ struct Converted {
   std::string stopped;  // the message of the ConversionAbort that stopped the run, or empty
 };
 
+// What a table of cases sets in its level before converting.
+struct LevelSetup {
+  std::vector<ArtRow> art = {};         // rows added to the art map
+  std::vector<std::string> items = {};  // the item catalog's names, when not empty
+  int32_t levelIndex = 0;               // the index of the level converted (level number minus 1)
+};
+
 // A level whose document is
 //   {"events":[
 //   <events>
@@ -36,6 +49,12 @@ struct Converted {
 // index) before converting.
 class LevelScene {
  public:
+  void setUp(const LevelSetup& setup) {
+    for (const ArtRow& row : setup.art) context.artMap.add(row);
+    if (!setup.items.empty()) context.items.assign(setup.items);
+    context.level.currentLevelIndex = setup.levelIndex;
+  }
+
   Converted convert(std::string_view events) {
     std::string text = "{\"events\":[\n";
     text.append(events);
@@ -125,25 +144,11 @@ inline std::string event(std::string_view type, std::string_view details, std::s
   return out;
 }
 
-// The start of an event that event() made and whose header holds nothing of its own, as written:
-// from its opening brace to the closing brace of its "general".
-inline std::string general(std::string_view eventType, int line = 2) {
-  return "{\n   \"general\":{\"json Line Number\":\"" + std::to_string(line) +
-         "\",\n"
-         "      \"eventType\":\"" +
-         std::string(eventType) +
-         "\",\n"
-         "      \"eventID\":\"0\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      }\n"
-         "   }";
-}
-
-// The same for an event with its own id and line, and with `members` (each starting with ",\n"
-// and indented as members of "general") after its "control".
-inline std::string general(std::string_view eventType, int line, int id, std::string_view members) {
+// The start of an event that event() made, as written: from its opening brace to the closing brace
+// of its "general", with `members` (each starting with ",\n" and indented as members of "general")
+// after its "control".
+inline std::string generalWith(std::string_view eventType, std::string_view members, int line = 2,
+                               int id = 0) {
   return "{\n   \"general\":{\"json Line Number\":\"" + std::to_string(line) +
          "\",\n"
          "      \"eventType\":\"" +
@@ -159,9 +164,19 @@ inline std::string general(std::string_view eventType, int line, int id, std::st
          std::string(members) + "\n   }";
 }
 
+// The same for an event whose header holds nothing of its own.
+inline std::string general(std::string_view eventType, int line = 2) {
+  return generalWith(eventType, {}, line);
+}
+
+// The member "text" of "general"; starts with ",\n" as generalWith()'s members do.
+inline std::string textMember(std::string_view text) {
+  return ",\n      \"text\":\"" + std::string(text) + "\"";
+}
+
 // The member "picture1" of "general" for a picture named by a bare text, whose file name the art
-// map gave as `fileName`; starts with ",\n" as general()'s members do.
-inline std::string smallPicture(std::string_view fileName) {
+// map gave as `fileName`; starts with ",\n" as generalWith()'s members do.
+inline std::string picture1(std::string_view fileName) {
   return ",\n"
          "      \"picture1\":{\n"
          "         \"picType\":[SmallPicDib],\n"
@@ -181,6 +196,26 @@ inline std::string smallPicture(std::string_view fileName) {
          "      }";
 }
 
+// An item as an element of a list that is a member of "particular".
+inline std::string item(int key, std::string_view itemId, int quantity) {
+  return "         {\n"
+         "            \"key\":\"" +
+         std::to_string(key) +
+         "\",\n"
+         "            \"itemID\":\"" +
+         std::string(itemId) +
+         "\",\n"
+         "            \"ready\":\"0\",\n"
+         "            \"quantity\":\"" +
+         std::to_string(quantity) +
+         "\",\n"
+         "            \"identified\":\"0\",\n"
+         "            \"charges\":\"1\",\n"
+         "            \"cursed\":\"0\",\n"
+         "            \"paid\":\"0\"\n"
+         "         }";
+}
+
 // One report as the console shows it (and, with LF line ends, as the report log holds it).
 inline std::string reported(std::string_view message, int line) {
   return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
@@ -190,5 +225,44 @@ inline std::string reported(std::string_view message, int line) {
 inline std::string missing(std::string_view member, int line) {
   return reported("Cannot find data named " + std::string(member), line);
 }
+
+// One case of a converter's table: source events in, the whole expected events and reports out.
+struct Case {
+  const char* name;
+  std::string source;        // the level's events
+  std::string written;       // the events the level file holds
+  std::string reports;       // the console and the report log
+  std::string mapping = {};  // what the console shows after the reports, when the pictures are written
+  std::string stopped = {};  // the message that stopped the run, or empty
+};
+
+inline void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The name of a case's test: the case's name.
+inline std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+// Converts `source` in a fresh level set up by `setup`.
+inline Converted convertIn(const LevelSetup& setup, std::string_view source) {
+  LevelScene level;
+  level.setUp(setup);
+  return level.convert(source);
+}
+
+// Converts the case's events in a fresh level set up by `setup` and compares everything it gave:
+// the events, the console (the reports, then the mapping), the report log and the stop.
+inline void expectConverted(const Case& c, const LevelSetup& setup = {}) {
+  const Converted converted = convertIn(setup, c.source);
+  EXPECT_EQ(converted.events, c.written);
+  EXPECT_EQ(converted.console, c.reports + c.mapping);
+  EXPECT_EQ(converted.log, c.reports);
+  EXPECT_EQ(converted.stopped, c.stopped);
+}
+
+// The base of a converter's table of cases.
+class ConverterCases : public ::testing::TestWithParam<Case> {};
 
 }  // namespace morv::events::testing

@@ -9,45 +9,25 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 using testing::reported;
-
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
+using testing::textMember;
 
 // The fifth level of a design whose catalog holds a sword and one of two shields.
-testing::Converted convertInLevelFive(const std::string& source) {
-  LevelScene level;
-  level.context.level.currentLevelIndex = 4;
-  level.context.items.assign({"Sword", "Shield|12", "Shield|13"});
-  level.context.artMap.add({"key", "item_Key.png"});
-  return level.convert(source);
-}
+const testing::LevelSetup kLevelFive{
+    .art = {{"key", "item_Key.png"}}, .items = {"Sword", "Shield|12", "Shield|13"}, .levelIndex = 4};
 
-class LogicEvents : public ::testing::TestWithParam<Case> {};
+class LogicEvents : public testing::ConverterCases {};
 
 TEST_P(LogicEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  testing::Converted converted = convertInLevelFive(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), kLevelFive);
 }
 
 const std::string kSpecialItemParticular = R"(,
@@ -67,30 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("special_item_key_quest":"special key 3","text":"A key glints","picture":"key",)"
                    R"("action":"give")",
                    R"("picture":"other")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Special Item\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"item_Key.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      },\n"
-             "      \"text\":\"A key glints\"\n"
-             "   }" +
+             generalWith("Special Item", picture1("item_Key.png") + textMember("A key glints")) +
                  kSpecialItemParticular,
              ""},
         // Only the beginning of the kind counts, in its letter case.

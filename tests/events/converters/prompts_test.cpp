@@ -9,56 +9,21 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 using testing::reported;
+using testing::textMember;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
-class PromptEvents : public ::testing::TestWithParam<Case> {};
+class PromptEvents : public testing::ConverterCases {};
 
 TEST_P(PromptEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"door", "wall_Door.png"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
-}
-
-// The general part of an event whose only text is `text`.
-std::string generalWithText(const std::string& eventType, const std::string& text) {
-  return "{\n"
-         "   \"general\":{\"json Line Number\":\"2\",\n"
-         "      \"eventType\":\"" +
-         eventType +
-         "\",\n"
-         "      \"eventID\":\"0\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      },\n"
-         "      \"text\":\"" +
-         text +
-         "\"\n"
-         "   }";
+  expectConverted(GetParam(), {.art = {{"door", "wall_Door.png"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Everything after "yes_action" is read quietly; chains of 0 are not written; the event's
         // own text stays.
         Case{"QuietAfterTheYesAction", event("Question Yes No", "", R"("text":"Pull it?")"),
-             generalWithText("Question Yes/No", "Pull it?") + R"(,
+             generalWith("Question Yes/No", textMember("Pull it?")) + R"(,
    "particular":{
       "yesChainAction":"Do Nothing",
       "noChainAction":"Do Nothing"
@@ -187,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"WithEveryKey",
              event("Remove NPC",
                    R"("picture_distance":"Far Away","picture":"none","if_npc_in_party":"Bob","text":"Bye")"),
-             generalWithText("Remove NPC", "Bye") + R"(,
+             generalWith("Remove NPC", textMember("Bye")) + R"(,
    "particular":{
       "distance":"Far Away",
       "character":"Bob"
@@ -216,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
 })",
              ""},
         Case{"WithoutKeys", event("Remove NPC", "", R"("text":"Gone")"),
-             generalWithText("Remove NPC", "Gone") + R"(,
+             generalWith("Remove NPC", textMember("Gone")) + R"(,
    "particular":{
       "distance":"Up Close",
       "character":""
@@ -357,29 +322,33 @@ INSTANTIATE_TEST_SUITE_P(
              event("Text Statement",
                    statement({"One|true|true", "|true|false", "Three|false|false", "", ""}, "close"),
                    R"("text":"Intro ")"),
-             generalWithText("Text Statement", "Intro /bOne/n/wThree") + statementParticular("Up Close"), ""},
+             generalWith("Text Statement", textMember("Intro /bOne/n/wThree")) +
+                 statementParticular("Up Close"),
+             ""},
         Case{"FiveMessagesWaitingForReturn",
              event("Text Statement",
                    statement({"a|true|false", "b|1|0", "c|7|false", "d|true|0", "e|true|false"}, "Nearby")),
-             generalWithText("Text Statement", "a/nb/nc/nd/ne/n") + statementParticular("Nearby"), ""},
+             generalWith("Text Statement", textMember("a/nb/nc/nd/ne/n")) + statementParticular("Nearby"),
+             ""},
         Case{"OneHighlightForARun",
              event("Text Statement",
                    statement({"|true|true", "Two|false|true", "|false|false", "Four|false|true", ""},
                              "FarAway")),
-             generalWithText("Text Statement", "/bTwoFour") + statementParticular("Far Away"), ""},
-        Case{"HighlightOnAndOff",
-             event("Text Statement", statement({"a|false|false", "b|false|true", "c|false|false",
-                                                "d|false|true", "e|true|true"},
-                                               "far away")),
-             generalWithText("Text Statement", "a/bb/wc/bde/n") + statementParticular("Far Away"), ""},
+             generalWith("Text Statement", textMember("/bTwoFour")) + statementParticular("Far Away"), ""},
+        Case{
+            "HighlightOnAndOff",
+            event("Text Statement",
+                  statement({"a|false|false", "b|false|true", "c|false|false", "d|false|true", "e|true|true"},
+                            "far away")),
+            generalWith("Text Statement", textMember("a/bb/wc/bde/n")) + statementParticular("Far Away"), ""},
         // A distance text of no row is reported after the picture and written as the first distance.
         Case{"DistanceAsWritten", event("Text Statement", statement({"Hi", "", "", "", ""}, "Far Away")),
-             generalWithText("Text Statement", "Hi") + statementParticular("Up Close"),
+             generalWith("Text Statement", textMember("Hi")) + statementParticular("Up Close"),
              reported("Cannot determine Picture distance", 3)},
         // The picture comes from "details" alone: the event's own is dropped. Every key but the
         // picture is reported.
         Case{"WithoutKeys", event("Text Statement", "", R"("picture":"door","text":"Only")"),
-             generalWithText("Text Statement", "Only") + R"(,
+             generalWith("Text Statement", textMember("Only")) + R"(,
    "particular":{
       "waitForReturn":"false",
       "forceBackup":"false",
@@ -398,30 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                  reported("Cannot determine Picture distance", 3)},
         Case{"PictureFromTheDetails",
              event("Text Statement", statement({"Look", "", "", "", ""}, "Nearby") + R"(,"picture":"door")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Text Statement\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"wall_Door.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      },\n"
-             "      \"text\":\"Look\"\n"
-             "   }" +
+             generalWith("Text Statement", picture1("wall_Door.png") + textMember("Look")) +
                  statementParticular("Nearby"),
              ""}),
     caseName);
@@ -429,13 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
 // "Tour" stops the run before anything of the event is read, so its header reports nothing; the
 // event's object stays open as the dispatch opened it.
 TEST(TourEvent, StopsTheRun) {
-  LevelScene level;
-  testing::Converted converted = level.convert(
-      event("Tour", "", R"("trigger_Data":"x","chain_trigger":"odd")") + ",\n" + event("Remove NPC", ""));
-  EXPECT_EQ(converted.stopped, "Not Implemetned 551");
-  EXPECT_EQ(converted.events, "{");
-  EXPECT_EQ(converted.console, "");
-  EXPECT_EQ(converted.log, "");
+  expectConverted({.name = "Tour",
+                   .source = event("Tour", "", R"("trigger_Data":"x","chain_trigger":"odd")") + ",\n" +
+                             event("Remove NPC", ""),
+                   .written = "{",
+                   .reports = "",
+                   .stopped = "Not Implemetned 551"});
 }
 
 }  // namespace

@@ -10,40 +10,18 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
+using testing::textMember;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
-
-testing::Converted convertInLevel4(const Case& c) {
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  level.context.level.currentLevelIndex = 3;
-  return level.convert(c.source);
-}
-
-void expectConverted(const Case& c) {
-  testing::Converted converted = convertInLevel4(c);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
-}
+// The fourth level.
+const testing::LevelSetup kLevel{.art = {{"tent", "camp_Tent.png"}}, .levelIndex = 3};
 
 // The reports of a member missing for each of the five buttons or answers, `before` n `after`.
 std::string missingForEach(std::string_view before, std::string_view after) {
@@ -53,60 +31,10 @@ std::string missingForEach(std::string_view before, std::string_view after) {
   return out;
 }
 
-// The general of an event whose details named the picture "tent" and gave the text `text`.
-std::string generalWithTentAndText(std::string_view eventType, std::string_view text) {
-  return "{\n"
-         "   \"general\":{\"json Line Number\":\"2\",\n"
-         "      \"eventType\":\"" +
-         std::string(eventType) +
-         "\",\n"
-         "      \"eventID\":\"0\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      },\n"
-         "      \"picture1\":{\n"
-         "         \"picType\":[SmallPicDib],\n"
-         "         \"filename\":\"camp_Tent.png\",\n"
-         "         \"timeDelay\":\"0\",\n"
-         "         \"numFrame\":\"0\",\n"
-         "         \"width\":\"0\",\n"
-         "         \"height\":\"0\",\n"
-         "         \"flags\":\"4\",\n"
-         "         \"maxLoops\":\"1\",\n"
-         "         \"style\":\"0\",\n"
-         "         \"allowCentering\":\"true\",\n"
-         "         \"useAlpha\":\"false\",\n"
-         "         \"alpha\":\"0\"\n"
-         "      },\n"
-         "      \"text\":\"" +
-         std::string(text) +
-         "\"\n"
-         "   }";
-}
-
-// The general of an event whose only own member is the text `text`.
-std::string generalWithText(std::string_view eventType, std::string_view text) {
-  return "{\n"
-         "   \"general\":{\"json Line Number\":\"2\",\n"
-         "      \"eventType\":\"" +
-         std::string(eventType) +
-         "\",\n"
-         "      \"eventID\":\"0\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      },\n"
-         "      \"text\":\"" +
-         std::string(text) +
-         "\"\n"
-         "   }";
-}
-
-class QuestionButtons : public ::testing::TestWithParam<Case> {};
+class QuestionButtons : public testing::ConverterCases {};
 
 TEST_P(QuestionButtons, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("button_3_return_to_questions":"true","button_4_return_to_questions":"false",)"
                    R"("button_5_return_to_questions":"yes","text":"What now?","picture":"tent")",
                    R"("text":"event text","picture":"other")"),
-             generalWithTentAndText("Question Button", "What now?") + R"(,
+             generalWith("Question Button", picture1("camp_Tent.png") + textMember("What now?")) + R"(,
    "particular":{
       "buttonList":[
          {"present":"true","label":"Fight","postChainAction":"Do Nothing","chain":"11"},
@@ -146,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every key is reported, group by group; the event's own text stays, and a picture named in
         // "details" gives nothing when the event had none.
         Case{"NoKeys", event("Question Button", "", R"("text":"event text")"),
-             generalWithText("Question Button", "event text") + R"(,
+             generalWith("Question Button", textMember("event text")) + R"(,
    "particular":{
       "buttonList":[
          {"present":"false","label":"","postChainAction":"Do Nothing","chain":"0"},
@@ -175,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("button_1_return_to_questions":"0","button_2_return_to_questions":"0",)"
                    R"("button_3_return_to_questions":"0","button_4_return_to_questions":"0",)"
                    R"("button_5_return_to_questions":"0","text":"Pick","picture":"tent")"),
-             generalWithText("Question Button", "Pick") + R"(,
+             generalWith("Question Button", textMember("Pick")) + R"(,
    "particular":{
       "buttonList":[
          {"present":"true","label":"A","postChainAction":"Backup One Step","chain":"1"},
@@ -189,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
              ""}),
     caseName);
 
-class QuestionLists : public ::testing::TestWithParam<Case> {};
+class QuestionLists : public testing::ConverterCases {};
 
 TEST_P(QuestionLists, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("answer_5":"West","answer_5_chain_event":"9",)"
                    R"("answer_5_force_backup_one_step":"false","answer_5_return_to_question":"")",
                    R"("text":"event text")"),
-             generalWithText("Question List", "event text") + R"(,
+             generalWith("Question List", textMember("event text")) + R"(,
    "particular":{
       "title":"Choose",
       "numButton":"5",
@@ -253,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("answer_5_force_backup_one_step", 3) + missing("answer_5_return_to_question", 3)}),
     caseName);
 
-class Passwords : public ::testing::TestWithParam<Case> {};
+class Passwords : public testing::ConverterCases {};
 
 TEST_P(Passwords, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -354,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("teleport_dest_event_execute", 3)}),
     caseName);
 
-class QuestStages : public ::testing::TestWithParam<Case> {};
+class QuestStages : public testing::ConverterCases {};
 
 TEST_P(QuestStages, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam());
+  expectConverted(GetParam(), kLevel);
 }
 
 // The keys of a Quest Stage other than the acceptance and the quest text.
@@ -373,7 +301,7 @@ std::string questStage(std::string_view acceptedOn, std::string_view quest) {
 
 // What questStage() gives, with the acceptance and the quest number written.
 std::string questStageWritten(std::string_view acceptType, int questNum) {
-  return generalWithText("Quest Stage", "On your way") + R"(,
+  return generalWith("Quest Stage", textMember("On your way")) + R"(,
    "particular":{
       "acceptType":")" +
          std::string(acceptType) + R"(",
@@ -415,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("quest_completes_on_accept":"false","special_item_key_quest":"special quest 4",)"
                    R"("accept_event":"1","reject_event":"2","stage":"9","text":"Hm","picture":"tent")",
                    R"("picture":"other")"),
-             generalWithTentAndText("Quest Stage", "Hm") + R"x(,
+             generalWith("Quest Stage", picture1("camp_Tent.png") + textMember("Hm")) + R"x(,
    "particular":{
       "acceptType":"Impossible (No Question)",
       "failOnReject":"false",
@@ -428,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
 })x",
              ""},
         Case{"NoKeys", event("Quest Stage", "", R"("text":"event text")"),
-             generalWithText("Quest Stage", "event text") + R"(,
+             generalWith("Quest Stage", textMember("event text")) + R"(,
    "particular":{
       "acceptType":"Impossible",
       "failOnReject":"false",

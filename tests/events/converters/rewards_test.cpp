@@ -5,43 +5,26 @@
 #include <string>
 
 #include "converter_fixture.h"
-#include "expected_texts.h"
 
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
 using testing::generalWith;
 using testing::item;
-using testing::LevelScene;
 using testing::missing;
 using testing::picture1;
 using testing::reported;
+using testing::textMember;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class RewardEvents : public ::testing::TestWithParam<Case> {};
+class RewardEvents : public testing::ConverterCases {};
 
 TEST_P(RewardEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"skull", "combat_Skull.png"});
-  level.context.artMap.add({"other", "other.png"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), {.art = {{"skull", "combat_Skull.png"}, {"other", "other.png"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("experience_given":"500","sound":"fanfare","experience_given_to":"Entire Party",)"
                    R"("picture":"skull")",
                    R"("picture":"other","text":"You learn.")"),
-             generalWith("Gain Experience",
-                         picture1("combat_Skull.png") + ",\n      \"text\":\"You learn.\"") +
+             generalWith("Gain Experience", picture1("combat_Skull.png") + textMember("You learn.")) +
                  R"(,
    "particular":{
       "experience":"500",
@@ -84,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              missing("experience_given", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     GiveTreasure, RewardEvents,
@@ -129,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, RewardEvents,
@@ -196,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("save_vs", 3) + missing("target", 3) +
                  reported("Cannont determine damage target", 3) + missing("picture_distance", 3) +
                  missing("picture", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     HealParty, RewardEvents,
@@ -242,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              missing("healHP", 3) + missing("healDrain", 3) + missing("healCurse", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace morv::events

@@ -9,37 +9,21 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
-using testing::smallPicture;
+using testing::picture1;
+using testing::textMember;
 
-struct Case {
-  const char* name;
-  std::string source;        // the level's events
-  std::string written;       // the events the level file holds
-  std::string reports;       // the console and the report log
-  std::string mapping = {};  // what the console shows after the reports, when the pictures are written
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class ServiceEvents : public ::testing::TestWithParam<Case> {};
+class ServiceEvents : public testing::ConverterCases {};
 
 TEST_P(ServiceEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  level.context.artMap.add({"other", "other.png"});
-  level.context.items.assign({"Sword", "Shield|12"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports + c.mapping);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}, {"other", "other.png"}},
+                               .items = {"Sword", "Shield|12"}});
 }
 
 // The members a Shop writes after "forceExit" and "costFactor" are never read.
@@ -109,33 +93,29 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("buybackPercentage":"50","buyItemsSoldOnly":"true","sellPrice":"7","canID":"true",)"
                    R"("canAppraiseGems":"true","canAppraiseJewels":"true","picture":"tent")",
                    R"("picture":"other")"),
-             general("Shop", 2, 0, smallPicture("camp_Tent.png")) + shopParticular("true", "Mult 1.5", "[]"),
-             ""},
+             generalWith("Shop", picture1("camp_Tent.png")) + shopParticular("true", "Mult 1.5", "[]"), ""},
         // The cost factor matches in its letter case only.
         Case{"ShopCostFactorInAnotherCase",
              event("Shop", R"("force_backup_one_step":"false","cost_modifier":"normal","picture":"tent")"),
-             general("Shop", 2, 0, smallPicture("camp_Tent.png")) + shopParticular("false", "Free", "[]"),
-             ""},
+             generalWith("Shop", picture1("camp_Tent.png")) + shopParticular("false", "Free", "[]"), ""},
         Case{"ShopCostFactorNormal",
              event("Shop", R"("force_backup_one_step":"0","cost_modifier":"Normal","picture":"tent")"),
-             general("Shop", 2, 0, smallPicture("camp_Tent.png")) + shopParticular("false", "Normal", "[]"),
-             ""},
+             generalWith("Shop", picture1("camp_Tent.png")) + shopParticular("false", "Normal", "[]"), ""},
         Case{"ShopCostFactorLast",
              event("Shop", R"("force_backup_one_step":"","cost_modifier":"Mult 100","picture":"tent")"),
-             general("Shop", 2, 0, smallPicture("camp_Tent.png")) + shopParticular("false", "Mult 100", "[]"),
-             ""},
+             generalWith("Shop", picture1("camp_Tent.png")) + shopParticular("false", "Mult 100", "[]"), ""},
         // A Shop's picture gives the event a small picture even when it names none.
         Case{"ShopWithAnEmptyPicture",
              event("Shop", R"("force_backup_one_step":"x","cost_modifier":"Div 100","picture":"")"),
-             general("Shop", 2, 0, smallPicture("")) + shopParticular("true", "Div 100", "[]"), "",
+             generalWith("Shop", picture1("")) + shopParticular("true", "Div 100", "[]"), "",
              "Unable to map graphic for picture ''\n"},
         // Without "picture" in "details" the event's own picture stays.
         Case{
             "ShopKeepsTheEventsPicture",
             event("Shop", R"("force_backup_one_step":"true","cost_modifier":"Free")", R"("picture":"other")"),
-            general("Shop", 2, 0, smallPicture("other.png")) + shopParticular("true", "Free", "[]"),
+            generalWith("Shop", picture1("other.png")) + shopParticular("true", "Free", "[]"),
             missing("picture", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 // A Temple's "particular" up to its spell list, with the settings the cases vary.
 std::string templeParticular(const std::string& flags, const std::string& costFactor,
@@ -177,10 +157,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"("spellbook":{"useLimits":"true","spellList":[)"
                 R"({"name":"Bless","memorized":"2","level":"1","selected":"1"},)"
                 R"({"name":"Cure","memorized":"3"},{"level":"4","selected":"0"}]})"),
-            general("Temple", 2, 0,
-                    ",\n"
-                    "      \"text\":\"Welcome\",\n"
-                    "      \"text2\":\"Farewell\"") +
+            generalWith("Temple",
+                        ",\n"
+                        "      \"text\":\"Welcome\",\n"
+                        "      \"text2\":\"Farewell\"") +
                 templeParticular("      \"forceExit\":\"false\",\n"
                                  "      \"allowDonations\":\"true\",\n",
                                  "Div 2",
@@ -211,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TempleSpellbookWithoutLimits",
              event("Temple", R"("spellbook":{"spellList":[{"name":"Bless"},{"memorized":"2"}]})",
                    R"("picture":"other")"),
-             general("Temple", 2, 0, smallPicture("other.png")) +
+             generalWith("Temple", picture1("other.png")) +
                  templeParticular("      \"forceExit\":\"false\",\n"
                                   "      \"allowDonations\":\"false\",\n",
                                   "Free",
@@ -227,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "picture" in "details" renames the event's picture and gives none to an event without one.
         Case{"TemplePictureRenamesTheEventsPicture",
              event("Temple", R"("picture":"tent","spellbook":{"useLimits":"1"})", R"("picture":"other")"),
-             general("Temple", 2, 0, smallPicture("camp_Tent.png")) +
+             generalWith("Temple", picture1("camp_Tent.png")) +
                  templeParticular("      \"forceExit\":\"false\",\n"
                                   "      \"allowDonations\":\"false\",\n",
                                   "Free",
@@ -255,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("chain_event_donation_trigger_platinum", 3) + missing("chain_event_donations", 3) +
                  missing("chain_event_donation_trigger_platinum", 3) + missing("text_1", 3) +
                  missing("text_2", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 std::string trainingParticular(const std::string& forceExit, const std::string& cost,
                                const std::string& baseclasses) {
@@ -283,8 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("train_thief":"true","train_ranger":"1","train_paladin":"yes","train_mage":"no",)"
                    R"("train_fighter":"true","train_cleric":"true")",
                    R"("picture":"other","text":"event text")"),
-             general("Training Hall", 2, 0,
-                     smallPicture("camp_Tent.png") + ",\n      \"text\":\"Train here\"") +
+             generalWith("Training Hall", picture1("camp_Tent.png") + textMember("Train here")) +
                  trainingParticular("true", "250", R"([
          {"id":"cleric","minLevel":"0","maxLevel":"999","whatever":""},
          {"id":"fighter","minLevel":"0","maxLevel":"999","whatever":""},
@@ -301,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("picture":"tent","train_cleric":"0","train_fighter":"false","train_mage":"no",)"
                    R"("train_paladin":"")",
                    R"("text":"event text")"),
-             general("Training Hall", 2, 0, ",\n      \"text\":\"event text\"") +
-                 trainingParticular("false", "0", R"([
+             generalWith("Training Hall", textMember("event text")) + trainingParticular("false", "0", R"([
          {"id":"mage","minLevel":"0","maxLevel":"999","whatever":""}
       ])"),
              missing("force_backup_one_step", 3) + missing("cost", 3) + missing("text", 3) +
@@ -313,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("picture", 3) + missing("train_cleric", 3) + missing("train_fighter", 3) +
                  missing("train_mage", 3) + missing("train_paladin", 3) + missing("train_ranger", 3) +
                  missing("train_thief", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Vaults, ServiceEvents,
@@ -323,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
              event("Vault",
                    R"("force_backup_one_step":"on","text":"Your vault","picture":"tent","vaultID":"3")",
                    R"("picture":"other")"),
-             general("Vault", 2, 0, smallPicture("camp_Tent.png") + ",\n      \"text\":\"Your vault\"") + R"(,
+             generalWith("Vault", picture1("camp_Tent.png") + textMember("Your vault")) + R"(,
    "particular":{
       "forceBackup":"true",
       "vaultID":"0"
@@ -338,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              missing("force_backup_one_step", 3) + missing("text", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace morv::events

@@ -9,33 +9,19 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class StoryEvents : public ::testing::TestWithParam<Case> {};
+class StoryEvents : public testing::ConverterCases {};
 
 TEST_P(StoryEvents, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,33 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The picture named in "details" replaces the event's own and is mapped through the art map.
         Case{"CampWithPicture",
              event("Camp", R"("force_backup_one_step":"yes","picture":"tent")", R"("picture":"other")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Camp\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"camp_Tent.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      }\n"
-             "   },\n"
-             "   \"particular\":{\n"
-             "      \"forceExit\":\"true\"\n"
-             "   }\n"
-             "}",
+             generalWith("Camp", picture1("camp_Tent.png")) + ",\n"
+                                                              "   \"particular\":{\n"
+                                                              "      \"forceExit\":\"true\"\n"
+                                                              "   }\n"
+                                                              "}",
              ""},
         // Without "picture" in "details" the event's own picture is gone too, and nothing is reported
         // for it.
@@ -196,16 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 // "Null" stops the run before anything of the event is read, so its header reports nothing; the
 // event's object stays open as the dispatch opened it.
 TEST(NullEvent, StopsTheRun) {
-  LevelScene level;
-  testing::Converted converted = level.convert("{\"type\":\"Null\",\"details\":{}}");
-  EXPECT_EQ(converted.stopped, "Not Implemetned cd941");
-  EXPECT_EQ(converted.events, "{");
-  EXPECT_EQ(converted.console, "");
+  expectConverted({.name = "Null",
+                   .source = "{\"type\":\"Null\",\"details\":{}}",
+                   .written = "{",
+                   .reports = "",
+                   .stopped = "Not Implemetned cd941"});
 }
 
 }  // namespace

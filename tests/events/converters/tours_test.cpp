@@ -11,26 +11,13 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
 using testing::missing;
 using testing::reported;
-
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
 
 std::string stepKey(int n) {
   char key[16];
@@ -58,16 +45,10 @@ std::string everyStepMissing() {
   return out;
 }
 
-class GuidedTours : public ::testing::TestWithParam<Case> {};
+class GuidedTours : public testing::ConverterCases {};
 
 TEST_P(GuidedTours, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -130,16 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
                  missing("start_loc_x", 3) + missing("start_loc_y", 3) + everyStepMissing()}),
     caseName);
 
-class PassTimes : public ::testing::TestWithParam<Case> {};
+class PassTimes : public testing::ConverterCases {};
 
 TEST_P(PassTimes, AreWrittenAsTheTargetEvent) {
-  const Case& c = GetParam();
-  LevelScene level;
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,35 +9,22 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
-using testing::smallPicture;
+using testing::picture1;
+using testing::textMember;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
+const testing::LevelSetup kLevel{.art = {{"tent", "camp_Tent.png"}, {"other", "other.png"}}};
 
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class TownEvents : public ::testing::TestWithParam<Case> {};
+class TownEvents : public testing::ConverterCases {};
 
 TEST_P(TownEvents, AreWrittenAsTheTargetEvents) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  level.context.artMap.add({"other", "other.png"});
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), kLevel);
 }
 
 // A Tavern's "particular" with nothing read but its tale order, tales and drinks.
@@ -87,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("drink_1_points":"4","drink_2_name":"Mead","drink_3_points":"8","drink_5_name":"Wine",)"
                  R"("drink_5_points":"9")",
                  R"("picture":"other")"),
-             general("Tavern", 2, 0, smallPicture("camp_Tent.png") + ",\n      \"text\":\"Ale!\"") + R"(,
+             generalWith("Tavern", picture1("camp_Tent.png") + textMember("Ale!")) + R"(,
    "particular":{
       "forceExit":"true",
       "inflation":"0",
@@ -116,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TavernFirstDrinkWithoutPoints",
              event("Tavern", R"("tale_order":"Random","picture":"tent","drink_2_name":"Water")",
                    R"("text":"Inn")"),
-             general("Tavern", 2, 0, ",\n      \"text\":\"Inn\"") + tavernParticular("Random", "[]", R"([
+             generalWith("Tavern", textMember("Inn")) + tavernParticular("Random", "[]", R"([
          {"index":"1","points":"0","name":"Water"}
       ])"),
              kTavernSettingsReports + missing("text", 3)},
@@ -154,49 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
    }
 })",
              ""}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
-// Only the exact text "in order" is in order.
-struct TaleOrderCase {
-  const char* name;
-  const char* member;  // the "tale_order" member of "details", or empty
-  const char* written;
-};
-
-void PrintTo(const TaleOrderCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class TavernTaleOrder : public ::testing::TestWithParam<TaleOrderCase> {};
+// Only the exact text "in order" is in order. The level maps no picture.
+class TavernTaleOrder : public testing::ConverterCases {};
 
 TEST_P(TavernTaleOrder, IsInOrderOnlyForTheExactText) {
-  const TaleOrderCase& c = GetParam();
-  LevelScene level;
-  const std::string member = c.member;
-  testing::Converted converted =
-      level.convert(event("Tavern", member + R"("picture":"tent","text":"Inn","tale_1":"Hi")"));
-  EXPECT_EQ(converted.events,
-            general("Tavern", 2, 0, ",\n      \"text\":\"Inn\"") + tavernParticular(c.written, R"([
-         {"index":"0","count":"0","text":"Hi"}
-      ])",
-                                                                                    "[]"));
-  const std::string reports = kTavernSettingsReports + (member.empty() ? missing("tale_order", 3) : "");
-  EXPECT_EQ(converted.console, reports);
-  EXPECT_EQ(converted.log, reports);
+  expectConverted(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TavernTaleOrder,
-    ::testing::Values(TaleOrderCase{"InOrder", R"("tale_order":"in order",)", "In Order"},
-                      TaleOrderCase{"Capitals", R"("tale_order":"In Order",)", "Random"},
-                      TaleOrderCase{"RandomText", R"("tale_order":"random",)", "Random"},
-                      TaleOrderCase{"Longer", R"("tale_order":"in order ",)", "Random"},
-                      TaleOrderCase{"Absent", "", "Random"}),
-    [](const ::testing::TestParamInfo<TaleOrderCase>& info) { return std::string(info.param.name); });
+// A Tavern with one tale whose details start with `member` (the "tale_order" member, or empty) and
+// that is written with the tale order `written`.
+Case taleOrderCase(const char* name, const std::string& member, const std::string& written) {
+  return Case{name, event("Tavern", member + R"("picture":"tent","text":"Inn","tale_1":"Hi")"),
+              generalWith("Tavern", textMember("Inn")) + tavernParticular(written, R"([
+         {"index":"0","count":"0","text":"Hi"}
+      ])",
+                                                                          "[]"),
+              kTavernSettingsReports + (member.empty() ? missing("tale_order", 3) : "")};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TavernTaleOrder,
+                         ::testing::Values(taleOrderCase("InOrder", R"("tale_order":"in order",)",
+                                                         "In Order"),
+                                           taleOrderCase("Capitals", R"("tale_order":"In Order",)", "Random"),
+                                           taleOrderCase("RandomText", R"("tale_order":"random",)", "Random"),
+                                           taleOrderCase("Longer", R"("tale_order":"in order ",)", "Random"),
+                                           taleOrderCase("Absent", "", "Random")),
+                         caseName);
 
 // The buildings of a town as written from records that were never read.
 std::string templeBuilding(int line, int id) {
-  return general("Temple", line, id, "") + R"(,
+  return generalWith("Temple", {}, line, id) + R"(,
    "particular":{
       "forceExit":"true",
       "allowDonations":"true",
@@ -214,7 +190,7 @@ std::string templeBuilding(int line, int id) {
 }
 
 std::string vaultBuilding(int line, int id) {
-  return general("Vault", line, id, "") + R"(,
+  return generalWith("Vault", {}, line, id) + R"(,
    "particular":{
       "forceBackup":"false",
       "vaultID":"0"
@@ -223,7 +199,7 @@ std::string vaultBuilding(int line, int id) {
 }
 
 std::string shopBuilding(int line, int id) {
-  return general("Shop", line, id, "") + R"(,
+  return generalWith("Shop", {}, line, id) + R"(,
    "particular":{
       "forceExit":"false",
       "costFactor":"Free",
@@ -240,7 +216,7 @@ std::string shopBuilding(int line, int id) {
 }
 
 std::string innBuilding(int line, int id) {
-  return general("Camp", line, id, "") + R"(,
+  return generalWith("Camp", {}, line, id) + R"(,
    "particular":{
       "forceExit":"false"
    }
@@ -248,7 +224,7 @@ std::string innBuilding(int line, int id) {
 }
 
 std::string trainingHallBuilding(int line, int id) {
-  return general("Training Hall", line, id, "") + R"(,
+  return generalWith("Training Hall", {}, line, id) + R"(,
    "particular":{
       "forceExit":"false",
       "cost":"0",
@@ -259,11 +235,11 @@ std::string trainingHallBuilding(int line, int id) {
 
 // Its tale order is the record's own, "In Order".
 std::string tavernBuilding(int line, int id, const std::string& tales) {
-  return general("Tavern", line, id, "") + tavernParticular("In Order", tales, "[]");
+  return generalWith("Tavern", {}, line, id) + tavernParticular("In Order", tales, "[]");
 }
 
 std::string town(int line, int id, const std::string& members, const std::string& chains) {
-  return general("Small Town", line, id, members) +
+  return generalWith("Small Town", members, line, id) +
          ",\n"
          "   \"particular\":{\n"
          "      \"chains\":" +
@@ -309,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
       ])") + ",\n" +
                  templeBuilding(2, 9) + ",\n" + trainingHallBuilding(2, 10) + ",\n" + shopBuilding(2, 11) +
                  ",\n" + innBuilding(2, 12) + ",\n" + vaultBuilding(2, 13) + ",\n" +
-                 town(2, 7, smallPicture("camp_Tent.png") + ",\n      \"text\":\"A town\"",
+                 town(2, 7, picture1("camp_Tent.png") + textMember("A town"),
                       R"({"temple":"9","train":"10","shop":"11","inn":"12","tavern":"8","vault":"13"})"),
              ""},
         // Each town takes its ids when it is converted, after the level's highest id; a tavern with an
@@ -329,16 +305,15 @@ INSTANTIATE_TEST_SUITE_P(
                            kTownSettings,
                        R"("id":9)"),
              shopBuilding(2, 10) + ",\n" + innBuilding(2, 11) + ",\n" +
-                 town(2, 3, ",\n      \"text\":\"East\"", R"({"shop":"10","inn":"11"})") + ",\n" +
-                 tavernBuilding(4, 12, "[]") + ",\n" +
-                 town(4, 9, ",\n      \"text\":\"West\"", R"({"tavern":"12"})"),
+                 town(2, 3, textMember("East"), R"({"shop":"10","inn":"11"})") + ",\n" +
+                 tavernBuilding(4, 12, "[]") + ",\n" + town(4, 9, textMember("West"), R"({"tavern":"12"})"),
              ""},
         Case{"TownWithoutKeys", event("Small Town", ""), town(2, 0, "", "{}"),
              missing("has_inn", 3) + missing("has_shop", 3) + missing("has_tavern", 3) +
                  missing("has_temple", 3) + missing("has_traininghall", 3) + missing("has_vault", 3) +
                  missing("text", 3) + missing("tavern_tale", 3) + missing("picture", 3) +
                  kTownSettingsReports}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace morv::events

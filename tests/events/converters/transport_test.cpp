@@ -10,64 +10,19 @@
 namespace morv::events {
 namespace {
 
+using testing::Case;
+using testing::caseName;
 using testing::event;
+using testing::expectConverted;
 using testing::general;
-using testing::LevelScene;
+using testing::generalWith;
 using testing::missing;
+using testing::picture1;
 
-struct Case {
-  const char* name;
-  std::string source;   // the level's events
-  std::string written;  // the events the level file holds
-  std::string reports;  // the console and the report log
-};
-
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-
-// The general of a transport event with `members` (whole lines, as indented in "general") after
-// its "control".
-std::string generalWith(std::string_view members) {
-  return "{\n"
-         "   \"general\":{\"json Line Number\":\"2\",\n"
-         "      \"eventType\":\"Transfer Module\",\n"
-         "      \"eventID\":\"0\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      },\n" +
-         std::string(members) + "\n   }";
-}
-
-constexpr std::string_view kTentPicture =
-    "      \"picture1\":{\n"
-    "         \"picType\":[SmallPicDib],\n"
-    "         \"filename\":\"camp_Tent.png\",\n"
-    "         \"timeDelay\":\"0\",\n"
-    "         \"numFrame\":\"0\",\n"
-    "         \"width\":\"0\",\n"
-    "         \"height\":\"0\",\n"
-    "         \"flags\":\"4\",\n"
-    "         \"maxLoops\":\"1\",\n"
-    "         \"style\":\"0\",\n"
-    "         \"allowCentering\":\"true\",\n"
-    "         \"useAlpha\":\"false\",\n"
-    "         \"alpha\":\"0\"\n"
-    "      }";
-
-class TransportEvents : public ::testing::TestWithParam<Case> {};
+class TransportEvents : public testing::ConverterCases {};
 
 TEST_P(TransportEvents, AreWrittenAsTransferModules) {
-  const Case& c = GetParam();
-  LevelScene level;
-  level.context.artMap.add({"tent", "camp_Tent.png"});
-  level.context.level.currentLevelIndex = 3;
-  testing::Converted converted = level.convert(c.source);
-  EXPECT_EQ(converted.events, c.written);
-  EXPECT_EQ(converted.console, c.reports);
-  EXPECT_EQ(converted.log, c.reports);
-  EXPECT_EQ(converted.stopped, "");
+  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}}, .levelIndex = 3});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("text_1":"Step in","text_2":"Whoosh","text_ask":"ignored","dest_event_execute":"1",)"
                   R"("dest_level":"2","dest_x":"3","dest_y":"4","dest_facing":"Unchanged","picture":"other")",
                   R"("picture":"tent","text":"old","text2":"old2")"),
-            generalWith(std::string(kTentPicture) + ",\n"
-                                                    "      \"text\":\"Step in\",\n"
-                                                    "      \"text2\":\"Whoosh\"") +
+            generalWith("Transfer Module", picture1("camp_Tent.png") + ",\n      \"text\":\"Step in\",\n"
+                                                                       "      \"text2\":\"Whoosh\"") +
                 R"(,
    "particular":{
       "askYesNo":"true",
@@ -103,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Absent texts empty the event's own; the picture stays.
         Case{"TeleporterWithoutKeys",
              event("Teleporter", "", R"("picture":"tent","text":"old","text2":"old2")"),
-             generalWith(kTentPicture) + R"(,
+             generalWith("Transfer Module", picture1("camp_Tent.png")) + R"(,
    "particular":{
       "askYesNo":"false",
       "transfer":"false",
@@ -129,9 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"("dest_entry_point":"2","dest_entry":"5","dest_x":"1","dest_y":"1","dest_facing":"Left",)"
                   R"("picture":"tent")",
                   R"("picture":"other","text2":"kept")"),
-            generalWith(std::string(kTentPicture) + ",\n"
-                                                    "      \"text\":\"Climb?\",\n"
-                                                    "      \"text2\":\"kept\"") +
+            generalWith("Transfer Module", picture1("camp_Tent.png") + ",\n      \"text\":\"Climb?\",\n"
+                                                                       "      \"text2\":\"kept\"") +
                 R"(,
    "particular":{
       "askYesNo":"false",
@@ -174,9 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("text_1":"Go","text_ask":"ignored","text_2":"There","dest_event_execute":"true",)"
                    R"("dest_level":"0","dest_x":"9","dest_y":"10","dest_facing":"South","picture":"tent")",
                    R"("picture":"other")"),
-             generalWith(std::string(kTentPicture) + ",\n"
-                                                     "      \"text\":\"Go\",\n"
-                                                     "      \"text2\":\"There\"") +
+             generalWith("Transfer Module", picture1("camp_Tent.png") + ",\n      \"text\":\"Go\",\n"
+                                                                        "      \"text2\":\"There\"") +
                  R"(,
    "particular":{
       "askYesNo":"false",
@@ -210,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
 })",
              missing("ask_yes_no", 3) + missing("transfer_on_yes_no", 3) + missing("text_1", 3) +
                  missing("text_2", 3) + missing("dest_event_execute", 3)}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    caseName);
 
 }  // namespace
 }  // namespace morv::events
