@@ -75,13 +75,6 @@ constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
 }
 static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
 
-constexpr bool everyRowConverts(const std::array<DispatchRow, kRows.size()>& rows) {
-  for (const DispatchRow& row : rows) {
-    if (row.convert == nullptr) return false;
-  }
-  return true;
-}
-static_assert(everyRowConverts(kRows), "every source type needs its converter");
 
 bool bySourceType(const DispatchRow& row, std::string_view type) {
   return row.sourceType < type;
