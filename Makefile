@@ -1,12 +1,13 @@
 # make demo  - build convertmorv (Release) and convert the bundled sample design under build/demo/
 # make test  - install what is missing, build, and run every test, also under ASan and UBSan
 # make build - build convertmorv (Release) into build/release/
+# make web   - build the WebAssembly converter and its page into build/web/
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
 
-.PHONY: all deps build test test-release test-sanitize demo format clean
+.PHONY: all deps build test test-release test-sanitize test-web web demo format clean
 
 all: build
 
@@ -30,7 +31,14 @@ test-sanitize: deps $(SANITIZE)/CMakeCache.txt
 	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-release test-sanitize
+web:
+	@scripts/install-web-deps.sh
+	@scripts/build-web.sh $(JOBS)
+
+test-web: build
+	@scripts/test-web.sh $(JOBS)
+
+test: test-release test-sanitize test-web
 
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo

@@ -18,6 +18,10 @@
     alerts: $('alerts'),
     alertList: $('alert-list'),
     console: $('console'),
+    consoleNote: $('console-note'),
+    consoleAll: $('console-all'),
+    consoleLink: $('console-link'),
+    consoleSize: $('console-size'),
     outputs: $('outputs'),
     fileList: $('file-list'),
     zip: $('zip'),
@@ -109,41 +113,62 @@
 
   // The console pane, and the progress line read off the converter's own progress output: the
   // reader's "N lines" every thousand lines, then "Converting level N".
+  // A design with many reports prints tens of megabytes; the pane keeps the last part of it and
+  // the whole output is offered as console.txt once the run is over.
+  const paneLimit = 40000;
+  let paneChars = 0;
   let consoleTail = '';
   let totalLines = 0;
   function appendConsole(text, isError) {
-    const node = isError ? document.createElement('span') : document.createTextNode(text);
+    if (!isError) showProgress(text);
+    const shown = text.length > paneLimit ? text.slice(-paneLimit) : text;
+    const node = isError ? document.createElement('span') : document.createTextNode(shown);
     if (isError) {
       node.className = 'err';
-      node.textContent = text;
+      node.textContent = shown;
     }
     const atBottom = ui.console.scrollTop + ui.console.clientHeight >= ui.console.scrollHeight - 4;
     ui.console.appendChild(node);
+    paneChars += shown.length;
+    while (paneChars > paneLimit && ui.console.firstChild !== node) {
+      paneChars -= ui.console.firstChild.textContent.length;
+      ui.console.firstChild.remove();
+      ui.consoleNote.hidden = false;
+    }
+    if (shown !== text) ui.consoleNote.hidden = false;
     if (atBottom) ui.console.scrollTop = ui.console.scrollHeight;
-    if (isError) return;
-    const lines = (consoleTail + text).split('\n');
-    consoleTail = lines.pop();
-    for (let i = lines.length - 1; i >= 0; --i) {
-      const reading = /(\d+) lines$/.exec(lines[i]);
-      if (reading) {
-        const done = Number(reading[1]);
-        const percent = totalLines > 0 ? Math.min(100, Math.floor((done * 100) / totalLines)) : 0;
-        ui.progress.textContent = `Reading the design: ${done.toLocaleString('en-US')} of ` +
-          `${totalLines.toLocaleString('en-US')} lines (${percent}%)`;
-        break;
-      }
-      const level = /^Converting level (\d+)$/.exec(lines[i]);
-      if (level) {
-        ui.progress.textContent = `Converting level ${level[1]}`;
-        break;
-      }
+  }
+
+  // Only the last progress line of a batch counts, found by searching from the end: a batch can
+  // be megabytes of reports.
+  function showProgress(text) {
+    const all = consoleTail + text;
+    const lineEnd = all.lastIndexOf('\n');
+    consoleTail = all.slice(lineEnd + 1);
+    const complete = all.slice(0, lineEnd + 1);
+    const reading = complete.lastIndexOf(' lines\n');
+    const level = complete.lastIndexOf('\nConverting level ');
+    if (reading > level) {
+      const done = Number(/(\d+)$/.exec(complete.slice(Math.max(0, reading - 12), reading))?.[1]);
+      if (!Number.isFinite(done)) return;
+      const percent = totalLines > 0 ? Math.min(100, Math.floor((done * 100) / totalLines)) : 0;
+      ui.progress.textContent = `Reading the design: ${done.toLocaleString('en-US')} of ` +
+        `${totalLines.toLocaleString('en-US')} lines (${percent}%)`;
+    } else if (level >= 0) {
+      const number = /^\nConverting level (\d+)\n/.exec(complete.slice(level, level + 40));
+      if (number) ui.progress.textContent = `Converting level ${number[1]}`;
     }
   }
 
-  function showFiles(files) {
+  const nextTurn = () => new Promise((ok) => setTimeout(ok, 0));
+
+  // The rows come at once; each link gets its file a turn of the event loop later, so that
+  // copying a large output never holds the page up.
+  async function showFiles(files) {
     links.forEach((url) => URL.revokeObjectURL(url));
     links = [];
     ui.fileList.textContent = '';
+    const anchors = [];
     for (const file of files) {
       const row = document.createElement('tr');
       const name = document.createElement('td');
@@ -152,17 +177,21 @@
       size.className = 'size';
       size.textContent = sizeText(file.bytes.length);
       const link = document.createElement('a');
-      const url = URL.createObjectURL(new Blob([file.bytes], {type: 'application/octet-stream'}));
-      links.push(url);
-      link.href = url;
       link.download = file.name;
       link.textContent = 'download';
+      anchors.push(link);
       const cell = document.createElement('td');
       cell.appendChild(link);
       row.append(name, size, cell);
       ui.fileList.appendChild(row);
     }
     ui.outputs.hidden = files.length === 0;
+    for (let i = 0; i < files.length; ++i) {
+      await nextTurn();
+      const url = URL.createObjectURL(new Blob([files[i].bytes], {type: 'application/octet-stream'}));
+      links.push(url);
+      anchors[i].href = url;
+    }
   }
 
   function finish(text, stopped) {
@@ -178,6 +207,10 @@
     setState('running');
     ui.run.disabled = true;
     ui.console.textContent = '';
+    paneChars = 0;
+    ui.consoleNote.hidden = true;
+    ui.consoleAll.hidden = true;
+    if (ui.consoleLink.href.startsWith('blob:')) URL.revokeObjectURL(ui.consoleLink.href);
     ui.alertList.textContent = '';
     ui.alerts.hidden = true;
     ui.exit.hidden = true;
@@ -189,7 +222,7 @@
     const design = chosen.design;
     const [designBytes, artMapBytes] = await Promise.all([design.arrayBuffer(), chosen.artMap.arrayBuffer()]);
     const worker = new Worker('worker.js');
-    worker.onmessage = (event) => {
+    worker.onmessage = async (event) => {
       const message = event.data;
       switch (message.type) {
         case 'start':
@@ -210,7 +243,11 @@
         case 'done': {
           worker.terminate();
           outputFiles = message.files;
-          showFiles(outputFiles);
+          await showFiles(outputFiles);
+          await nextTurn();
+          ui.consoleLink.href = URL.createObjectURL(new Blob([message.console], {type: 'text/plain'}));
+          ui.consoleSize.textContent = sizeText(message.console.length);
+          ui.consoleAll.hidden = false;
           const seconds = message.seconds.toFixed(2);
           if (message.exitCode === 0) {
             ui.progress.textContent = `Converted in ${seconds} s.`;

@@ -3,7 +3,7 @@
 //   {type: 'start', lines}           the design's line count, for the progress line
 //   {type: 'out' | 'err', text}      console output, in order, a batch at a time
 //   {type: 'alert', message}         a message box of the converter
-//   {type: 'done', exitCode, seconds, files: [{name, bytes}]}
+//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console}   console: all of it, as bytes
 //   {type: 'failed', message}        the module itself could not run
 // The files are what the converter left in the design folder, whether the run completed or stopped.
 'use strict';
@@ -18,55 +18,67 @@ function countLines(bytes) {
   return lines;
 }
 
-// Console bytes become text in batches: at most one message every 50 ms while the converter writes
-// (it prints a progress line every thousand lines of the design), and always before a switch of
-// stream or an alert, so the page sees everything in the order it was written.
+// Console output goes to the page as text in batches: at most one message every 100 ms while the
+// converter writes, and always before a switch of stream or an alert, so the page sees everything
+// in the order it was written. The whole output is also kept as bytes, both streams as they
+// interleaved, for the page's console.txt.
 function makeConsole() {
-  const decoders = {out: new TextDecoder(), err: new TextDecoder()};
-  let stream = 'out';
+  const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+  const whole = [];
+  let stream = 1;
   let pending = [];
   let lastPost = 0;
   function flush() {
     if (pending.length === 0) return;
-    const text = decoders[stream].decode(Uint8Array.from(pending), {stream: true});
+    const bytes = pending.length === 1 ? pending[0] : concat(pending);
     pending = [];
     lastPost = performance.now();
-    if (text) self.postMessage({type: stream, text});
+    const text = decoders[stream].decode(bytes, {stream: true});
+    if (text) self.postMessage({type: stream === 1 ? 'out' : 'err', text});
   }
-  function put(which, byte) {
-    if (which !== stream) {
+  function write(fd, view) {
+    if (fd !== stream) {
       flush();
-      stream = which;
+      stream = fd;
     }
-    pending.push(byte & 255);
-    if (byte === 10 && performance.now() - lastPost > 50) flush();
+    const bytes = view.slice();
+    pending.push(bytes);
+    whole.push(bytes);
+    if (performance.now() - lastPost > 100) flush();
   }
-  return {
-    out: (byte) => put('out', byte),
-    err: (byte) => put('err', byte),
-    flush,
-  };
+  return {write, flush, whole: () => concat(whole)};
+}
+
+function concat(parts) {
+  let length = 0;
+  for (const part of parts) length += part.length;
+  const all = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    all.set(part, at);
+    at += part.length;
+  }
+  return all;
 }
 
 self.onmessage = (event) => {
   const {design, artMap} = event.data;
   const designBytes = new Uint8Array(design.bytes);
-  const console = makeConsole();
+  const output = makeConsole();
   self.postMessage({type: 'start', lines: countLines(designBytes)});
 
   self.Module = {
-    stdout: console.out,
-    stderr: console.err,
     onAlert(message) {
-      console.flush();
+      output.flush();
       self.postMessage({type: 'alert', message});
     },
     onAbort(what) {
-      console.flush();
+      output.flush();
       self.postMessage({type: 'failed', message: String(what)});
     },
     onRuntimeInitialized() {
       const FS = self.Module.FS;
+      self.Module.hookOutput(output.write);
       const designName = design.name.replace(/[\\/]/g, '_');
       FS.mkdir(folder);
       FS.writeFile(folder + designName, designBytes);
@@ -76,18 +88,20 @@ self.onmessage = (event) => {
       try {
         exitCode = self.Module.callMain(['--no-pause', folder + designName]);
       } catch (e) {
-        console.flush();
+        output.flush();
         self.postMessage({type: 'failed', message: String(e)});
         return;
       }
       const seconds = (performance.now() - started) / 1000;
-      console.flush();
+      output.flush();
       const files = [];
       for (const name of FS.readdir(folder).sort()) {
         if (name === '.' || name === '..' || name === designName || name === 'MORVArtMap.txt') continue;
         files.push({name, bytes: FS.readFile(folder + name)});
       }
-      self.postMessage({type: 'done', exitCode, seconds, files}, files.map((f) => f.bytes.buffer));
+      const whole = output.whole();
+      self.postMessage({type: 'done', exitCode, seconds, files, console: whole},
+        [...files.map((f) => f.bytes.buffer), whole.buffer]);
     },
   };
   try {
