@@ -146,6 +146,34 @@ test('the sample converted in the page gives the native files, one by one and zi
   await page.close();
 });
 
+test('dropped files and a picked folder give the page its design and art map', {skip}, async () => {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const folder = designFolder(join(scratch, 'browser/picked'), design.design, design.artMap);
+  const chosen = (page) => page.evaluate(() => ({
+    design: document.getElementById('design-name').textContent,
+    artMap: document.getElementById('artmap-name').textContent,
+    runnable: !document.getElementById('run').disabled,
+  }));
+  const want = {design: 'design.json (20,179 bytes)', artMap: 'MORVArtMap.txt (743 bytes)', runnable: true};
+
+  const dropPage = await openPage();
+  await dropPage.evaluate((designText, artMapText) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([designText], 'design.json'));
+    transfer.items.add(new File([artMapText], 'MORVArtMap.txt'));
+    document.getElementById('drop').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+  }, readFileSync(design.design, 'utf8'), readFileSync(design.artMap, 'utf8'));
+  await dropPage.waitForFunction(() => !document.getElementById('run').disabled);
+  assert.deepEqual(await chosen(dropPage), want);
+  await dropPage.close();
+
+  const folderPage = await openPage();
+  await (await folderPage.$('#pick-folder')).uploadFile(folder);
+  await folderPage.waitForFunction(() => !document.getElementById('run').disabled, {timeout: 5000});
+  assert.deepEqual(await chosen(folderPage), want);
+  await folderPage.close();
+});
+
 for (const name of ['malformed', 'stopped']) {
   test(`the ${name} design shows its alerts in the page and offers the files written so far`, {skip}, async () => {
     const design = testDesigns.find((d) => d.name === name);
