@@ -4,6 +4,7 @@
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
+# make web     - build the WebAssembly converter and its page into build/web/
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -14,8 +15,8 @@ WINDOWS := build/windows
 # shown here from the log of the run.
 show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
 
-.PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz windows fuzz stress \
-  demo format clean
+.PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web windows web \
+  fuzz stress demo format clean
 
 FUZZ_SECONDS ?= 60
 
@@ -69,7 +70,16 @@ test-fuzz:
 	@scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) scripts/fuzz.sh 20
 
-test: test-release test-sanitize test-windows test-fuzz
+web:
+	@scripts/install-web-deps.sh
+	@scripts/build-web.sh $(JOBS)
+
+# The page in Chromium and the Node entry against the native build; skipped where the tools are
+# missing and cannot be installed (not root).
+test-web: build
+	@scripts/test-web.sh $(JOBS)
+
+test: test-release test-sanitize test-windows test-fuzz test-web
 
 stress: deps-test build
 	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The tests of the WebAssembly build: the Node entry against the native converter, and the page in
+# Chromium. Installs what they need when run as root; elsewhere, without the tools, says so and
+# passes. Usage: scripts/test-web.sh [jobs]   (the native build must be there: make build)
+set -eu
+cd "$(dirname "$0")/.."
+jobs=${1:-2}
+if ! scripts/install-web-deps.sh; then
+  echo "web tests skipped: the tools above are missing"
+  exit 0
+fi
+scripts/build-web.sh "$jobs"
+node --test web/test/

@@ -1,0 +1,33 @@
+// The platform layer of the WebAssembly build. There is no modal box: the message goes to standard
+// error as on a console, and to the page (or whoever hosts the module) through its `onAlert`
+// callback, so it can be shown beside the console output. Nothing here waits; the host gives the
+// module an empty standard input, so the waits for Enter return at once.
+#include "driver/platform.h"
+
+#include <emscripten.h>
+
+#include "core/text.h"
+
+namespace morv::platform {
+
+namespace {
+
+// clang-format off
+EM_JS(void, showAlertInHost, (const char* text, int length), {
+  if (Module["onAlert"]) Module["onAlert"](new TextDecoder().decode(HEAPU8.slice(text, text + length)));
+});
+// clang-format on
+
+}  // namespace
+
+bool startUp() {
+  return true;
+}
+
+void errorBox(Console& console, std::string_view message) {
+  console.err(cat("Error: ", message, "\n"));
+  showAlertInHost(message.data(), static_cast<int>(message.size()));
+  console.waitForLine();
+}
+
+}  // namespace morv::platform

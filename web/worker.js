@@ -1,0 +1,112 @@
+// One conversion, off the page's thread. The page starts a new worker for every run and sends it
+// one message: {design: {name, bytes}, artMap: {bytes}}. The worker answers with
+//   {type: 'start', lines}           the design's line count, for the progress line
+//   {type: 'out' | 'err', text}      console output, in order, a batch at a time
+//   {type: 'alert', message}         a message box of the converter
+//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console}   console: all of it, as bytes
+//   {type: 'failed', message}        the module itself could not run
+// The files are what the converter left in the design folder, whether the run completed or stopped.
+'use strict';
+
+const folder = '/design/';
+
+function countLines(bytes) {
+  let lines = 1;
+  for (let i = 0; i < bytes.length; ++i) {
+    if (bytes[i] === 10) ++lines;
+  }
+  return lines;
+}
+
+// Console output goes to the page as text in batches: at most one message every 100 ms while the
+// converter writes, and always before a switch of stream or an alert, so the page sees everything
+// in the order it was written. The whole output is also kept as bytes, both streams as they
+// interleaved, for the page's console.txt.
+function makeConsole() {
+  const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+  const whole = [];
+  let stream = 1;
+  let pending = [];
+  let lastPost = 0;
+  function flush() {
+    if (pending.length === 0) return;
+    const bytes = pending.length === 1 ? pending[0] : concat(pending);
+    pending = [];
+    lastPost = performance.now();
+    const text = decoders[stream].decode(bytes, {stream: true});
+    if (text) self.postMessage({type: stream === 1 ? 'out' : 'err', text});
+  }
+  function write(fd, view) {
+    if (fd !== stream) {
+      flush();
+      stream = fd;
+    }
+    const bytes = view.slice();
+    pending.push(bytes);
+    whole.push(bytes);
+    if (performance.now() - lastPost > 100) flush();
+  }
+  return {write, flush, whole: () => concat(whole)};
+}
+
+function concat(parts) {
+  let length = 0;
+  for (const part of parts) length += part.length;
+  const all = new Uint8Array(length);
+  let at = 0;
+  for (const part of parts) {
+    all.set(part, at);
+    at += part.length;
+  }
+  return all;
+}
+
+self.onmessage = (event) => {
+  const {design, artMap} = event.data;
+  const designBytes = new Uint8Array(design.bytes);
+  const output = makeConsole();
+  self.postMessage({type: 'start', lines: countLines(designBytes)});
+
+  self.Module = {
+    onAlert(message) {
+      output.flush();
+      self.postMessage({type: 'alert', message});
+    },
+    onAbort(what) {
+      output.flush();
+      self.postMessage({type: 'failed', message: String(what)});
+    },
+    onRuntimeInitialized() {
+      const FS = self.Module.FS;
+      self.Module.hookOutput(output.write);
+      const designName = design.name.replace(/[\\/]/g, '_');
+      FS.mkdir(folder);
+      FS.writeFile(folder + designName, designBytes);
+      FS.writeFile(folder + 'MORVArtMap.txt', new Uint8Array(artMap.bytes));
+      const started = performance.now();
+      let exitCode;
+      try {
+        exitCode = self.Module.callMain(['--no-pause', folder + designName]);
+      } catch (e) {
+        output.flush();
+        self.postMessage({type: 'failed', message: String(e)});
+        return;
+      }
+      const seconds = (performance.now() - started) / 1000;
+      output.flush();
+      const files = [];
+      for (const name of FS.readdir(folder).sort()) {
+        if (name === '.' || name === '..' || name === designName || name === 'MORVArtMap.txt') continue;
+        files.push({name, bytes: FS.readFile(folder + name)});
+      }
+      const whole = output.whole();
+      self.postMessage({type: 'done', exitCode, seconds, files, console: whole},
+        [...files.map((f) => f.bytes.buffer), whole.buffer]);
+    },
+  };
+  try {
+    importScripts('convertmorv.js');
+  } catch (e) {
+    self.postMessage({type: 'failed', message: String(e)});
+  }
+};
