@@ -27,6 +27,9 @@ bool startUp() {
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   showAlertInHost(message.data(), static_cast<int>(message.size()));
+  // Run as a console program (the Node entry) without --no-pause, the box says it waits, as on a
+  // console; the page runs with --no-pause.
+  if (console.pausing()) console.err("Press Enter -->");
   console.waitForLine();
 }
 

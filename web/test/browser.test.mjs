@@ -7,8 +7,8 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync}
-  from 'node:fs';
+import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync,
+  writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, join} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -124,7 +124,7 @@ test('the sample converted in the page gives the native files, one by one and zi
   assert.equal(shown.console, native.out.toString());
   assert.equal(shown.consoleSha256, sha256(native.out));
   assert.deepEqual(shown.alerts, []);
-  assert.match(shown.exit, /^Exit code 0: a complete run; 9 files written\.$/);
+  assert.equal(shown.exit, `Exit code 0: a complete run; ${want.size} files written.`);
 
   mkdirSync(scratch, {recursive: true});
   await page.screenshot({path: join(scratch, 'web-page.png'), fullPage: true});
@@ -154,7 +154,12 @@ test('dropped files and a picked folder give the page its design and art map', {
     artMap: document.getElementById('artmap-name').textContent,
     runnable: !document.getElementById('run').disabled,
   }));
-  const want = {design: 'design.json (20,179 bytes)', artMap: 'MORVArtMap.txt (743 bytes)', runnable: true};
+  const bytes = (path) => `${statSync(path).size.toLocaleString('en-US')} bytes`;
+  const want = {
+    design: `design.json (${bytes(design.design)})`,
+    artMap: `MORVArtMap.txt (${bytes(design.artMap)})`,
+    runnable: true,
+  };
 
   const dropPage = await openPage();
   await dropPage.evaluate((designText, artMapText) => {
