@@ -1,12 +1,13 @@
 # make demo  - build convertmorv (Release) and convert the bundled sample design under build/demo/
 # make test  - install what is missing, build, and run every test, also under ASan and UBSan
 # make build - build convertmorv (Release) into build/release/
+# make bench - time whole conversions against RapidJSON and simdjson on synthetic designs
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
 
-.PHONY: all deps build test test-release test-sanitize demo format clean
+.PHONY: all deps build test test-release test-sanitize demo bench format clean
 
 all: build
 
@@ -34,6 +35,10 @@ test: test-release test-sanitize
 
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo
+
+# Whole conversions against RapidJSON, simdjson and the floors; figures in build/bench/results.md.
+bench:
+	bench/run.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
