@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, when it is missing: Debian packages via apt-get when
-# run as root; otherwise prints the one apt-get line to run.
+# Installs what the build (scripts/install-deps.sh build) or the tests as well (... test) need, when
+# it is missing: Debian packages via apt-get when run as root; otherwise prints the one apt-get line
+# to run.
 set -eu
-packages=(cmake make g++ libgtest-dev)
+packages=(cmake make g++)
+case "${1:-test}" in
+  build) ;;
+  test) packages+=(libgtest-dev) ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -39,9 +39,9 @@ void parseLine(Context& context, std::string_view line) {
 
 }  // namespace
 
-bool readTextFile(const std::string& path, std::string& out) {
+bool readTextFile(const std::string& path, std::string& out, std::string* whyNot) {
   std::string bytes;
-  if (!readFile(path, bytes)) return false;
+  if (!readFile(path, bytes, whyNot)) return false;
   out.clear();
   out.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size(); ++i) {

@@ -8,8 +8,9 @@
 
 namespace morv::driver {
 
-// The bytes of a file as a text-mode read gives them: CR LF becomes LF. False when it cannot be read.
-bool readTextFile(const std::string& path, std::string& out);
+// The bytes of a file as a text-mode read gives them: CR LF becomes LF. False when it cannot be read,
+// with the reason in `whyNot` when given.
+bool readTextFile(const std::string& path, std::string& out, std::string* whyNot = nullptr);
 
 // Fills the context's art map from the file's text, printing a message for every malformed line.
 void loadArtMap(Context& context, std::string_view text);

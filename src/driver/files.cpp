@@ -1,25 +1,40 @@
 #include "driver/files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace morv::driver {
 
-bool readFile(const std::string& path, std::string& out) {
+namespace {
+
+bool fail(std::string* whyNot, const char* reason) {
+  if (whyNot != nullptr) *whyNot = reason;
+  return false;
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::string& out, std::string* whyNot) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;
+  if (std::filesystem::is_directory(path, error)) return fail(whyNot, "is a directory");
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return fail(whyNot, std::strerror(errno));
   out.clear();
   auto size = std::filesystem::file_size(path, error);
   if (!error) out.reserve(static_cast<size_t>(size));
   char block[1 << 16];
   size_t got;
+  errno = 0;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, got);
-  bool failed = std::ferror(file) != 0;
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
   std::fclose(file);
-  return !failed;
+  if (failed) return fail(whyNot, readError != 0 ? std::strerror(readError) : "read error");
+  return true;
 }
 
 }  // namespace morv::driver

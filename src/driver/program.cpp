@@ -15,6 +15,7 @@ namespace morv::driver {
 namespace {
 
 constexpr int kExitAborted = 2;
+constexpr int kExitUsage = 2;
 
 void diagnostic(Console& console, const std::string& path, int32_t line, std::string_view message) {
   console.err(cat(path, ":", num(line), ": ", message, "\n"));
@@ -26,21 +27,36 @@ void showAbort(Context& context, std::string_view message) {
   platform::errorBox(context.console, message);
 }
 
+constexpr std::string_view kUsageLine = "Usage: convertmorv [--no-pause] path/to/design.json\n";
+constexpr std::string_view kTryHelp = "Try 'convertmorv --help'.\n";
+
+void cannotOpen(Console& console, const std::string& path, const std::string& whyNot) {
+  console.err(cat("convertmorv: cannot open '", path, "': ", whyNot, "\n"));
+}
+
 // Everything from the argument check on. A ConversionAbort leaving it ends the run.
 int convert(const Options& options, Context& context) {
-  if (options.arguments.size() != 1) abortConversion("No input file specified");
+  if (options.arguments.size() != 1) {
+    context.console.err(cat(kUsageLine, kTryHelp));
+    abortConversion("No input file specified");
+  }
   const std::string& path = options.arguments[0];
   std::string bytes;
-  if (!readFile(path, bytes)) abortConversion("Cannot open input file");
-
-  size_t separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) {
-    abortConversion("Cannot find 'MORVArtMap.txt' in the same folder as the 'json' file");
+  std::string whyNot;
+  if (!readFile(path, bytes, &whyNot)) {
+    cannotOpen(context.console, path, whyNot);
+    abortConversion("Cannot open input file");
   }
-  context.designFolder = path.substr(0, separator + 1);
+
+  // The design folder is the path up to its last separator. A bare file name lies in the current
+  // folder: the prefix is empty and every other file is opened by its bare name.
+  size_t separator = path.find_last_of("\\/");
+  context.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
 
   std::string artMap;
-  if (!readTextFile(context.pathOf("MORVArtMap.txt"), artMap)) {
+  const std::string artMapPath = context.pathOf("MORVArtMap.txt");
+  if (!readTextFile(artMapPath, artMap, &whyNot)) {
+    cannotOpen(context.console, artMapPath, whyNot);
     abortConversion("Cannot open'MORVArtMap.txt' in the same folder as the 'json' file");
   }
   loadArtMap(context, artMap);
@@ -50,16 +66,26 @@ int convert(const Options& options, Context& context) {
     abortConversion("Cannot open output file 'JReaderErrors.txt'");
   }
   json::Document document(std::move(bytes), context.console);
+  bool parseStopped = false;
   try {
     context.console.out("Reading MORV file.....");
     if (document.parse() != json::kOk) {
+      parseStopped = true;
       diagnostic(context.console, path, document.errorLine(), document.stopDescription());
     }
     runStages(context, document, reportLog);
   } catch (const ConversionAbort& stop) {
     showAbort(context, stop.message);
     document.release();
-    abortConversion("JReader error");
+    showAbort(context, "JReader error");
+    // A parse that stopped early leaves the later sections out of the tree; a stage that then
+    // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
+    if (parseStopped && stop.message == "Import Internal Error") {
+      diagnostic(context.console, path, document.errorLine(),
+                 "note: the design file is damaged here; the sections after this line could not be "
+                 "read, hence \"Import Internal Error\" and \"JReader error\"");
+    }
+    return kExitAborted;
   } catch (const SilentAbort& stop) {
     diagnostic(context.console, path, stop.line, stop.text);
     document.release();
@@ -97,6 +123,10 @@ Options parseOptions(const std::vector<std::string>& argv) {
         options.pause = false;
         continue;
       }
+      if (arg.size() > 1 && arg[0] == '-') {
+        if (options.unknownOption.empty()) options.unknownOption = arg;
+        continue;
+      }
     }
     options.arguments.push_back(arg);
   }
@@ -104,23 +134,28 @@ Options parseOptions(const std::vector<std::string>& argv) {
 }
 
 std::string usage() {
-  return "Usage: convertmorv [--no-pause] path/to/design.json\n"
-         "\n"
-         "Converts a design file into the data files of the target engine, written into the\n"
-         "design file's folder, which must also hold MORVArtMap.txt.\n"
-         "\n"
-         "  --no-pause   do not wait for Enter (the prompts are still printed)\n"
-         "  --version    print the banner and exit\n"
-         "  -h, --help   print this help and exit\n"
-         "  --           end of options\n"
-         "\n"
-         "Exit codes: 0 after a complete run, 2 after a stopped run.\n";
+  return cat(kUsageLine,
+             "\n"
+             "Converts a design file into the data files of the target engine, written into the\n"
+             "design file's folder (the current folder for a bare file name), which must also hold\n"
+             "MORVArtMap.txt.\n"
+             "\n"
+             "  --no-pause   do not wait for Enter (the prompts are still printed)\n"
+             "  --version    print the banner and exit\n"
+             "  -h, --help   print this help and exit\n"
+             "  --           end of options\n"
+             "\n"
+             "Exit codes: 0 after a complete run, 2 after a stopped run or a usage error.\n");
 }
 
 int runProgram(const Options& options, Console& console) {
   if (!platform::startUp()) {
     console.err("Fatal Error: MFC initialization failed\n");
     return 1;
+  }
+  if (!options.unknownOption.empty()) {
+    console.err(cat("convertmorv: unknown option '", options.unknownOption, "'\n", kTryHelp));
+    return kExitUsage;
   }
   if (options.help) {
     console.out(usage());

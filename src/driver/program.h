@@ -13,14 +13,17 @@ struct Options {
   bool version = false;
   bool pause = true;
   std::vector<std::string> arguments;  // what is left once the options are taken out
+  std::string unknownOption;           // the first argument that looks like an option and is none
 };
 
-// Takes the options out of argv (argv[0] is the program's name).
+// Takes the options out of argv (argv[0] is the program's name). Before "--", an argument that
+// starts with '-' (a lone "-" aside) is an option; one that is not known goes to `unknownOption`.
 Options parseOptions(const std::vector<std::string>& argv);
 
 std::string usage();
 
-// Runs the whole program and gives its exit code: 0 after a complete run, 2 after an abort.
+// Runs the whole program and gives its exit code: 0 after a complete run, 2 after an abort or a
+// usage error.
 int runProgram(const Options& options, Console& console);
 
 }  // namespace morv::driver

@@ -4,7 +4,14 @@
 #include <array>
 
 #include "events/converter.h"
+#include "events/converters/combat.h"
+#include "events/converters/questions.h"
+#include "events/converters/rewards.h"
+#include "events/converters/services.h"
 #include "events/converters/story.h"
+#include "events/converters/tours.h"
+#include "events/converters/towns.h"
+#include "events/converters/transport.h"
 
 namespace morv::events {
 
@@ -16,44 +23,44 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Add NPC", EventType::kAddNpc, convert<AddNpcEvent>},
     {"Camp", EventType::kCamp, convert<CampEvent>},
     {"Chain", EventType::kChain, convert<ChainEvent>},
-    {"Combat", EventType::kCombat, nullptr},
-    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
-    {"Damage", EventType::kDamage, nullptr},
-    {"Encounter", EventType::kEncounter, nullptr},
-    {"Enter Password", EventType::kEnterPassword, nullptr},
-    {"Gain Experience", EventType::kGainExperience, nullptr},
-    {"Give Treasure", EventType::kGiveTreasure, nullptr},
-    {"Guided Tour", EventType::kGuidedTour, nullptr},
-    {"HealParty", EventType::kHealParty, nullptr},
+    {"Combat", EventType::kCombat, convert<CombatEvent>},
+    {"Combat Treasure", EventType::kCombatTreasure, convert<CombatTreasureEvent>},
+    {"Damage", EventType::kDamage, convert<DamageEvent>},
+    {"Encounter", EventType::kEncounter, convert<EncounterEvent>},
+    {"Enter Password", EventType::kEnterPassword, convert<EnterPasswordEvent>},
+    {"Gain Experience", EventType::kGainExperience, convert<GainExperienceEvent>},
+    {"Give Treasure", EventType::kGiveTreasure, convert<GiveTreasureEvent>},
+    {"Guided Tour", EventType::kGuidedTour, convert<GuidedTourEvent>},
+    {"HealParty", EventType::kHealParty, convert<HealPartyEvent>},
     {"Journal", EventType::kAddToJournal, convert<JournalEvent>},
-    {"Monster", EventType::kNoEvent, nullptr},
+    {"Monster", EventType::kNoEvent, convertMonster},
     {"NPC Says", EventType::kNpcSays, convert<NpcSaysEvent>},
     {"Null", EventType::kNoEvent, convertNull},
-    {"Pass Time", EventType::kPassTime, nullptr},
-    {"Pick One Combat", EventType::kCombat, nullptr},
-    {"Quest Stage", EventType::kQuestStage, nullptr},
-    {"Question Button", EventType::kQuestionButton, nullptr},
-    {"Question List", EventType::kQuestionList, nullptr},
+    {"Pass Time", EventType::kPassTime, convert<PassTimeEvent>},
+    {"Pick One Combat", EventType::kCombat, convert<CombatEvent>},
+    {"Quest Stage", EventType::kQuestStage, convert<QuestStageEvent>},
+    {"Question Button", EventType::kQuestionButton, convert<QuestionButtonEvent>},
+    {"Question List", EventType::kQuestionList, convert<QuestionListEvent>},
     {"Question Yes No", EventType::kQuestionYesNo, nullptr},
     {"Random", EventType::kRandomEvent, nullptr},
     {"Remove NPC", EventType::kRemoveNpc, nullptr},
     {"Rest", EventType::kNoEvent, nullptr},
-    {"Shop", EventType::kShop, nullptr},
-    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Shop", EventType::kShop, convert<ShopEvent>},
+    {"Small Town", EventType::kSmallTown, convertSmallTown},
     {"Sounds", EventType::kSounds, nullptr},
     {"Special Items", EventType::kSpecialItem, nullptr},
-    {"Stairs", EventType::kTransferModule, nullptr},
+    {"Stairs", EventType::kTransferModule, convert<StairsEvent>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
-    {"Teleporter", EventType::kTransferModule, nullptr},
-    {"Temple", EventType::kTemple, nullptr},
+    {"Tavern", EventType::kTavern, convert<TavernEvent>},
+    {"Tavern Tales", EventType::kTavernTales, convert<TavernTalesEvent>},
+    {"Teleporter", EventType::kTransferModule, convert<TeleporterEvent>},
+    {"Temple", EventType::kTemple, convert<TempleEvent>},
     {"Text Statement", EventType::kTextStatement, nullptr},
     {"Tour", EventType::kNoEvent, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
-    {"Transfer Module", EventType::kTransferModule, nullptr},
+    {"Training Hall", EventType::kTrainingHall, convert<TrainingHallEvent>},
+    {"Transfer Module", EventType::kTransferModule, convert<TransferEvent>},
     {"Utilities", EventType::kUtilities, nullptr},
-    {"Vault", EventType::kVault, nullptr},
+    {"Vault", EventType::kVault, convert<VaultEvent>},
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
 }};

@@ -1,6 +1,7 @@
 // The converter run as a process: arguments, exit codes, standard output and error, files created.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,36 +31,101 @@ std::vector<std::string> filesIn(const ScratchDir& dir) {
 
 const std::string kMinimalDesign = morv::testing::completeDesign();
 
-TEST(Cli, ArgumentErrorsStopBeforeAnyFileIsWritten) {
+// Each start-up stop says on standard error what failed before its alert, and the alert asks for
+// Enter when it waits for it.
+TEST(Cli, StartUpErrorsSayWhatFailedAndStopBeforeAnyFileIsWritten) {
   ScratchDir dir;
   dir.write("design.json", kMinimalDesign);
   dir.write("MORVArtMap.txt", "");
   ScratchDir noArtMap;
   noArtMap.write("design.json", kMinimalDesign);
+  const std::string usage =
+      "Usage: convertmorv [--no-pause] path/to/design.json\nTry 'convertmorv --help'.\n";
+  const std::string noInput = usage + "Error: No input file specified\n";
+  const std::string noArtMapAlert =
+      "Error: Cannot open'MORVArtMap.txt' in the same folder as the 'json' file\n";
   struct Case {
     std::vector<std::string> args;
     std::string workingDir;
-    std::string message;
+    std::string err;
   } cases[] = {
-      {{}, "", "No input file specified"},
-      {{dir.file("design.json"), dir.file("design.json")}, "", "No input file specified"},
-      {{"--no-pause"}, "", "No input file specified"},
-      {{dir.file("absent.json")}, "", "Cannot open input file"},
-      {{dir.path()}, "", "Cannot open input file"},
-      {{"design.json"}, dir.path(), "Cannot find 'MORVArtMap.txt' in the same folder as the 'json' file"},
+      {{}, "", noInput + "Press Enter -->"},
+      {{dir.file("design.json"), dir.file("design.json")}, "", noInput + "Press Enter -->"},
+      {{"--no-pause"}, "", noInput},
+      {{dir.file("absent.json")},
+       "",
+       "convertmorv: cannot open '" + dir.file("absent.json") +
+           "': No such file or directory\nError: Cannot open input file\nPress Enter -->"},
+      {{"--no-pause", dir.path()},
+       "",
+       "convertmorv: cannot open '" + dir.path() + "': is a directory\nError: Cannot open input file\n"},
+      {{"--no-pause", "-"},
+       dir.path(),
+       "convertmorv: cannot open '-': No such file or directory\nError: Cannot open input file\n"},
       {{noArtMap.file("design.json")},
        "",
-       "Cannot open'MORVArtMap.txt' in the same folder as the 'json' file"},
+       "convertmorv: cannot open '" + noArtMap.file("MORVArtMap.txt") + "': No such file or directory\n" +
+           noArtMapAlert + "Press Enter -->"},
+      {{"--no-pause", "design.json"},
+       noArtMap.path(),
+       "convertmorv: cannot open 'MORVArtMap.txt': No such file or directory\n" + noArtMapAlert},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(c.err);
     ProcessResult r = runConverter(c.args, "", 60, c.workingDir);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, kBanner + kBanner);
-    EXPECT_EQ(r.err, "Error: " + c.message + "\n");
+    EXPECT_EQ(r.err, c.err);
   }
   EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"MORVArtMap.txt", "design.json"}));
   EXPECT_EQ(filesIn(noArtMap), (std::vector<std::string>{"design.json"}));
+}
+
+TEST(Cli, AnUnknownOptionIsAUsageErrorThatOpensNothing) {
+  ScratchDir dir;
+  dir.write("design.json", kMinimalDesign);
+  dir.write("MORVArtMap.txt", "");
+  struct Case {
+    std::vector<std::string> args;
+    std::string option;
+  } cases[] = {
+      {{"-x"}, "-x"},
+      {{"--nopause", "design.json"}, "--nopause"},
+      {{"design.json", "--no-pause", "--Help", "-v"}, "--Help"},
+      {{"--bogus", "--help"}, "--bogus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ProcessResult r = runConverter(c.args, "", 60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "convertmorv: unknown option '" + c.option + "'\nTry 'convertmorv --help'.\n");
+  }
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"MORVArtMap.txt", "design.json"}));
+}
+
+// `cd mydesign && convertmorv design.json`: the design folder is the current folder.
+TEST(Cli, ABareDesignNameConvertsInTheCurrentFolder) {
+  const std::filesystem::path sample = std::filesystem::path(MORV_SOURCE_DIR) / "examples/sample";
+  ScratchDir bare;
+  ScratchDir dotted;
+  for (const ScratchDir* dir : {&bare, &dotted}) {
+    for (const auto& entry : std::filesystem::directory_iterator(sample)) {
+      std::filesystem::copy_file(entry.path(), dir->file(entry.path().filename().string()));
+    }
+  }
+  ProcessResult fromBare = runConverter({"--no-pause", "design.json"}, "", 60, bare.path());
+  ProcessResult fromDotted = runConverter({"--no-pause", "./design.json"}, "", 60, dotted.path());
+  EXPECT_EQ(fromBare.exitCode, 0) << fromBare.err;
+  EXPECT_EQ(fromBare.err, "");
+  EXPECT_EQ(fromBare.out, fromDotted.out);
+  ASSERT_EQ(filesIn(bare), filesIn(dotted));
+  EXPECT_TRUE(bare.exists("Level001.txt"));
+  EXPECT_TRUE(bare.exists("Classes.txt"));
+  for (const std::string& name : filesIn(bare)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(bare.read(name), dotted.read(name));
+  }
 }
 
 TEST(Cli, ACompleteRunEndsWithThePromptAndExitZero) {
@@ -96,7 +162,7 @@ TEST(Cli, AMissingSectionIsReportedAndEndsInTwoBoxes) {
   const std::string report = "Cannot find data named monsters\n   Error occurred at line number 1\n\n";
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + report + kBanner + kBanner);
-  EXPECT_EQ(r.err, "Error: Import Internal Error\nError: JReader error\n");
+  EXPECT_EQ(r.err, "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->");
   EXPECT_EQ(dir.read("JReaderErrors.txt"),
             "Cannot find data named monsters\r\n   Error occurred at line number 1\r\n\r\n");
 }
@@ -119,7 +185,7 @@ TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
     ProcessResult r = runConverter({dir.file("design.json")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kBanner);
-    EXPECT_EQ(r.err, dir.file("design.json") + c.diagnostic + "Error: JReader error\n");
+    EXPECT_EQ(r.err, dir.file("design.json") + c.diagnostic + "Error: JReader error\nPress Enter -->");
   }
 }
 
@@ -137,6 +203,25 @@ TEST(Cli, CrLfLineEndsAreNamedInTheDiagnostic) {
   EXPECT_NE(r.out.find("Cannot find data named art\n"), std::string::npos);
 }
 
+// A parse that stops early leaves the later sections unread; the two alerts that follow get a last
+// line that points back at the damage.
+TEST(Cli, ADesignDamagedBeforeASectionEndsWithANoteOnTheTwoAlerts) {
+  ScratchDir dir;
+  dir.write("design.json", "{\n  \"art\": [],\n  \"sounds\": [],\n  \"monsters\" []\n}\n");
+  dir.write("MORVArtMap.txt", "");
+  ProcessResult r = runConverter({"--no-pause", "design.json"}, "", 60, dir.path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, kBanner + "Reading MORV file....." +
+                       "Cannot find data named monsters\n   Error occurred at line number 1\n\n" + kBanner +
+                       kBanner);
+  EXPECT_EQ(r.err,
+            "design.json:4: parsing stopped: member name 'monsters' is not followed by a colon (found '[')\n"
+            "Error: Import Internal Error\n"
+            "Error: JReader error\n"
+            "design.json:4: note: the design file is damaged here; the sections after this line could not be "
+            "read, hence \"Import Internal Error\" and \"JReader error\"\n");
+}
+
 TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
   ScratchDir dir;
   dir.write("design.json", kMinimalDesign);
@@ -145,7 +230,7 @@ TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
   ProcessResult r = runConverter({dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, kBanner + kBanner);
-  EXPECT_EQ(r.err, "Error: Cannot open output file 'JReaderErrors.txt'\n");
+  EXPECT_EQ(r.err, "Error: Cannot open output file 'JReaderErrors.txt'\nPress Enter -->");
 }
 
 TEST(Cli, TheTreeIsReleasedAfterEnterWithItsDots) {

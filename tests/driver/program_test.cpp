@@ -15,22 +15,27 @@ TEST(ProgramOptions, AreTakenOutBeforeTheArgumentsAreCounted) {
     std::vector<std::string> argv;
     bool help, version, pause;
     std::vector<std::string> arguments;
+    std::string unknownOption;
   } cases[] = {
-      {{"convertmorv"}, false, false, true, {}},
-      {{"convertmorv", "a.json"}, false, false, true, {"a.json"}},
-      {{"convertmorv", "--no-pause", "a.json"}, false, false, false, {"a.json"}},
-      {{"convertmorv", "a.json", "--no-pause"}, false, false, false, {"a.json"}},
-      {{"convertmorv", "-h"}, true, false, true, {}},
-      {{"convertmorv", "--help", "--version"}, true, true, true, {}},
-      {{"convertmorv", "--", "--help"}, false, false, true, {"--help"}},
-      {{"convertmorv", "-x", "--other"}, false, false, true, {"-x", "--other"}},
+      {{"convertmorv"}, false, false, true, {}, ""},
+      {{"convertmorv", "a.json"}, false, false, true, {"a.json"}, ""},
+      {{"convertmorv", "--no-pause", "a.json"}, false, false, false, {"a.json"}, ""},
+      {{"convertmorv", "a.json", "--no-pause"}, false, false, false, {"a.json"}, ""},
+      {{"convertmorv", "-h"}, true, false, true, {}, ""},
+      {{"convertmorv", "--help", "--version"}, true, true, true, {}, ""},
+      {{"convertmorv", "--", "--help"}, false, false, true, {"--help"}, ""},
+      {{"convertmorv", "-x", "--other", "a.json"}, false, false, true, {"a.json"}, "-x"},
+      {{"convertmorv", "--nopause", "a.json"}, false, false, true, {"a.json"}, "--nopause"},
+      {{"convertmorv", "-", "--", "-x"}, false, false, true, {"-", "-x"}, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.argv.size() > 1 ? c.argv[1] : "no arguments");
     Options options = parseOptions(c.argv);
     EXPECT_EQ(options.help, c.help);
     EXPECT_EQ(options.version, c.version);
     EXPECT_EQ(options.pause, c.pause);
     EXPECT_EQ(options.arguments, c.arguments);
+    EXPECT_EQ(options.unknownOption, c.unknownOption);
   }
 }
 
@@ -69,11 +74,13 @@ TEST(Program, WaitsForEnterAtTheEndAndInEveryMessageBox) {
   RunResult aborted = run(R"({"art":[],"sounds":[]})", true);
   EXPECT_EQ(aborted.code, 2);
   EXPECT_EQ(aborted.waits, 2);
-  EXPECT_EQ(aborted.err, "Error: Import Internal Error\nError: JReader error\n");
+  EXPECT_EQ(aborted.err,
+            "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->");
 
   RunResult unattended = run(R"({"art":[],"sounds":[]})", false);
   EXPECT_EQ(unattended.waits, 0);
   EXPECT_EQ(unattended.out, aborted.out);
+  EXPECT_EQ(unattended.err, "Error: Import Internal Error\nError: JReader error\n");
 }
 
 TEST(Program, AMissingArtOrSoundsSectionIsOnlyReported) {

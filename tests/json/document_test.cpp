@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "core/abort.h"
@@ -18,6 +20,27 @@ struct ParseCase {
   int32_t status;
   std::string tree;
 };
+
+// A failing case is named by its title, not by a dump of its bytes.
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
+// "trailing commas are ignored" -> "TrailingCommasAreIgnored": a test name stable from run to run.
+std::string caseName(const ::testing::TestParamInfo<ParseCase>& info) {
+  std::string name;
+  bool upper = true;
+  for (const char* p = info.param.title; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (std::isalnum(c) == 0) {
+      upper = true;
+      continue;
+    }
+    name += upper ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
+    upper = false;
+  }
+  return name;
+}
 
 class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
@@ -57,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"a quoted text that runs to the end of its line", "{a:1,\nb:{c:\"x\n\"}}", 4,
                   "{L1 a:\"1\"@1}"},
         ParseCase{"NUL and 0x1A are ordinary bytes", "{a:\"x\0\x1A\"}"s, 0, "{L1 a:\"x\0\x1A\"@1}"s}),
-    [](const ::testing::TestParamInfo<ParseCase>& info) { return "Case" + std::to_string(info.index); });
+    caseName);
 
 TEST(ParseLines, NodesAndListsRememberTheirLines) {
   Console console;

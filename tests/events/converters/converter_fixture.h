@@ -141,6 +141,46 @@ inline std::string general(std::string_view eventType, int line = 2) {
          "   }";
 }
 
+// The same for an event with its own id and line, and with `members` (each starting with ",\n"
+// and indented as members of "general") after its "control".
+inline std::string general(std::string_view eventType, int line, int id, std::string_view members) {
+  return "{\n   \"general\":{\"json Line Number\":\"" + std::to_string(line) +
+         "\",\n"
+         "      \"eventType\":\"" +
+         std::string(eventType) +
+         "\",\n"
+         "      \"eventID\":\"" +
+         std::to_string(id) +
+         "\",\n"
+         "      \"xy\":[-1,-1],\n"
+         "      \"control\":{\n"
+         "         \"facing\":\"Any/All Side(s)\"\n"
+         "      }" +
+         std::string(members) + "\n   }";
+}
+
+// The member "picture1" of "general" for a picture named by a bare text, whose file name the art
+// map gave as `fileName`; starts with ",\n" as general()'s members do.
+inline std::string smallPicture(std::string_view fileName) {
+  return ",\n"
+         "      \"picture1\":{\n"
+         "         \"picType\":[SmallPicDib],\n"
+         "         \"filename\":\"" +
+         std::string(fileName) +
+         "\",\n"
+         "         \"timeDelay\":\"0\",\n"
+         "         \"numFrame\":\"0\",\n"
+         "         \"width\":\"0\",\n"
+         "         \"height\":\"0\",\n"
+         "         \"flags\":\"4\",\n"
+         "         \"maxLoops\":\"1\",\n"
+         "         \"style\":\"0\",\n"
+         "         \"allowCentering\":\"true\",\n"
+         "         \"useAlpha\":\"false\",\n"
+         "         \"alpha\":\"0\"\n"
+         "      }";
+}
+
 // One report as the console shows it (and, with LF line ends, as the report log holds it).
 inline std::string reported(std::string_view message, int line) {
   return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";

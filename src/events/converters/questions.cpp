@@ -1,0 +1,171 @@
+#include "events/converters/questions.h"
+
+#include <string>
+#include <string_view>
+
+#include "events/names.h"
+
+namespace morv::events {
+
+namespace {
+
+enum PostChainActionCode : int32_t {
+  kDoNothing = 0,
+  kReturnToQuestion = 1,
+  kBackupOneStep = 2,
+};
+
+// The words of "quest_accepted_on", each with its entry of names::kQuestAccept.
+constexpr names::Word kQuestAcceptWords[] = {
+    {"impossible", 0},
+    {"yes", 1},
+    {"no", 2},
+    {"yes or no", 3},
+    {"impossible no question", 4},
+    {"automatic no question", 5},
+};
+
+// "special quest 12" names quest 12.
+constexpr std::string_view kQuestPrefix = "special quest ";
+constexpr names::Word kQuestPrefixWords[] = {{kQuestPrefix, 0}};
+
+// The key of button or answer n (counted from 1): `before` n `after`.
+std::string numbered(std::string_view before, size_t n, std::string_view after) {
+  std::string key(before);
+  key += std::to_string(n);
+  key.append(after);
+  return key;
+}
+
+}  // namespace
+
+void QuestionButtonEvent::read(Context& /*context*/, json::Cursor& details) {
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    buttons[n - 1].forceBackup = details.lenientFlag(numbered("button_", n, "_force_backup_one_step"));
+  }
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    details.integerInto(numbered("button_", n, "_chain_event"), buttons[n - 1].chain);
+  }
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    details.textIfPresent(numbered("button_", n, "_label"), buttons[n - 1].label);
+  }
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    buttons[n - 1].present = details.lenientFlag(numbered("button_", n, "_present"));
+  }
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    buttons[n - 1].returnToQuestions = details.lenientFlag(numbered("button_", n, "_return_to_questions"));
+  }
+  details.textIfPresent("text", header.text);
+  details.textIfPresent("picture", header.picture1.fileName);
+
+  // Backing up wins over returning to the question when a button asks for both.
+  for (size_t i = 0; i < kQuestionOptions; ++i) {
+    const Button& button = buttons[i];
+    QuestionOption& option = buttonList[i];
+    option.label = button.label;
+    option.present = button.present;
+    option.chain = static_cast<uint32_t>(button.chain);
+    option.postChainAction = kDoNothing;
+    if (button.returnToQuestions != 0) option.postChainAction = kReturnToQuestion;
+    if (button.forceBackup != 0) option.postChainAction = kBackupOneStep;
+  }
+}
+
+void QuestionButtonEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.openArray("buttonList");
+  for (const QuestionOption& option : buttonList) {
+    out.compactElement([&] {
+      out.truth("present", option.present);
+      out.text("label", option.label);
+      out.enumeration("postChainAction", option.postChainAction, names::kPostChainAction);
+      out.uint32("chain", option.chain);
+    });
+  }
+  out.closeArray();
+}
+
+void QuestionListEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.textIfPresent("text", title);
+  numButton = static_cast<int32_t>(kQuestionOptions);
+  // Returning to the question wins over backing up when an answer asks for both.
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    QuestionOption& option = options[n - 1];
+    details.textIfPresent(numbered("answer_", n, ""), option.label);
+    option.postChainAction = kDoNothing;
+    details.integerInto(numbered("answer_", n, "_chain_event"), option.chain);
+    if (details.strictFlag(numbered("answer_", n, "_force_backup_one_step")) == 1) {
+      option.postChainAction = kBackupOneStep;
+    }
+    if (details.strictFlag(numbered("answer_", n, "_return_to_question")) == 1) {
+      option.postChainAction = kReturnToQuestion;
+    }
+    // An answer is offered when it has a label.
+    option.present = option.label.empty() ? 0 : 1;
+  }
+}
+
+void QuestionListEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.text("title", title);
+  out.int32("numButton", numButton);
+  out.openArray("options");
+  for (const QuestionOption& option : options) {
+    out.compactElement([&] {
+      out.text("label", option.label);
+      out.truth("present", option.present);
+      out.enumeration("postChainAction", option.postChainAction, names::kPostChainAction);
+      out.uint32("chain", option.chain);
+    });
+  }
+  out.closeArray();
+}
+
+void EnterPasswordEvent::read(Context& context, json::Cursor& details) {
+  details.textIfPresent("password", password);
+  details.integerInto("num_attempts_allowed", numberOfTries);
+  details.integerInto("success_event", successChain);
+  details.integerInto("fail_event", failChain);
+  details.enumeration("success_action", names::kOutcomeAction, successAction);
+  details.enumeration("fail_action", names::kOutcomeAction, failAction);
+  // Both destinations come from the same "dest_" members and differ only in their execute flag;
+  // the first read makes the cursor quiet.
+  readTransfer(context, details, successDestination, "teleport_dest_event_execute");
+  readTransfer(context, details, failDestination);
+}
+
+void EnterPasswordEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.text("password", password);
+  out.int32("numberOfTries", numberOfTries);
+  out.uint32("successChain", successChain);
+  out.uint32("failChain", failChain);
+  out.enumeration("successAction", successAction, names::kOutcomeAction);
+  out.enumeration("failAction", failAction, names::kOutcomeAction);
+  writeTransfer(out, "successDestination", successDestination);
+  writeTransfer(out, "failDestination", failDestination);
+}
+
+void QuestStageEvent::read(Context& /*context*/, json::Cursor& details) {
+  acceptType = details.compared("quest_accepted_on", kQuestAcceptWords, acceptType);
+  failOnReject = details.lenientFlag("quest_fails_on_reject");
+  completeOnAccept = details.lenientFlag("quest_completes_on_accept");
+  const std::string_view quest = details.text("special_item_key_quest");
+  if (names::matchWord(quest, kQuestPrefixWords, names::Match::kPrefix) != nullptr) {
+    questNum = json::Cursor::leadingInt32(quest.substr(kQuestPrefix.size()));
+  }
+  details.integerInto("accept_event", acceptChain);
+  details.integerInto("reject_event", rejectChain);
+  details.integerInto("stage", questStage);
+  details.textIfPresent("text", header.text);
+  details.textIfPresent("picture", header.picture1.fileName);
+}
+
+void QuestStageEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.enumeration("acceptType", acceptType, names::kQuestAccept);
+  out.truth("failOnReject", failOnReject);
+  out.truth("completeOnAccept", completeOnAccept);
+  out.int32("questNum", questNum);
+  out.uint16("questStage", questStage);
+  out.uint32("acceptChain", acceptChain);
+  out.uint32("rejectChain", rejectChain);
+}
+
+}  // namespace morv::events

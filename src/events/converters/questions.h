@@ -1,0 +1,86 @@
+// The events that ask the party something and branch on the answer: Question Button, Question
+// List, Enter Password and Quest Stage. The branches are event ids ("chains") and, for the
+// password, two destinations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/context.h"
+#include "events/converter.h"
+#include "events/event_header.h"
+#include "events/transfer.h"
+#include "json/cursor.h"
+#include "json/writer.h"
+
+namespace morv::events {
+
+// One button of a Question Button or one answer of a Question List.
+struct QuestionOption {
+  std::string label;
+  int32_t postChainAction = 0;  // names::kPostChainAction
+  int32_t present = 0;
+  uint32_t chain = 0;
+};
+
+inline constexpr size_t kQuestionOptions = 5;
+
+struct QuestionButtonEvent {
+  // A button as the source gives it; the button list is built from these after reading.
+  struct Button {
+    int32_t forceBackup = 0;
+    int32_t returnToQuestions = 0;
+    int32_t present = 0;
+    int32_t chain = 0;
+    std::string label;
+  };
+
+  EventHeader header;
+  std::array<Button, kQuestionOptions> buttons;
+  std::array<QuestionOption, kQuestionOptions> buttonList;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct QuestionListEvent {
+  EventHeader header;
+  std::string title;
+  int32_t numButton = static_cast<int32_t>(kQuestionOptions);
+  std::array<QuestionOption, kQuestionOptions> options;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct EnterPasswordEvent {
+  EventHeader header;
+  std::string password;
+  int32_t numberOfTries = 0;
+  uint32_t successChain = 0;
+  uint32_t failChain = 0;
+  int32_t successAction = 0;  // names::kOutcomeAction
+  int32_t failAction = 0;     // names::kOutcomeAction
+  TransferLocation successDestination;
+  TransferLocation failDestination;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct QuestStageEvent {
+  EventHeader header;
+  int32_t acceptType = 0;  // names::kQuestAccept
+  int32_t failOnReject = 0;
+  int32_t completeOnAccept = 0;
+  int32_t questNum = 0;
+  uint16_t questStage = 0;
+  uint32_t acceptChain = 0;
+  uint32_t rejectChain = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+}  // namespace morv::events

@@ -1,0 +1,76 @@
+#include "events/converters/tours.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "events/names.h"
+
+namespace morv::events {
+
+namespace {
+
+// The step actions of the design tool, each with its entry of names::kTourStep; no source text
+// asks for a pause.
+constexpr names::Word kTourStepWords[] = {
+    {"Right", 4},
+    {"Left", 3},
+    {"Forward", 2},
+    {"none", 0},
+};
+
+}  // namespace
+
+void GuidedTourEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.integerInto("start_facing", facing);
+  useStartLocation = details.lenientFlag("start_loc_use");
+  executeEvent = details.lenientFlag("dest_event_execute");
+  details.integerInto("start_loc_x", x);
+  details.integerInto("start_loc_y", y);
+  for (size_t n = 1; n <= kTourSteps; ++n) {
+    char key[16];
+    std::snprintf(key, sizeof key, "step_%02zu_action", n);
+    TourStep step;
+    step.step = details.compared(key, kTourStepWords, 0, "Unknown Tour step type");
+    steps[n - 1] = step;
+  }
+}
+
+void GuidedTourEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.pair("xy", x, y);
+  out.int32("facing", facing);
+  out.truth("useStartLocation", useStartLocation);
+  out.truth("executeEvent", executeEvent);
+  // Only the steps that do something are written, each with its place in the tour.
+  out.openArray("steps");
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const TourStep& step = steps[i];
+    if (step.text.empty() && step.step == 0) continue;
+    out.compactElement([&] {
+      out.int32("stepNum", static_cast<int32_t>(i));
+      out.text("text", step.text);
+      out.enumeration("step", step.step, names::kTourStep);
+    });
+  }
+  out.closeArray();
+}
+
+void PassTimeEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.integerInto("days", days);
+  details.integerInto("hours", hours);
+  details.integerInto("minutes", minutes);
+  allowStop = 0;
+  setTime = 0;
+  passSilent = 0;
+  details.textIfPresent("text", header.text);
+}
+
+void PassTimeEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.uint8("days", days);
+  out.uint8("hours", hours);
+  out.uint8("minutes", minutes);
+  out.truth("allowStop", allowStop);
+  out.truth("setTime", setTime);
+  out.truth("passSilent", passSilent);
+}
+
+}  // namespace morv::events
