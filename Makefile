@@ -2,6 +2,8 @@
 # make test    - install what is missing, build with the tests, and run them all, also under ASan and UBSan
 # make build   - build convertmorv (Release) into build/release/; needs no GoogleTest
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
+# make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
+# make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -13,7 +15,10 @@ WINDOWS := build/windows
 # shown here from the log of the run.
 show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
 
-.PHONY: all deps deps-test build test test-release test-sanitize test-windows windows demo bench format clean
+.PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz windows fuzz stress \
+  demo bench format clean
+
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -60,7 +65,21 @@ test-windows: build
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
 	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
 
-test: test-release test-sanitize test-windows
+# A short session of every fuzz target, so each run of the tests fuzzes a little.
+test-fuzz:
+	@scripts/install-deps.sh fuzz
+	JOBS=$(JOBS) scripts/fuzz.sh 20
+
+test: test-release test-sanitize test-windows test-fuzz
+
+stress: deps-test build
+	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target morv_limits_tests
+	MORV_STRESS=1 $(RELEASE)/tests/morv_limits_tests
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	JOBS=$(JOBS) scripts/fuzz.sh $(FUZZ_SECONDS)
 
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/console.h"
 #include "driver/program.h"
@@ -24,6 +25,12 @@ const std::string& scratchFolder() {
     std::fclose(art);
     return pattern;
   }();
+  // Registered after the folder's name, so it runs while the name is still there.
+  static const bool removedAtExit = std::atexit([] {
+                                      std::error_code ignored;
+                                      std::filesystem::remove_all(scratchFolder(), ignored);
+                                    }) == 0;
+  (void)removedAtExit;
   return folder;
 }
 

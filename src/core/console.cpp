@@ -1,5 +1,7 @@
 #include "core/console.h"
 
+#include <cerrno>
+
 namespace morv {
 
 Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause)
@@ -13,7 +15,7 @@ Console::~Console() {
 
 void Console::out(std::string_view text) {
   if (out_ != nullptr) {
-    std::fwrite(text.data(), 1, text.size(), out_);
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && outError_ == 0) outError_ = errno;
   } else {
     outText_.append(text);
   }
@@ -21,7 +23,7 @@ void Console::out(std::string_view text) {
 
 void Console::err(std::string_view text) {
   if (err_ != nullptr) {
-    if (out_ != nullptr) std::fflush(out_);
+    flush();
     std::fwrite(text.data(), 1, text.size(), err_);
     std::fflush(err_);
   } else {
@@ -46,7 +48,7 @@ void Console::waitForLine() {
 }
 
 void Console::flush() {
-  if (out_ != nullptr) std::fflush(out_);
+  if (out_ != nullptr && std::fflush(out_) != 0 && outError_ == 0) outError_ = errno;
 }
 
 }  // namespace morv

@@ -26,6 +26,8 @@ class Console {
   void waitForLine();
 
   void flush();
+  // The error number of the first failed write or flush of the output stream; 0 when none failed.
+  int outError() const { return outError_; }
   bool pausing() const { return pause_; }
   const std::string& capturedOut() const { return outText_; }
   const std::string& capturedErr() const { return errText_; }
@@ -41,6 +43,7 @@ class Console {
   std::string input_;
   size_t inputPos_ = 0;
   int waits_ = 0;
+  int outError_ = 0;
 };
 
 }  // namespace morv

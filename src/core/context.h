@@ -26,6 +26,7 @@ struct Context {
   ItemCatalog items;
   std::vector<LevelEntryPoints> levelEntryPoints;
   LevelState level;
+  std::vector<std::string> notWritten;  // files the run went on without, named at its end
 
   std::string pathOf(const std::string& fileName) const { return designFolder + fileName; }
 };

@@ -1,13 +1,18 @@
 #include "core/output.h"
 
+#include "core/abort.h"
+
 namespace morv {
 
 bool OutputSink::open(const std::string& path) {
   close();
   buffer_.clear();
   file_ = std::fopen(path.c_str(), "wb");
-  if (file_ != nullptr) buffer_.reserve(kFlushAt + 4096);
-  return file_ != nullptr;
+  if (file_ == nullptr) return false;
+  size_t separator = path.find_last_of("\\/");
+  fileName_ = separator == std::string::npos ? path : path.substr(separator + 1);
+  buffer_.reserve(kFlushAt + 4096);
+  return true;
 }
 
 void OutputSink::writeText(std::string_view bytes) {
@@ -20,13 +25,28 @@ void OutputSink::writeText(std::string_view bytes) {
 
 void OutputSink::flush() {
   if (file_ == nullptr || buffer_.empty()) return;
-  std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  const bool complete = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
   buffer_.clear();
+  if (!complete) {
+    std::fclose(file_);
+    file_ = nullptr;
+    abortConversion("Cannot write output file '" + fileName_ + "'");
+  }
 }
 
 void OutputSink::close() {
   if (file_ == nullptr) return;
   flush();
+  std::FILE* file = file_;
+  file_ = nullptr;
+  // fclose flushes the stream's own buffer, where a full disk shows at the latest.
+  if (std::fclose(file) != 0) abortConversion("Cannot write output file '" + fileName_ + "'");
+}
+
+void OutputSink::release() {
+  if (file_ == nullptr) return;
+  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  buffer_.clear();
   std::fclose(file_);
   file_ = nullptr;
 }

@@ -1,7 +1,8 @@
 // Buffered output. A sink either writes to a file in large blocks or, without a file, keeps every
 // byte in memory (tests read it back). Text mode turns each line end into CR LF, as the text files
-// of the target engine have them on every platform. Whatever was written is in the file once the
-// sink is closed or destroyed, also when a conversion stops half-way.
+// of the target engine have them on every platform. Every write, flush and close of a file is
+// checked: a failure stops the run with "Cannot write output file '<name>'". A sink destroyed
+// without close() (a conversion that stopped half-way) hands what it holds to the file unchecked.
 #pragma once
 
 #include <cstdio>
@@ -15,11 +16,12 @@ class OutputSink {
   enum class Mode { kBinary, kText };
 
   explicit OutputSink(Mode mode = Mode::kBinary) : mode_(mode) {}
-  ~OutputSink() { close(); }
+  ~OutputSink() { release(); }
   OutputSink(const OutputSink&) = delete;
   OutputSink& operator=(const OutputSink&) = delete;
 
-  // Creates (or truncates) the file. Gives false when it cannot be created.
+  // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
+  // failures name the file by its last path component.
   bool open(const std::string& path);
   bool isOpen() const { return file_ != nullptr; }
 
@@ -38,7 +40,9 @@ class OutputSink {
     buffer_.push_back(c);
     if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
   }
+  // Hands the buffer to the file; stops the run when the file does not take all of it.
   void flush();
+  // Flushes and closes the file; stops the run when that fails. Nothing happens without a file.
   void close();
 
   // The bytes of a sink without a file.
@@ -52,9 +56,12 @@ class OutputSink {
     if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
   }
   void writeText(std::string_view bytes);
+  // Closes the file without checking: what the destructor does.
+  void release();
 
   Mode mode_;
   std::FILE* file_ = nullptr;
+  std::string fileName_;
   std::string buffer_;
 };
 

@@ -127,6 +127,7 @@ void generateClasses(Context& context, json::Cursor& global) {
   OutputSink out(OutputSink::Mode::kText);
   if (!out.open(context.pathOf("Classes.txt"))) {
     context.console.out("Cannot open file Classes.txt for writing\n");
+    context.notWritten.push_back("Classes.txt");
     return;
   }
   out.write("// Class database file\n");

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,7 +12,14 @@ int main(int argc, char** argv) {
   morv::driver::Options options = morv::driver::parseOptions(args);
   try {
     morv::Console console(stdout, stderr, stdin, options.pause);
-    return morv::driver::runProgram(options, console);
+    int code = morv::driver::runProgram(options, console);
+    // Output lost on standard output is a failed run, told once the files are complete.
+    console.flush();
+    if (console.outError() != 0) {
+      std::fprintf(stderr, "convertmorv: write error: %s\n", std::strerror(console.outError()));
+      return 2;
+    }
+    return code;
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
     std::fputs("convertmorv: out of memory\n", stderr);

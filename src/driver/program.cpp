@@ -74,6 +74,7 @@ int convert(const Options& options, Context& context) {
       diagnostic(context.console, path, document.errorLine(), document.stopDescription());
     }
     runStages(context, document, reportLog);
+    reportLog.close();
   } catch (const ConversionAbort& stop) {
     showAbort(context, stop.message);
     document.release();
@@ -92,11 +93,14 @@ int convert(const Options& options, Context& context) {
     abortConversion("JReader error");
   }
 
+  // A file that could not be created but the run could go on without: still not a success.
+  for (const std::string& name : context.notWritten)
+    context.console.err(cat("convertmorv: not written: ", name, "\n"));
   context.console.out(cat(kBanner, "\n"));
   context.console.out("All Done.  Press Enter -->");
   context.console.waitForLine();
   document.release();
-  return 0;
+  return context.notWritten.empty() ? 0 : kExitAborted;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "events/converter.h"
 #include "events/converters/combat.h"
+#include "events/converters/logic.h"
+#include "events/converters/prompts.h"
 #include "events/converters/questions.h"
 #include "events/converters/rewards.h"
 #include "events/converters/services.h"
@@ -41,28 +43,28 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Quest Stage", EventType::kQuestStage, convert<QuestStageEvent>},
     {"Question Button", EventType::kQuestionButton, convert<QuestionButtonEvent>},
     {"Question List", EventType::kQuestionList, convert<QuestionListEvent>},
-    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
-    {"Random", EventType::kRandomEvent, nullptr},
-    {"Remove NPC", EventType::kRemoveNpc, nullptr},
-    {"Rest", EventType::kNoEvent, nullptr},
+    {"Question Yes No", EventType::kQuestionYesNo, convert<QuestionYesNoEvent>},
+    {"Random", EventType::kRandomEvent, convert<RandomEvent>},
+    {"Remove NPC", EventType::kRemoveNpc, convert<RemoveNpcEvent>},
+    {"Rest", EventType::kNoEvent, convertRest},
     {"Shop", EventType::kShop, convert<ShopEvent>},
     {"Small Town", EventType::kSmallTown, convertSmallTown},
-    {"Sounds", EventType::kSounds, nullptr},
-    {"Special Items", EventType::kSpecialItem, nullptr},
+    {"Sounds", EventType::kSounds, convert<SoundsEvent>},
+    {"Special Items", EventType::kSpecialItem, convert<SpecialItemEvent>},
     {"Stairs", EventType::kTransferModule, convert<StairsEvent>},
-    {"TakePartyItems", EventType::kTakePartyItems, nullptr},
+    {"TakePartyItems", EventType::kTakePartyItems, convert<TakePartyItemsEvent>},
     {"Tavern", EventType::kTavern, convert<TavernEvent>},
     {"Tavern Tales", EventType::kTavernTales, convert<TavernTalesEvent>},
     {"Teleporter", EventType::kTransferModule, convert<TeleporterEvent>},
     {"Temple", EventType::kTemple, convert<TempleEvent>},
-    {"Text Statement", EventType::kTextStatement, nullptr},
-    {"Tour", EventType::kNoEvent, nullptr},
+    {"Text Statement", EventType::kTextStatement, convert<TextStatementEvent>},
+    {"Tour", EventType::kNoEvent, convertTour},
     {"Training Hall", EventType::kTrainingHall, convert<TrainingHallEvent>},
     {"Transfer Module", EventType::kTransferModule, convert<TransferEvent>},
-    {"Utilities", EventType::kUtilities, nullptr},
+    {"Utilities", EventType::kUtilities, convert<UtilitiesEvent>},
     {"Vault", EventType::kVault, convert<VaultEvent>},
-    {"Who Pays", EventType::kWhoPays, nullptr},
-    {"Who Tries", EventType::kWhoTries, nullptr},
+    {"Who Pays", EventType::kWhoPays, convert<WhoPaysEvent>},
+    {"Who Tries", EventType::kWhoTries, convert<WhoTriesEvent>},
 }};
 
 constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {

@@ -130,8 +130,16 @@ bool Cursor::next() {
 }
 
 bool Cursor::enterObject(std::string_view name) {
-  NodeId member = findMember(name);
-  if (member == kNoNode) return false;
+  return enterObject(name, 0);
+}
+
+bool Cursor::enterObject(std::string_view name, size_t occurrence) {
+  NodeId member = document_->findMember(container_, name);
+  for (; member != kNoNode && occurrence > 0; --occurrence) member = document_->nextNamesake(member);
+  if (member == kNoNode) {
+    if (!quiet_) report(cat("Cannot find data named ", name));
+    return false;
+  }
   stack_.push_back(container_);
   container_ = member;
   stepsOn_ = false;

@@ -38,6 +38,9 @@ class Cursor {
   void report(std::string_view message);
   bool next();
   bool enterObject(std::string_view name);
+  // Enters the object member that is the `occurrence`-th (counted from 0) of the members named
+  // `name`; one that is not there is reported as an absent member is.
+  bool enterObject(std::string_view name, size_t occurrence);
   bool enterArray(std::string_view name);
   void enterElement();
   void leave();

@@ -55,7 +55,8 @@ std::string shown(std::string_view text) {
 
 }  // namespace
 
-Document::Document(std::string bytes, Console& console) : bytes_(std::move(bytes)), console_(console) {
+Document::Document(std::string bytes, Console& console, Limits limits)
+    : bytes_(std::move(bytes)), console_(console), limits_(limits) {
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
   size_t separators = 0;
@@ -78,9 +79,15 @@ void Document::setContainer(NodeId id, Kind kind, NodeId first, int32_t listLine
 Document::~Document() = default;
 
 void Document::newLine() {
+  if (line_ >= static_cast<uint32_t>(limits_.maxLine)) abortConversion("Design file too large");
   ++line_;
   int32_t line = static_cast<int32_t>(line_);
   if (line % 1000 == 0) console_.out(cat(num(line), " lines\n"));
+}
+
+Document::TextRef Document::textRef(uint64_t off, size_t len) const {
+  if (len > limits_.maxTextLength) abortConversion("Design file too large");
+  return TextRef{off, static_cast<uint32_t>(len)};
 }
 
 void Document::setStatus(int32_t code) {
@@ -116,7 +123,7 @@ Document::Token Document::readQuoted() {
   size_t start = pos_;
   size_t i = findQuotedStop(data, start, size);
   if (i < size && data[i] == '"') {
-    tokenText_ = TextRef{start, static_cast<uint32_t>(i - start)};
+    tokenText_ = textRef(start, i - start);
     pos_ = i + 1;
     return Token::kValue;
   }
@@ -139,7 +146,7 @@ Document::Token Document::readQuoted() {
     if (c == '\\' && !readProtected(c)) return Token::kNone;
     extra_.push_back(c);
   }
-  tokenText_ = TextRef{out | kExtraBit, static_cast<uint32_t>(extra_.size() - out)};
+  tokenText_ = textRef(out | kExtraBit, extra_.size() - out);
   return Token::kValue;
 }
 
@@ -160,7 +167,7 @@ Document::Token Document::readUnquoted() {
     ++i;
   }
   if (data[i] != '\\') {
-    tokenText_ = TextRef{start, static_cast<uint32_t>(i - start)};
+    tokenText_ = textRef(start, i - start);
     pos_ = i;
     char c = data[i];
     if (c == ' ' || c == '\t') {
@@ -190,7 +197,7 @@ Document::Token Document::readUnquoted() {
     if (c == '\\' && !readProtected(c)) return Token::kNone;
     extra_.push_back(c);
   }
-  tokenText_ = TextRef{out | kExtraBit, static_cast<uint32_t>(extra_.size() - out)};
+  tokenText_ = textRef(out | kExtraBit, extra_.size() - out);
   return Token::kValue;
 }
 
@@ -392,6 +399,14 @@ NodeId Document::findMember(NodeId container, std::string_view name) const {
   }
   for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next) {
     if (this->name(id) == name) return id;
+  }
+  return kNoNode;
+}
+
+NodeId Document::nextNamesake(NodeId member) const {
+  const std::string_view wanted = name(member);
+  for (NodeId id = nodes_[member].next; id != kNoNode; id = nodes_[id].next) {
+    if (name(id) == wanted) return id;
   }
   return kNoNode;
 }

@@ -39,10 +39,18 @@ enum Status : int32_t {
 // Objects or arrays nested deeper than this are a structural error.
 inline constexpr size_t kMaxDepth = 1000;
 
+// What the tree can hold: texts with 32-bit lengths, signed 32-bit line numbers. A longer token or
+// a further line stops the run with "Design file too large" (as do more nodes than 32-bit ids
+// count). Tests lower them to reach the stop with small inputs.
+struct Limits {
+  uint64_t maxTextLength = 0xFFFFFFFFu;
+  int32_t maxLine = 0x7FFFFFFF;
+};
+
 class Document {
  public:
   // Takes the whole file. Progress lines and the release dots go to the console.
-  Document(std::string bytes, Console& console);
+  Document(std::string bytes, Console& console, Limits limits = {});
   ~Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
@@ -77,6 +85,9 @@ class Document {
 
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
+  // The next member after `member` in its object with the same name, or kNoNode: a walk on from
+  // `member`, so stepping through every member of one name visits the object once.
+  NodeId nextNamesake(NodeId member) const;
 
   // Frees the tree: a dot for every thousandth list freed in the run, a line end after every
   // forty-thousandth. Nothing happens the second time.
@@ -134,6 +145,7 @@ class Document {
   Token readUnquoted();
   bool readProtected(char& c);
   void newLine();
+  TextRef textRef(uint64_t off, size_t len) const;
   void setStatus(int32_t code);
   [[noreturn]] void structuralError(std::string text);
   int32_t stopParse();
@@ -147,6 +159,7 @@ class Document {
 
   std::string bytes_;
   Console& console_;
+  Limits limits_;
   size_t pos_ = 0;
   uint32_t line_ = 1;
   int32_t status_ = kOk;

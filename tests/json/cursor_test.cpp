@@ -79,6 +79,29 @@ TEST(CursorNavigation, EnterLeaveThenStepGoesOnAfterTheLeftNode) {
   EXPECT_THROW(c.leave(), ConversionAbort);
 }
 
+// Members that share a name are reached in their order, other members between them skipped, in
+// small objects and in objects large enough to be looked up through an index.
+TEST(CursorNavigation, EntersTheNthMemberOfAName) {
+  for (int filler : {0, 40}) {
+    std::string text = "{p:{n:1},q:{n:9},\np:{n:2}";
+    for (int i = 0; i < filler; ++i) text += ",f" + std::to_string(i) + ":x";
+    text += ",p:{n:3}}";
+    Fixture f(text);
+    Cursor& c = f.cursor;
+    for (int occurrence = 0; occurrence < 3; ++occurrence) {
+      ASSERT_TRUE(c.enterObject("p", occurrence)) << filler;
+      EXPECT_EQ(c.integer("n"), occurrence + 1) << filler;
+      c.leave();
+    }
+    EXPECT_FALSE(c.enterObject("p", 3));
+    EXPECT_FALSE(c.enterObject("r", 1));
+    EXPECT_EQ(c.depth(), 0u);
+    EXPECT_EQ(f.console.capturedOut(),
+              "Cannot find data named p\n   Error occurred at line number 1\n\n"
+              "Cannot find data named r\n   Error occurred at line number 1\n\n");
+  }
+}
+
 TEST(CursorNavigation, StepInAnObjectEndsWhenQuietAndStopsWhenNot) {
   Fixture f("{a:{b:1}}");
   Cursor quiet = f.cursor.copy();

@@ -197,6 +197,42 @@ TEST(ParseDepth, HundredThousandOpeningBracketsEndCleanly) {
   doc.release();
 }
 
+// The tree keeps 32-bit text lengths and signed 32-bit lines; past them the run stops instead of
+// cutting a text or counting lines negative. Lowered limits reach the stop with small inputs.
+TEST(ParseLimits, ATextOrALineBeyondWhatTheTreeHoldsStopsTheRun) {
+  struct Case {
+    const char* title;
+    std::string input;
+    Limits limits;
+    bool stops;
+  } cases[] = {
+      {"a quoted text at the length limit", "{a:\"1234\"}", {4, 100}, false},
+      {"a quoted text past it", "{a:\"12345\"}", {4, 100}, true},
+      {"a quoted text with a backslash past it", "{a:\"12\\345\"}", {4, 100}, true},
+      {"an unquoted value past it", "{a:12345}", {4, 100}, true},
+      {"an unquoted value with a backslash past it", "{a:12\\345}", {4, 100}, true},
+      {"a member name past it", "{abcde:1}", {4, 100}, true},
+      {"the last line the tree can number", "{a:1\n\n}", {4, 3}, false},
+      {"one line end more", "{a:1\n\n\n}", {4, 3}, true},
+      {"line ends in a quoted text count too", "{a:\"1\\\n\\\n\\\n\"}", {4, 3}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    Console console;
+    Document doc(c.input, console, c.limits);
+    if (!c.stops) {
+      EXPECT_EQ(doc.parse(), 0);
+      continue;
+    }
+    try {
+      doc.parse();
+      ADD_FAILURE() << "no stop";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, "Design file too large");
+    }
+  }
+}
+
 TEST(Release, PrintsADotPerThousandListsAndALineEndPerFortyThousand) {
   std::string input = "{a:[";
   for (int i = 0; i < 39999; ++i) input += "{},";
