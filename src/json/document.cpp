@@ -10,8 +10,16 @@ namespace morv::json {
 
 namespace {
 
-// Objects with more members than this get a name index on their first lookup.
-constexpr uint32_t kIndexFrom = 24;
+// Objects with more members than this are worth a name index once they have been looked up in
+// kIndexAfter times; smaller ones, and the first lookups of large ones, are a walk over the members.
+constexpr uint32_t kIndexFrom = 64;
+constexpr uint32_t kIndexAfter = 8;
+
+uint64_t hashName(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return hash ^ (hash >> 29);
+}
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n';
@@ -384,23 +392,62 @@ int32_t Document::parse() {
   }
 }
 
-NodeId Document::findMember(NodeId container, std::string_view name) const {
-  if (kind(container) != Kind::kObject) return kNoNode;
-  if (childCount(container) > kIndexFrom) {
-    auto& index = memberIndexes_[container];
-    if (!index) {
-      index = std::make_unique<MemberIndex>();
-      index->reserve(childCount(container));
-      for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next)
-        index->emplace(this->name(id), id);
-    }
-    auto found = index->find(name);
-    return found == index->end() ? kNoNode : found->second;
-  }
-  for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next) {
+NodeId Document::scanMembers(NodeId object, std::string_view name) const {
+  for (NodeId id = first(object); id != kNoNode; id = nodes_[id].next) {
     if (this->name(id) == name) return id;
   }
   return kNoNode;
+}
+
+void Document::buildIndex(MemberIndex& index) const {
+  size_t size = 16;
+  while (size < size_t{2} * childCount(index.object)) size *= 2;
+  index.slots.assign(size, kNoNode);
+  const size_t mask = size - 1;
+  for (NodeId id = first(index.object); id != kNoNode; id = nodes_[id].next) {
+    const std::string_view wanted = name(id);
+    for (size_t slot = hashName(wanted) & mask;; slot = (slot + 1) & mask) {
+      if (index.slots[slot] == kNoNode) {
+        index.slots[slot] = id;
+        break;
+      }
+      if (name(index.slots[slot]) == wanted) break;  // an earlier member of that name stays
+    }
+  }
+}
+
+NodeId Document::lookUpIndex(const MemberIndex& index, std::string_view name) const {
+  const size_t mask = index.slots.size() - 1;
+  for (size_t slot = hashName(name) & mask;; slot = (slot + 1) & mask) {
+    const NodeId id = index.slots[slot];
+    if (id == kNoNode || this->name(id) == name) return id;
+  }
+}
+
+NodeId Document::findMember(NodeId container, std::string_view name) const {
+  if (kind(container) != Kind::kObject) return kNoNode;
+  if (childCount(container) <= kIndexFrom) return scanMembers(container, name);
+  // A large object: its entry in the cache (the least recently used one is taken over), an index
+  // once it has been looked up in often enough.
+  ++lookupClock_;
+  MemberIndex* entry = nullptr;
+  MemberIndex* oldest = &memberIndexes_[0];
+  for (MemberIndex& index : memberIndexes_) {
+    if (index.object == container) {
+      entry = &index;
+      break;
+    }
+    if (index.lastUse < oldest->lastUse) oldest = &index;
+  }
+  if (entry == nullptr) {
+    entry = oldest;
+    entry->object = container;
+    entry->lookups = 0;
+    entry->slots.clear();
+  }
+  entry->lastUse = lookupClock_;
+  if (entry->slots.empty() && ++entry->lookups > kIndexAfter) buildIndex(*entry);
+  return entry->slots.empty() ? scanMembers(container, name) : lookUpIndex(*entry, name);
 }
 
 NodeId Document::nextNamesake(NodeId member) const {
@@ -416,7 +463,7 @@ void Document::release() {
   released_ = true;
   countFreedLists(liveLists_);
   liveLists_ = 0;
-  memberIndexes_.clear();
+  for (MemberIndex& index : memberIndexes_) index = MemberIndex{};
   std::vector<Node>().swap(nodes_);
   std::string().swap(extra_);
   std::string().swap(bytes_);

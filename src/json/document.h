@@ -8,11 +8,10 @@
 // input never reaches the machine stack.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/console.h"
@@ -127,7 +126,15 @@ class Document {
     uint64_t off = 0;
     uint32_t len = 0;
   };
-  using MemberIndex = std::unordered_map<std::string_view, NodeId>;
+  // A name index of one large object: open addressing over the object's member ids, the first
+  // member of each name kept. Built only for an object looked up in often, and only a few kept.
+  struct MemberIndex {
+    NodeId object = kNoNode;
+    uint32_t lookups = 0;
+    uint64_t lastUse = 0;
+    std::vector<NodeId> slots;  // empty until built; a power of two in size, kNoNode where free
+  };
+  static constexpr size_t kCachedIndexes = 4;
 
   static constexpr uint64_t kExtraBit = uint64_t{1} << 63;
   static constexpr int kKindShift = 61;
@@ -179,7 +186,12 @@ class Document {
   uint64_t freedLists_ = 0;  // lists freed in the run, for the dots
   bool released_ = false;
 
-  mutable std::unordered_map<NodeId, std::unique_ptr<MemberIndex>> memberIndexes_;
+  NodeId scanMembers(NodeId object, std::string_view name) const;
+  void buildIndex(MemberIndex& index) const;
+  NodeId lookUpIndex(const MemberIndex& index, std::string_view name) const;
+
+  mutable std::array<MemberIndex, kCachedIndexes> memberIndexes_;
+  mutable uint64_t lookupClock_ = 0;
 };
 
 }  // namespace morv::json
