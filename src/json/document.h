@@ -157,7 +157,9 @@ class Document {
   static constexpr uint32_t kLastBit = uint32_t{1} << (kKindShift + 2);
   static constexpr uint64_t kMaxOffset = uint64_t{1} << (32 + kHighBits);
 
-  std::string_view text(uint64_t off, uint32_t len) const { return std::string_view(bytes_.data() + off, len); }
+  std::string_view text(uint64_t off, uint32_t len) const {
+    return std::string_view(bytes_.data() + off, len);
+  }
   void setContainer(NodeId id, Kind kind, int32_t listLine);
 
   Token readToken();
