@@ -5,6 +5,7 @@
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make web     - build the WebAssembly converter and its page into build/web/
+# make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -16,7 +17,7 @@ WINDOWS := build/windows
 show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
 
 .PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web windows web \
-  fuzz stress demo format clean
+  fuzz stress demo bench format clean
 
 FUZZ_SECONDS ?= 60
 
@@ -92,6 +93,10 @@ fuzz:
 
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo
+
+# Whole conversions against RapidJSON, simdjson and the floors; figures in build/bench/results.md.
+bench:
+	bench/run.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,14 +1,30 @@
 #!/usr/bin/env python3
-"""Writes a large design file for timing whole conversions: python3 bench/make_design.py MEGABYTES OUT.
+"""Writes a synthetic design file of about a given size, streaming it to disk:
 
-The design is shaped like a real export: monsters, spells and items (many sharing names), levels of
-100 x 100 cells with events on them, and a global object. Its size grows with the number of levels.
+    python3 bench/make_design.py MEGABYTES OUT [normal|stress]
+
+Strict JSON that every peer parses. The normal shape is a large real export: every top-level
+section, tens of thousands of monsters, spells and items (some sharing names), then levels of
+100 x 100 cells with walls, zones, entry points, step events and events of every type, as many levels
+as the size asks for. The stress shape has the same sections but puts the weight where a reader or
+converter could turn quadratic: 400000 items with heavily shared names, a "sounds" array of 1000000
+elements, levels of 10000 events each, one event whose "details" hold 100000 members, and one text
+of 64 MiB full of quotes and backslashes (from 300 MB on; a smaller stress design has a share of
+each piece).
 """
+import json
+import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from event_details import EVENTS  # noqa: E402
+
 megabytes = int(sys.argv[1])
-out = open(sys.argv[2], "w")
+shape = sys.argv[3] if len(sys.argv) > 3 else "normal"
+if shape not in ("normal", "stress"):
+    sys.exit("shape must be normal or stress")
 target = megabytes << 20
+out = open(sys.argv[2], "w", buffering=1 << 22)
 written = 0
 
 
@@ -18,46 +34,112 @@ def put(text):
     written += len(text)
 
 
-put('{\n  "art": [{"name": "walls"}],\n  "sounds": [],\n  "monsters": [\n')
-put(",\n".join(
-    '    {"class": "Humanoid", "name": "Orc %d", "id": %d, "attack_1_damage_bonus": 1, '
-    '"attack_1_damage_dice_sides": 8, "attack_1_nbr_attacks_per_2_rounds": 2, "attack_1_num_damage_dice": 1, '
-    '"attack_1_unarmed_damage_bonus": 0, "attack_1_unarmed_damage_dice_sides": 2, '
-    '"attack_1_unarmed_nbr_attacks_per_2_rounds": 2, "attack_1_unarmed_num_damage_dice": 1, "icon_index": 3}'
-    % (i, i) for i in range(2000)))
-put('\n  ],\n  "spells": [\n')
-put(",\n".join('    {"id": %d, "name": "Spell %d", "spell_level": 1}' % (i, i) for i in range(500)))
-put('\n  ],\n  "items": [\n')
-put(",\n".join(
-    '    {"name": "Sword", "identified_name": "Sword %d", "id": %d, "price_platinum": 10, "rate": 1.5, '
-    '"ready_slot": "weapon_hand", "weapon_type": "hand_thrown", "bundle_quantity": 0}' % (i % 700, i)
-    for i in range(20000)))
-put('\n  ],\n  "levels": [\n')
-level = 0
-while written < target:
-    level += 1
-    if level > 1:
-        put(",\n")
-    put('    {\n      "id": %d,\n      "config": {"name": "Level %d", "map_width": 100, "map_height": 100, '
-        '"is_overland": %d, "entry_points": [{"id": 0, "facing": "north", "x": 1, "y": 1}], '
-        '"art_slots": {"treasure": "", "camp": "camp", "Wall_1": "walls", "backdrop_1": "back.png"}, '
-        '"zones": [{"id": 1, "name": "Z"}], "step_events": [], "rest_events": []},\n'
-        '      "strings": [],\n      "map_grid": [\n' % (level, level, level % 2))
+def dumps(value):
+    return json.dumps(value, separators=(", ", ": "))
+
+
+def section(name, count, make, last=False):
+    put('  "%s": [\n' % name)
+    for i in range(count):
+        put(("    " if i == 0 else ",\n    ") + make(i))
+    put("\n  ]" + ("\n" if last else ",\n"))
+
+
+# Complete records as a design tool exports them, so that a conversion reports no missing member.
+MONSTER = {'class': 'Humanoid', 'name': 'Orc Captain', 'id': '1', 'icon_index': '4', 'attack_1_damage_bonus': '1', 'attack_1_damage_dice_sides': '8', 'attack_1_nbr_attacks_per_2_rounds': '2', 'attack_1_num_damage_dice': '1', 'attack_1_unarmed_damage_bonus': '0', 'attack_1_unarmed_damage_dice_sides': '2', 'attack_1_unarmed_nbr_attacks_per_2_rounds': '2', 'attack_1_unarmed_num_damage_dice': '1', 'attack_2_damage_bonus': '0', 'attack_2_damage_dice_sides': '4', 'attack_2_nbr_attacks_per_2_rounds': '1', 'attack_2_num_damage_dice': '2', 'attack_2_unarmed_damage_bonus': '0', 'attack_2_unarmed_damage_dice_sides': '2', 'attack_2_unarmed_nbr_attacks_per_2_rounds': '1', 'attack_2_unarmed_num_damage_dice': '1', 'ability_intelligence_base': '9', 'armor_class_base': '6', 'movement_base': '9', 'thaco_base': '19', 'magic_resist_base_percent': '0', 'size_icon': 'Medium', 'morale_base': '60', 'experience_current': '35', 'equip_item_00': 'Long Sword', 'equip_item_00_count': '1', 'equip_item_01': 'Arrows', 'equip_item_01_count': '20', 'undead_type': 'none'}
+SPELL = {'id': '1', 'name': 'Magic Missile', 'save_result': 'none', 'spell_level': '1', 'target_area_square_size': '0', 'target_min_count': '1', 'unsure_byte': '0', 'spell_book': 'magic user', 'target_friendly': '0', 'cast_in_camp': '0', 'cast_in_combat': '1', 'save_vs': 'Spell', 'special_ability': '', 'target_type': 'Select Targets', 'cast_time_in_segments': '1', 'duration_base_rounds': '0', 'duration_rounds_added_per_level': '0', 'target_max_count': '1', 'cast_priority': '5', 'combat_only': '1', 'non_combat_targeting': 'None', 'range_base_squares': '6', 'range_squares_added_per_level': '1'}
+ITEM = {'name': 'Sword', 'identified_name': 'Long Sword', 'id': '12', 'price_platinum': '15', 'hands_needed': '1', 'cursed': '0', 'num_charges': '0', 'protection_base': '0', 'protection_bonus': '0', 'range': '1', 'rate': '1', 'special_ability': '', 'vs_large_numSides': '12', 'vs_large_numDice': '1', 'vs_large_bonus': '0', 'vs_small_numSides': '8', 'vs_small_numDice': '1', 'vs_small_bonus': '0', 'encumbrance_coins': '60', 'ready_slot': 'weapon_hand', 'weapon_type': 'hand_thrown', 'useable_cleric': '0', 'useable_fighter': '1', 'useable_knight': '1', 'useable_magic_user': '0', 'useable_paladin_ranger': '1', 'useable_thief': '0', 'bundle_quantity': '0'}
+
+
+def monster(i):
+    return dumps(dict(MONSTER, name="Orc %d" % (i % 5000), id=str(i)))
+
+
+def spell(i):
+    return dumps(dict(SPELL, name="Spell %d" % i, id=str(i), spell_level=str(1 + i % 9)))
+
+
+def item(shared_names):
+    def make(i):
+        return dumps(dict(ITEM, name="Sword %d" % (i % shared_names), identified_name="Sword %d" % i, id=str(i)))
+    return make
+
+
+def cell(x, y, event_id):
+    c = {"x": x, "y": y, "zone": 1 + (x + y) % 3, "backdrop": "none",
+         "wall_north": "walls - slot 1" if y == 0 else "none", "wall_north_blockage": "Blocked" if y == 0 else "Open",
+         "wall_east": "walls - slot 2" if x == 99 else "none", "wall_east_blockage": "Blocked" if x == 99 else "Open",
+         "wall_south": "none", "wall_south_blockage": "Secret" if (x * y) % 17 == 0 else "Open",
+         "wall_west": "none", "wall_west_blockage": "Open"}
+    if event_id:
+        c["event_id"] = event_id
+    return dumps(c)
+
+
+def level(number, events_per_level, extra_events=()):
+    put('    {\n      "id": %d,\n      "config": %s,\n      "strings": [{"id": 1, "string": "Hello"}],\n'
+        '      "map_grid": [\n' % (number, dumps({
+            "name": "Level %d" % number, "map_width": 100, "map_height": 100, "is_overland": number % 2,
+            "art_slots": {"treasure": "chest", "camp": "camp", "Wall_1": "walls", "Wall_2": "none", "Wall_3": "none",
+                          "backdrop_1": "back.png", "backdrop_2": "none", "backdrop_3": "none", "backdrop_4": "none"},
+            "entry_points": [{"id": e, "facing": "north", "x": e, "y": e} for e in range(4)],
+            "rest_events": [{"id": 1, "event_id": 1, "encounter_percent_chance": 10, "munute_interval": 60,
+                             "resting_allowed": 1}],
+            "zones": [{"id": z, "name": "Zone %d" % z, "message": "Zone %d" % z} for z in range(1, 4)],
+            "step_events": [{"id": 1, "event_id": 1, "num_steps": 20, "enabled_zone_1": 1}]})))
     cells = []
     for x in range(100):
         for y in range(100):
-            cells.append(
-                '        {"x": %d, "y": %d, "zone": 1, "event_id": %d, "backdrop": "none", '
-                '"wall_north": "walls - slot 1", "wall_north_blockage": "Open", "wall_east": "none", '
-                '"wall_east_blockage": "Blocked", "wall_south": "none", "wall_south_blockage": "Secret", '
-                '"wall_west": "none", "wall_west_blockage": "Open"}' % (x, y, (x * 100 + y) % 250))
+            position = x * 100 + y
+            cells.append("        " + cell(x, y, position + 1 if position < events_per_level else 0))
     put(",\n".join(cells))
     put('\n      ],\n      "events": [\n')
-    put(",\n".join(
-        '        {"id": %d, "type": "Text Statement", "trigger": "always", "text": "Line %d", '
-        '"details": {"distance": "Nearby"}}' % (e, e) for e in range(1, 250)))
-    put('\n      ]\n    }')
-put('\n  ],\n  "global": {"design_name": "Big", "start_level": 1, "start_entrypoint": 0, '
-    '"start_equipment_level": "poor"}\n}\n')
+    for e in range(events_per_level):
+        kind, details = EVENTS[e % len(EVENTS)]
+        event = {"id": e + 1, "type": kind, "trigger": "always", "chained_event_follow": "always",
+                 "do_only_once": "false", "text": "Event %d" % (e + 1), "details": details}
+        put(("        " if e == 0 else ",\n        ") + dumps(event))
+    for text in extra_events:
+        put(",\n        " + text)
+    put("\n      ]\n    }")
+
+
+put("{\n")
+if shape == "normal":
+    # The sections hold about a fifth of the design at any size, as a real export's do.
+    scale = min(1.0, megabytes / 100.0)
+    section("art", 50, lambda i: dumps({"name": "art %d" % i}))
+    section("sounds", 50, lambda i: dumps({"name": "sound %d" % i}))
+    section("monsters", max(100, int(20000 * scale)), monster)
+    section("spells", max(50, int(5000 * scale)), spell)
+    section("items", max(100, int(20000 * scale)), item(700))
+    events_per_level = 250
+else:
+    # The pieces at their full counts from 300 MB on; a smaller stress design has a share of each.
+    scale = min(1.0, megabytes / 300.0)
+    section("art", 50, lambda i: dumps({"name": "art %d" % i}))
+    put('  "sounds": [' + ",".join(["{}"] * int(1000000 * scale)) + "],\n")
+    section("monsters", 2000, monster)
+    section("spells", 500, spell)
+    section("items", int(400000 * scale), item(40))
+    events_per_level = 10000
+put('  "levels": [\n')
+number = 0
+while written < target or number == 0:
+    number += 1
+    if number > 1:
+        put(",\n")
+    extra = ()
+    if shape == "stress" and number == 1:
+        wide = ", ".join('"m%d": "%d"' % (i, i) for i in range(int(100000 * scale)))
+        quoted = '\\"\\\\' * int((16 << 20) * scale)  # 64 MiB of escaped quotes and backslashes
+        extra = ('{"id": 900001, "type": "Text Statement", "trigger": "always", "details": {%s}}' % wide,
+                 '{"id": 900002, "type": "Text Statement", "trigger": "always", "details": '
+                 '{"message_1_text": "%s", "picture_distance": "close"}}' % quoted)
+    level(number, events_per_level, extra)
+put('\n  ],\n  "global": %s\n}\n' % dumps({
+    "design_name": "Synthetic", "start_level": 1, "start_entrypoint": 0, "start_experience": 0,
+    "start_platinum": 100, "start_gem": 2, "start_jewelry": 1, "special_item_001": "Locket",
+    "special_key_001": "Key", "start_equipment_level": "poor"}))
 out.close()
-print("%d levels, %.1f MB" % (level, written / 1048576.0))
+print("%s shape: %d levels, %.1f MB" % (shape, number, written / 1048576.0))

@@ -1,5 +1,7 @@
 #include "core/output.h"
 
+#include <cstring>
+
 #include "core/abort.h"
 
 namespace morv {
@@ -16,11 +18,20 @@ bool OutputSink::open(const std::string& path) {
 }
 
 void OutputSink::writeText(std::string_view bytes) {
-  for (size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1)) {
-    append(bytes.substr(0, end));
-    append("\r\n");
+  // Runs between line ends go in whole.
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  for (;;) {
+    const void* found = size == 0 ? nullptr : std::memchr(data, '\n', size);
+    if (found == nullptr) break;
+    const size_t run = static_cast<size_t>(static_cast<const char*>(found) - data);
+    buffer_.append(data, run);
+    buffer_.append("\r\n", 2);
+    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+    data += run + 1;
+    size -= run + 1;
   }
-  append(bytes);
+  append(std::string_view(data, size));
 }
 
 void OutputSink::flush() {

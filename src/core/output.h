@@ -34,7 +34,7 @@ class OutputSink {
   }
   void put(char c) {
     if (mode_ == Mode::kText && c == '\n') {
-      writeText(std::string_view(&c, 1));
+      append("\r\n");
       return;
     }
     buffer_.push_back(c);

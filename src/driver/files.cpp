@@ -24,12 +24,16 @@ bool readFile(const std::string& path, std::string& out, std::string* whyNot) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return fail(whyNot, std::strerror(errno));
   out.clear();
+  errno = 0;
+  // The file's bytes go straight into the string; a file that grew meanwhile is read on in blocks.
   auto size = std::filesystem::file_size(path, error);
-  if (!error) out.reserve(static_cast<size_t>(size));
+  if (!error && size > 0) {
+    out.resize(static_cast<size_t>(size));
+    out.resize(std::fread(out.data(), 1, out.size(), file));
+  }
   char block[1 << 16];
   size_t got;
-  errno = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, got);
+  while (!std::ferror(file) && (got = std::fread(block, 1, sizeof block, file)) > 0) out.append(block, got);
   const bool failed = std::ferror(file) != 0;
   const int readError = errno;
   std::fclose(file);

@@ -10,8 +10,16 @@ namespace morv::json {
 
 namespace {
 
-// Objects with more members than this get a name index on their first lookup.
-constexpr uint32_t kIndexFrom = 24;
+// Objects with more members than this are worth a name index once they have been looked up in
+// kIndexAfter times; smaller ones, and the first lookups of large ones, are a walk over the members.
+constexpr uint32_t kIndexFrom = 64;
+constexpr uint32_t kIndexAfter = 8;
+
+uint64_t hashName(std::string_view name) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return hash ^ (hash >> 29);
+}
 
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n';
@@ -59,21 +67,30 @@ Document::Document(std::string bytes, Console& console, Limits limits)
     : bytes_(std::move(bytes)), console_(console), limits_(limits) {
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
-  size_t separators = 0;
-  for (char c : bytes_) separators += (c == ',') | (c == '[') | (c == '{');
+  // The opening brackets bound the lists likewise.
+  size_t commas = 0;
+  size_t brackets = 0;
+  for (char c : bytes_) {
+    commas += c == ',';
+    brackets += (c == '[') | (c == '{');
+  }
   try {
-    nodes_.reserve(separators + 2);
+    nodes_.reserve(commas + brackets + 2);
+    lists_.reserve(brackets + 1);
   } catch (const std::bad_alloc&) {
     // Commas inside texts can make the bound far too high; then the arena grows as it goes.
   }
   nodes_.push_back(Node{});
   nodes_[0].line = 1;
+  nodes_[0].bits = kLastBit;
 }
 
-void Document::setContainer(NodeId id, Kind kind, NodeId first, int32_t listLine) {
+void Document::setContainer(NodeId id, Kind kind, int32_t listLine) {
   Node& node = nodes_[id];
-  node.nameRef = (node.nameRef & ~(uint64_t{3} << kKindShift)) | (static_cast<uint64_t>(kind) << kKindShift);
-  node.valueRef = (static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(listLine);
+  node.bits = (node.bits & ~(uint32_t{3} << kKindShift)) | (static_cast<uint32_t>(kind) << kKindShift);
+  node.valueLow = static_cast<uint32_t>(lists_.size());
+  node.valueLen = 0;
+  lists_.push_back(List{kNoNode, listLine});
 }
 
 Document::~Document() = default;
@@ -86,7 +103,7 @@ void Document::newLine() {
 }
 
 Document::TextRef Document::textRef(uint64_t off, size_t len) const {
-  if (len > limits_.maxTextLength) abortConversion("Design file too large");
+  if (len > limits_.maxTextLength || off >= kMaxOffset) abortConversion("Design file too large");
   return TextRef{off, static_cast<uint32_t>(len)};
 }
 
@@ -102,7 +119,7 @@ void Document::structuralError(std::string text) {
   errorText_ = std::move(text);
   // Lists of unfinished members are lost with the stop; they never reach the tree.
   if (frames_.size() > 1) liveLists_ -= containers_ - frames_[1].containersBefore;
-  frames_.clear();
+  dropOpenContainers();
   throw SilentAbort{errorLine_, cat(errorText_, " (found ", describeToken(token_, tokenText_), ")")};
 }
 
@@ -127,9 +144,9 @@ Document::Token Document::readQuoted() {
     pos_ = i + 1;
     return Token::kValue;
   }
-  // Slow path: backslashes are dropped and protect the next character, a line end is an error.
-  size_t out = extra_.size();
-  extra_.append(data + start, i - start);
+  // Slow path: backslashes are dropped and protect the next character, a line end is an error. The
+  // text is rewritten in place, behind the reading position.
+  char* write = bytes_.data() + i;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
@@ -144,9 +161,9 @@ Document::Token Document::readQuoted() {
       return Token::kNone;
     }
     if (c == '\\' && !readProtected(c)) return Token::kNone;
-    extra_.push_back(c);
+    *write++ = c;
   }
-  tokenText_ = textRef(out | kExtraBit, extra_.size() - out);
+  tokenText_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
   return Token::kValue;
 }
 
@@ -178,8 +195,7 @@ Document::Token Document::readUnquoted() {
     }
     return Token::kValue;
   }
-  size_t out = extra_.size();
-  extra_.append(data + start, i - start);
+  char* write = bytes_.data() + i;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
@@ -195,9 +211,9 @@ Document::Token Document::readUnquoted() {
       break;
     }
     if (c == '\\' && !readProtected(c)) return Token::kNone;
-    extra_.push_back(c);
+    *write++ = c;
   }
-  tokenText_ = textRef(out | kExtraBit, extra_.size() - out);
+  tokenText_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
   return Token::kValue;
 }
 
@@ -239,29 +255,26 @@ Document::Token Document::readToken() {
 NodeId Document::addNode(TextRef name, Kind kind) {
   if (nodes_.size() >= kNoNode) abortConversion("Design file too large");
   Node node;
-  node.nameRef = name.off | (static_cast<uint64_t>(kind) << kKindShift);
+  node.nameLow = static_cast<uint32_t>(name.off);
   node.nameLen = name.len;
   node.line = static_cast<int32_t>(line_);
+  node.bits = static_cast<uint32_t>(name.off >> 32) | (static_cast<uint32_t>(kind) << kKindShift);
   nodes_.push_back(node);
   return static_cast<NodeId>(nodes_.size() - 1);
 }
 
 void Document::append(NodeId child) {
   Frame& frame = frames_.back();
-  Node& parent = nodes_[frame.node];
-  if (frame.last == kNoNode) {
-    parent.valueRef = (static_cast<uint64_t>(child) << 32) | static_cast<uint32_t>(parent.valueRef);
-  } else {
-    nodes_[frame.last].next = child;
-  }
+  if (frame.last != kNoNode) nodes_[frame.last].bits &= ~kLastBit;
+  nodes_[child].bits |= kLastBit;
   frame.last = child;
-  ++parent.valueLen;
+  ++nodes_[frame.node].valueLen;
 }
 
 bool Document::openContainer(TextRef name, Kind kind) {
   if (frames_.size() >= kMaxDepth) structuralError("Nesting too deep");
   NodeId id = addNode(name, kind);
-  setContainer(id, kind, kNoNode, static_cast<int32_t>(line_));
+  setContainer(id, kind, static_cast<int32_t>(line_));
   frames_.push_back(Frame{id, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
@@ -272,6 +285,7 @@ bool Document::openContainer(TextRef name, Kind kind) {
 bool Document::closeContainer() {
   NodeId id = frames_.back().node;
   frames_.pop_back();
+  lists_[nodes_[id].valueLow].end = static_cast<NodeId>(nodes_.size());
   if (frames_.empty()) return true;
   nodes_[id].line = static_cast<int32_t>(line_);
   append(id);
@@ -288,6 +302,17 @@ void Document::countFreedLists(uint64_t count) {
   }
 }
 
+// Forgets the containers still open but the root: the unfinished member of the root and all that
+// follows it lie at the end of the arena, and go.
+void Document::dropOpenContainers() {
+  if (frames_.size() > 1) {
+    const NodeId unfinished = frames_[1].node;
+    lists_.resize(nodes_[unfinished].valueLow);
+    nodes_.resize(unfinished);
+  }
+  frames_.clear();
+}
+
 int32_t Document::stopParse() {
   // The unfinished members of every open level are discarded, and their lists freed, here.
   if (frames_.size() > 1) {
@@ -295,7 +320,7 @@ int32_t Document::stopParse() {
     liveLists_ -= discarded;
     countFreedLists(discarded);
   }
-  frames_.clear();
+  dropOpenContainers();
   return status_;
 }
 
@@ -303,7 +328,7 @@ int32_t Document::parse() {
   enum class State { kMemberOrEnd, kElementOrEnd, kAfterChild };
   Token token = readToken();
   if (token != Token::kOpenBrace) structuralError("File missing open '{'");
-  setContainer(0, Kind::kObject, kNoNode, static_cast<int32_t>(line_));
+  setContainer(0, Kind::kObject, static_cast<int32_t>(line_));
   frames_.push_back(Frame{0, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
@@ -320,8 +345,10 @@ int32_t Document::parse() {
     }
     NodeId id = addNode(name, Kind::kValue);
     if (first == Token::kValue) {
-      nodes_[id].valueRef = tokenText_.off;
-      nodes_[id].valueLen = tokenText_.len;
+      Node& node = nodes_[id];
+      node.valueLow = static_cast<uint32_t>(tokenText_.off);
+      node.valueLen = tokenText_.len;
+      node.bits |= static_cast<uint32_t>(tokenText_.off >> 32) << kHighBits;
     }
     append(id);
     return State::kAfterChild;
@@ -384,28 +411,67 @@ int32_t Document::parse() {
   }
 }
 
-NodeId Document::findMember(NodeId container, std::string_view name) const {
-  if (kind(container) != Kind::kObject) return kNoNode;
-  if (childCount(container) > kIndexFrom) {
-    auto& index = memberIndexes_[container];
-    if (!index) {
-      index = std::make_unique<MemberIndex>();
-      index->reserve(childCount(container));
-      for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next)
-        index->emplace(this->name(id), id);
-    }
-    auto found = index->find(name);
-    return found == index->end() ? kNoNode : found->second;
-  }
-  for (NodeId id = first(container); id != kNoNode; id = nodes_[id].next) {
+NodeId Document::scanMembers(NodeId object, std::string_view name) const {
+  for (NodeId id = first(object); id != kNoNode; id = next(id)) {
     if (this->name(id) == name) return id;
   }
   return kNoNode;
 }
 
+void Document::buildIndex(MemberIndex& index) const {
+  size_t size = 16;
+  while (size < size_t{2} * childCount(index.object)) size *= 2;
+  index.slots.assign(size, kNoNode);
+  const size_t mask = size - 1;
+  for (NodeId id = first(index.object); id != kNoNode; id = next(id)) {
+    const std::string_view wanted = name(id);
+    for (size_t slot = hashName(wanted) & mask;; slot = (slot + 1) & mask) {
+      if (index.slots[slot] == kNoNode) {
+        index.slots[slot] = id;
+        break;
+      }
+      if (name(index.slots[slot]) == wanted) break;  // an earlier member of that name stays
+    }
+  }
+}
+
+NodeId Document::lookUpIndex(const MemberIndex& index, std::string_view name) const {
+  const size_t mask = index.slots.size() - 1;
+  for (size_t slot = hashName(name) & mask;; slot = (slot + 1) & mask) {
+    const NodeId id = index.slots[slot];
+    if (id == kNoNode || this->name(id) == name) return id;
+  }
+}
+
+NodeId Document::findMember(NodeId container, std::string_view name) const {
+  if (kind(container) != Kind::kObject) return kNoNode;
+  if (childCount(container) <= kIndexFrom) return scanMembers(container, name);
+  // A large object: its entry in the cache (the least recently used one is taken over), an index
+  // once it has been looked up in often enough.
+  ++lookupClock_;
+  MemberIndex* entry = nullptr;
+  MemberIndex* oldest = &memberIndexes_[0];
+  for (MemberIndex& index : memberIndexes_) {
+    if (index.object == container) {
+      entry = &index;
+      break;
+    }
+    if (index.lastUse < oldest->lastUse) oldest = &index;
+  }
+  if (entry == nullptr) {
+    entry = oldest;
+    entry->object = container;
+    entry->lookups = 0;
+    entry->slots.clear();
+  }
+  entry->lastUse = lookupClock_;
+  if (entry->slots.empty() && ++entry->lookups > kIndexAfter) buildIndex(*entry);
+  return entry->slots.empty() ? scanMembers(container, name) : lookUpIndex(*entry, name);
+}
+
 NodeId Document::nextNamesake(NodeId member) const {
   const std::string_view wanted = name(member);
-  for (NodeId id = nodes_[member].next; id != kNoNode; id = nodes_[id].next) {
+  for (NodeId id = next(member); id != kNoNode; id = next(id)) {
     if (name(id) == wanted) return id;
   }
   return kNoNode;
@@ -416,9 +482,9 @@ void Document::release() {
   released_ = true;
   countFreedLists(liveLists_);
   liveLists_ = 0;
-  memberIndexes_.clear();
+  for (MemberIndex& index : memberIndexes_) index = MemberIndex{};
   std::vector<Node>().swap(nodes_);
-  std::string().swap(extra_);
+  std::vector<List>().swap(lists_);
   std::string().swap(bytes_);
 }
 

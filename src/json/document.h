@@ -3,16 +3,16 @@
 // Every value is kept as text: quotes are optional, numbers and words are not interpreted, a
 // backslash takes the next character literally, trailing commas are accepted. Nodes remember the
 // line on which they were completed and containers the line of their opening bracket; reports and
-// written line numbers come from these. The whole file stays in memory once; texts without
-// backslashes are views of it, nodes live in one arena, and parsing uses an explicit stack, so deep
-// input never reaches the machine stack.
+// written line numbers come from these. The whole file stays in memory once and every text is a
+// view of it (a text with backslashes is rewritten in place without them, which only ever shortens
+// it); nodes live in one arena in document order, and parsing uses an explicit stack, so deep input
+// never reaches the machine stack.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/console.h"
@@ -66,21 +66,28 @@ class Document {
   std::string stopDescription() const;
 
   NodeId root() const { return 0; }
-  Kind kind(NodeId id) const { return static_cast<Kind>((nodes_[id].nameRef >> kKindShift) & 3); }
-  std::string_view name(NodeId id) const { return text(nodes_[id].nameRef, nodes_[id].nameLen); }
+  Kind kind(NodeId id) const { return static_cast<Kind>((nodes_[id].bits >> kKindShift) & 3); }
+  std::string_view name(NodeId id) const {
+    const Node& n = nodes_[id];
+    return text(n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32), n.nameLen);
+  }
   std::string_view value(NodeId id) const {
     const Node& n = nodes_[id];
-    return kind(id) == Kind::kValue ? text(n.valueRef, n.valueLen) : std::string_view();
+    if (kind(id) != Kind::kValue) return std::string_view();
+    return text(n.valueLow | (static_cast<uint64_t>((n.bits >> kHighBits) & kHighMask) << 32), n.valueLen);
   }
   int32_t line(NodeId id) const { return nodes_[id].line; }
   // The line of the opening brace or bracket of a container.
   int32_t listLine(NodeId id) const {
-    return kind(id) == Kind::kValue ? 0 : static_cast<int32_t>(static_cast<uint32_t>(nodes_[id].valueRef));
+    return kind(id) == Kind::kValue ? 0 : lists_[nodes_[id].valueLow].listLine;
   }
-  NodeId first(NodeId id) const {
-    return kind(id) == Kind::kValue ? kNoNode : static_cast<NodeId>(nodes_[id].valueRef >> 32);
+  // A container's members follow it in the arena, the first right after it.
+  NodeId first(NodeId id) const { return childCount(id) == 0 ? kNoNode : id + 1; }
+  NodeId next(NodeId id) const {
+    const Node& n = nodes_[id];
+    if (n.bits & kLastBit) return kNoNode;
+    return kind(id) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;
   }
-  NodeId next(NodeId id) const { return nodes_[id].next; }
   uint32_t childCount(NodeId id) const { return kind(id) == Kind::kValue ? 0 : nodes_[id].valueLen; }
 
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
@@ -107,16 +114,23 @@ class Document {
     kCloseBracket,
     kComma
   };
-  // 32 bytes a node. A text reference is an offset into the file's bytes, or into `extra_` when
-  // bit 63 is set; bits 61 and 62 of the name reference hold the kind. A container keeps its first
-  // child and the line of its opening bracket in the value reference, its child count in valueLen.
+  // 24 bytes a node, in document order: a container's members follow it, each after the whole of
+  // the one before. Texts are offsets into the file's bytes of 44 bits, the high 12 bits of both in
+  // `bits`, which also holds the kind and whether the node is the last of its container's members.
+  // A container keeps its child count in valueLen and, in valueLow, the index of its List.
   struct Node {
-    uint64_t nameRef = 0;
-    uint64_t valueRef = 0;
+    uint32_t nameLow = 0;
     uint32_t nameLen = 0;
+    uint32_t valueLow = 0;
     uint32_t valueLen = 0;
-    NodeId next = kNoNode;
     int32_t line = 0;
+    uint32_t bits = 0;
+  };
+  // What a container needs beyond a node: the node after its last descendant (the next member of
+  // its own container, unless it is the last) and the line of its opening bracket.
+  struct List {
+    NodeId end = kNoNode;
+    int32_t listLine = 0;
   };
   struct Frame {
     NodeId node;
@@ -127,18 +141,26 @@ class Document {
     uint64_t off = 0;
     uint32_t len = 0;
   };
-  using MemberIndex = std::unordered_map<std::string_view, NodeId>;
+  // A name index of one large object: open addressing over the object's member ids, the first
+  // member of each name kept. Built only for an object looked up in often, and only a few kept.
+  struct MemberIndex {
+    NodeId object = kNoNode;
+    uint32_t lookups = 0;
+    uint64_t lastUse = 0;
+    std::vector<NodeId> slots;  // empty until built; a power of two in size, kNoNode where free
+  };
+  static constexpr size_t kCachedIndexes = 4;
 
-  static constexpr uint64_t kExtraBit = uint64_t{1} << 63;
-  static constexpr int kKindShift = 61;
-  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kKindShift) - 1;
+  static constexpr int kHighBits = 12;
+  static constexpr uint32_t kHighMask = (uint32_t{1} << kHighBits) - 1;
+  static constexpr int kKindShift = 2 * kHighBits;
+  static constexpr uint32_t kLastBit = uint32_t{1} << (kKindShift + 2);
+  static constexpr uint64_t kMaxOffset = uint64_t{1} << (32 + kHighBits);
 
-  std::string_view text(uint64_t ref, uint32_t len) const {
-    uint64_t off = ref & kOffsetMask;
-    if (ref & kExtraBit) return std::string_view(extra_.data() + off, len);
+  std::string_view text(uint64_t off, uint32_t len) const {
     return std::string_view(bytes_.data() + off, len);
   }
-  void setContainer(NodeId id, Kind kind, NodeId first, int32_t listLine);
+  void setContainer(NodeId id, Kind kind, int32_t listLine);
 
   Token readToken();
   Token readQuoted();
@@ -172,14 +194,19 @@ class Document {
   bool stopAtFirstRootMember_ = false;
 
   std::vector<Node> nodes_;
-  std::string extra_;  // texts that needed their backslashes removed
+  std::vector<List> lists_;
   std::vector<Frame> frames_;
   uint64_t containers_ = 0;  // lists created
   uint64_t liveLists_ = 0;   // lists that belong to the kept tree
   uint64_t freedLists_ = 0;  // lists freed in the run, for the dots
   bool released_ = false;
 
-  mutable std::unordered_map<NodeId, std::unique_ptr<MemberIndex>> memberIndexes_;
+  NodeId scanMembers(NodeId object, std::string_view name) const;
+  void buildIndex(MemberIndex& index) const;
+  NodeId lookUpIndex(const MemberIndex& index, std::string_view name) const;
+
+  mutable std::array<MemberIndex, kCachedIndexes> memberIndexes_;
+  mutable uint64_t lookupClock_ = 0;
 };
 
 }  // namespace morv::json

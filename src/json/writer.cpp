@@ -1,5 +1,8 @@
 #include "json/writer.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 #include "core/abort.h"
@@ -7,16 +10,29 @@
 
 namespace morv::json {
 
+namespace {
+
+bool needsEscape(char c) {
+  return c == '"' || c == '\\';
+}
+
+// The longest key, with its separator, line end and indentation, laid out in one piece on the stack.
+constexpr size_t kKeyBuffer = 256;
+
+}  // namespace
+
 void Writer::writeEscaped(std::string_view text) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"' || text[i] == '\\') {
-      out_.write(text.substr(start, i - start));
+  const char* data = text.data();
+  const char* end = data + text.size();
+  const char* run = data;
+  for (const char* p = data; p != end; ++p) {
+    if (needsEscape(*p)) {
+      out_.write(std::string_view(run, static_cast<size_t>(p - run)));
       out_.put('\\');
-      start = i;  // the character itself follows with the next run
+      run = p;  // the character itself follows with the next run
     }
   }
-  out_.write(text.substr(start));
+  out_.write(std::string_view(run, static_cast<size_t>(end - run)));
 }
 
 void Writer::writeQuoted(std::string_view text) {
@@ -27,13 +43,23 @@ void Writer::writeQuoted(std::string_view text) {
 
 void Writer::indent() {
   if (!lineBreaks_ || depth_ <= 0) return;
-  static const std::string kSpaces(199, ' ');
+  static constexpr std::string_view kSpaces =
+      "                                                                                                    "
+      "                                                                                                   ";
   size_t remaining = static_cast<size_t>(depth_) * 3;
   while (remaining > 0) {
     size_t run = remaining < kSpaces.size() ? remaining : kSpaces.size();
-    out_.write(std::string_view(kSpaces.data(), run));
+    out_.write(kSpaces.substr(0, run));
     remaining -= run;
   }
+}
+
+void Writer::quotedNumber(std::string_view digits) {
+  char buffer[32];
+  buffer[0] = '"';
+  std::memcpy(buffer + 1, digits.data(), digits.size());
+  buffer[digits.size() + 1] = '"';
+  out_.write(std::string_view(buffer, digits.size() + 2));
 }
 
 int32_t& Writer::count() {
@@ -44,13 +70,33 @@ int32_t& Writer::count() {
 
 void Writer::key(Key name) {
   if (!name.given()) return;
-  if (name.name().empty()) abortConversion("Bad item name");
+  const std::string_view text = name.name();
+  if (text.empty()) abortConversion("Bad item name");
   int32_t& members = count();
-  if (members > 0) out_.put(',');
+  const bool comma = members > 0;
   ++members;
+  const size_t spaces = lineBreaks_ && depth_ > 0 ? static_cast<size_t>(depth_) * 3 : 0;
+  if (spaces + text.size() + 5 <= kKeyBuffer &&
+      std::find_if(text.begin(), text.end(), needsEscape) == text.end()) {
+    // The usual key: separator, line end, indentation and the quoted name written at once.
+    char buffer[kKeyBuffer];
+    char* p = buffer;
+    if (comma) *p++ = ',';
+    if (lineBreaks_) *p++ = '\n';
+    std::memset(p, ' ', spaces);
+    p += spaces;
+    *p++ = '"';
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '"';
+    *p++ = ':';
+    out_.write(std::string_view(buffer, static_cast<size_t>(p - buffer)));
+    return;
+  }
+  if (comma) out_.put(',');
   if (lineBreaks_) out_.put('\n');
   indent();
-  writeQuoted(name.name());
+  writeQuoted(text);
   out_.put(':');
 }
 
@@ -110,19 +156,22 @@ void Writer::textIfNotEmpty(Key name, std::string_view value) {
 }
 
 void Writer::int32(Key name, int32_t value) {
-  text(name, num(value));
+  int64(name, value);
 }
 void Writer::uint8(Key name, uint8_t value) {
-  text(name, num(value));
+  int64(name, value);
 }
 void Writer::uint16(Key name, uint16_t value) {
-  text(name, num(value));
+  int64(name, value);
 }
 void Writer::uint32(Key name, uint32_t value) {
-  text(name, unum(value));
+  int64(name, value);
 }
 void Writer::int64(Key name, int64_t value) {
-  text(name, num(value));
+  key(name);
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  quotedNumber(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
 }
 void Writer::real(Key name, double value) {
   text(name, fixed6(value));
@@ -142,13 +191,15 @@ void Writer::dice(Key name, int32_t count, int32_t sides, int32_t bonus) {
 
 void Writer::intList(Key name, std::span<const int32_t> values) {
   key(name);
-  std::string list = "[";
+  out_.put('[');
   for (size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) list += ',';
-    list += num(values[i]);
+    char digits[16];
+    char* p = digits;
+    if (i > 0) *p++ = ',';
+    p = std::to_chars(p, digits + sizeof digits, values[i]).ptr;
+    out_.write(std::string_view(digits, static_cast<size_t>(p - digits)));
   }
-  list += ']';
-  writeEscaped(list);
+  out_.put(']');
 }
 
 void Writer::bitSetOf(Key name, uint32_t bits, names::Table table) {

@@ -114,6 +114,8 @@ class Writer {
   void bitSetOf(Key name, uint32_t bits, names::Table table);
   int32_t& count();
   void close(char bracket);
+  // Digits (at most 30) between quotes, written at once.
+  void quotedNumber(std::string_view digits);
 
   OutputSink& out_;
   int32_t depth_ = 0;

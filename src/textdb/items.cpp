@@ -1,5 +1,6 @@
 #include "textdb/items.h"
 
+#include <iterator>
 #include <limits>
 #include <set>
 #include <string_view>
@@ -72,13 +73,14 @@ struct Dice {
 struct ItemRecord {
   int32_t sourceLine = 0;
   std::string outputName;
-  std::string sourceName;
-  std::string id;
-  std::string identifiedName;
-  std::string ammoType;
-  std::string hitSound;
-  std::string missSound;
-  std::string launchSound;
+  // Views of the design's texts (it outlives the records) or of constants.
+  std::string_view sourceName;
+  std::string_view id;
+  std::string_view identifiedName;
+  std::string_view ammoType;
+  std::string_view hitSound;
+  std::string_view missSound;
+  std::string_view launchSound;
   int32_t experience = 0;
   int32_t cost = 0;
   int32_t encumbrance = 0;
@@ -94,10 +96,10 @@ struct ItemRecord {
   int32_t acBase = 0;
   int32_t acBonus = 0;
   int32_t weaponType = 0;
-  std::vector<std::string_view> usableClasses;
+  uint8_t usableClasses = 0;  // bit i: kUsableClasses[i] may use the item
   int32_t combatRange = 0;
   int32_t examineEventId = 0;
-  std::string examineLabel = "EXAMINE";
+  std::string_view examineLabel = "EXAMINE";
   std::string rechargeRate;
   bool nonLethal = false;
   std::string specialAbility;
@@ -112,9 +114,9 @@ ItemRecord readItem(json::Cursor& item) {
   item.enterElement();
   record.sourceLine = item.elementLine();
 
-  item.textInto("name", record.sourceName);
-  item.textInto("identified_name", record.identifiedName);
-  item.textInto("id", record.id);
+  record.sourceName = item.text("name");
+  record.identifiedName = item.text("identified_name");
+  record.id = item.text("id");
   record.outputName = record.identifiedName;
 
   record.cost = item.integer("price_platinum");
@@ -149,8 +151,8 @@ ItemRecord readItem(json::Cursor& item) {
     item.report(cat("Cannot determine weapon type of \"", weaponType, "\""));
   }
 
-  for (const UsableClass& usable : kUsableClasses) {
-    if (item.text(usable.member) == "1") record.usableClasses.push_back(usable.className);
+  for (size_t i = 0; i < std::size(kUsableClasses); ++i) {
+    if (item.text(kUsableClasses[i].member) == "1") record.usableClasses |= static_cast<uint8_t>(1u << i);
   }
 
   record.ammoType = "none";
@@ -205,7 +207,9 @@ void writeItem(const ItemRecord& r, std::string_view outputName, Database& db) {
   db.integerLine("combat range", r.combatRange);
   db.integerLine("cost", r.cost);
   db.integerLine("hands to carry", r.handsToCarry);
-  for (std::string_view className : r.usableClasses) db.line("baseclass", className);
+  for (size_t i = 0; i < std::size(kUsableClasses); ++i) {
+    if (r.usableClasses & (1u << i)) db.line("baseclass", kUsableClasses[i].className);
+  }
   db.line("small/medium damage dice", diceText(r.small));
   db.line("large damage dice", diceText(r.large));
   db.integerLine("AC base", r.acBase);
@@ -301,7 +305,7 @@ void convertItems(Context& context, json::Cursor& items) {
   ids.reserve(records.size());
   for (ItemRecord& record : records) {
     names.push_back(std::move(record.outputName));
-    ids.push_back(record.id);
+    ids.emplace_back(record.id);
   }
   makeNamesDistinct(names, ids);
 

@@ -272,5 +272,36 @@ TEST(FindMember, FindsTheFirstOfSeveralMembersWithOneName) {
   }
 }
 
+// Large objects are walked at first and indexed once looked up in often; only a few indexes are
+// kept, so lookups that go round more large objects than that rebuild them. Every lookup must still
+// give the first member of its name, and the namesakes after it in order.
+TEST(FindMember, LargeObjectsLookedUpInTurnGiveTheFirstOfEachName) {
+  constexpr int kObjects = 7;
+  constexpr int kMembers = 200;
+  std::string input = "{";
+  for (int o = 0; o < kObjects; ++o) {
+    input += "o" + std::to_string(o) + ":{";
+    for (int i = 0; i < kMembers; ++i) input += "m" + std::to_string(i % 150) + ":" + std::to_string(i) + ",";
+    input += "dup:first,x:{},dup:second,dup:third},";
+  }
+  input += "}";
+  Console console;
+  Document doc(input, console);
+  ASSERT_EQ(doc.parse(), 0);
+  for (int round = 0; round < 20; ++round) {
+    for (int o = 0; o < kObjects; ++o) {
+      const NodeId object = doc.findMember(doc.root(), "o" + std::to_string(o));
+      ASSERT_NE(object, kNoNode);
+      const int i = (round * 37 + o) % 150;
+      EXPECT_EQ(doc.value(doc.findMember(object, "m" + std::to_string(i))), std::to_string(i));
+      EXPECT_EQ(doc.findMember(object, "absent"), kNoNode);
+      NodeId dup = doc.findMember(object, "dup");
+      std::string all;
+      for (; dup != kNoNode; dup = doc.nextNamesake(dup)) all += std::string(doc.value(dup)) + " ";
+      EXPECT_EQ(all, "first second third ");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace morv::json

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Measures whole conversions side by side with their peers on the same synthetic designs:
+#   (a) convertmorv --no-pause converting the design,
+#   (b) RapidJSON parsing it into a Document and writing it back with its PrettyWriter,
+#   (c) simdjson parsing it into its DOM,
+#   (d) the floors: reading the file once, and writing the converter's output bytes once.
+# Wall time is the median of several runs, peak memory the largest resident set of those runs.
+# Usage: bench/run.sh [SIZES] [STRESS_SIZES] [RUNS]   (defaults "10 100 1000", "100 300", 5)
+# Writes the table to standard output and to build/bench/results.md.
+set -eu
+cd "$(dirname "$0")/.."
+sizes=${1:-"10 100 1000"}
+stress=${2-"100 300"}
+runs=${3:-5}
+
+need=(cmake g++ make python3 rapidjson-dev libsimdjson-dev libbenchmark-dev time)
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "missing packages; run as root: apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON >/dev/null
+cmake --build build/bench -j 4 >/dev/null
+bin=build/bench
+data=build/bench/data
+mkdir -p "$data"
+
+# median of the wall times and the largest peak of `runs` runs of a command: "seconds kib"
+measure() {
+  local times=() peak=0 line
+  for _ in $(seq "$runs"); do
+    line=$(/usr/bin/time -f "%e %M" "$@" 2>&1 >/dev/null </dev/null | tail -1)
+    times+=("${line% *}")
+    [ "${line#* }" -gt "$peak" ] && peak=${line#* }
+  done
+  printf '%s\n' "${times[@]}" | sort -g | awk -v peak="$peak" '{a[NR]=$1} END {print a[int((NR+1)/2)], peak}'
+}
+
+out=build/bench/results.md
+{
+  echo "| design | MB | convertmorv s | MB/s | MiB | RapidJSON s | MiB | simdjson s | MiB | read floor s | write floor s | time vs RapidJSON | memory vs RapidJSON | time vs simdjson | ms per MB |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+} >"$out"
+row() {
+  local shape=$1 size=$2 dir="$data/$1-$2"
+  mkdir -p "$dir"
+  [ -f "$dir/design.json" ] || python3 bench/make_design.py "$size" "$dir/design.json" "$shape" >/dev/null
+  printf '"camp" "camp.png"\n"chest" "chest.png"\n"walls" "w.png" "d.png"\n' >"$dir/MORVArtMap.txt"
+  local mb
+  mb=$(stat -c %s "$dir/design.json" | awk '{printf "%.1f", $1 / 1048576}')
+  read -r ct cm < <(measure "$bin/convertmorv" --no-pause "$dir/design.json")
+  local written
+  written=$(find "$dir" -maxdepth 1 -type f ! -name design.json ! -name MORVArtMap.txt ! -name peer.json -printf '%s\n' | awk '{s+=$1} END {print s}')
+  read -r rt rm < <(measure "$bin/rapidjson_pretty" "$dir/design.json" "$dir/peer.json")
+  read -r st sm < <(measure "$bin/simdjson_parse" "$dir/design.json")
+  read -r ft _ < <(measure "$bin/bench_floors" read "$dir/design.json")
+  read -r wt _ < <(measure "$bin/bench_floors" write "$dir/floor.out" "$written")
+  rm -f "$dir/peer.json" "$dir/floor.out"
+  awk -v shape="$shape" -v mb="$mb" -v ct="$ct" -v cm="$cm" -v rt="$rt" -v rm="$rm" -v st="$st" -v sm="$sm" \
+      -v ft="$ft" -v wt="$wt" 'BEGIN {
+    printf "| %s | %s | %.2f | %.0f | %.0f | %.2f | %.0f | %.2f | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n",
+      shape, mb, ct, mb / ct, cm / 1024, rt, rm / 1024, st, sm / 1024, ft, wt, ct / rt, cm / rm, ct / st, 1000 * ct / mb }' |
+    tee -a "$out"
+}
+echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -m); $runs runs each, medians"
+for s in $sizes; do row normal "$s"; done
+for s in $stress; do row stress "$s"; done
