@@ -14,18 +14,8 @@ stress=${2-"100 300"}
 runs=${3:-5}
 
 need=(cmake g++ make python3 rapidjson-dev libsimdjson-dev libbenchmark-dev time)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  else
-    echo "missing packages; run as root: apt-get install -y ${missing[*]}" >&2
-    exit 1
-  fi
-fi
+. scripts/debian-packages.sh
+install_missing " for the benchmarks" 1 "${need[@]}" >/dev/null
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON >/dev/null
 cmake --build build/bench -j 4 >/dev/null
