@@ -29,6 +29,15 @@ struct Context {
   std::vector<std::string> notWritten;  // files the run went on without, named at its end
 
   std::string pathOf(const std::string& fileName) const { return designFolder + fileName; }
+
+  // The art map and the item catalog as the level conversion reads them: the run's own, or, for a
+  // level converted beside others, those of the run it belongs to (read-only by then).
+  const ArtMap& art() const { return sharedArtMap != nullptr ? *sharedArtMap : artMap; }
+  const ItemCatalog& catalog() const { return sharedItems != nullptr ? *sharedItems : items; }
+  const ArtMap* sharedArtMap = nullptr;
+  const ItemCatalog* sharedItems = nullptr;
+  // How many levels may be converted at once (the levels stage); 1 converts them one by one.
+  int jobs = 1;
 };
 
 }  // namespace morv

@@ -47,6 +47,18 @@ class OutputSink {
 
   // The bytes of a sink without a file.
   const std::string& contents() const { return buffer_; }
+  // Hands over the bytes of a sink without a file, which is then empty.
+  std::string take() { return std::move(buffer_); }
+  // Writes bytes that come in one block, as write() does, without copying them when nothing is
+  // waiting in the buffer of a binary sink.
+  void writeBlock(std::string&& bytes) {
+    if (mode_ == Mode::kBinary && buffer_.empty()) {
+      buffer_.swap(bytes);
+      if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+      return;
+    }
+    write(bytes);
+  }
 
  private:
   static constexpr size_t kFlushAt = size_t{1} << 20;

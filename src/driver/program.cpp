@@ -1,5 +1,8 @@
 #include "driver/program.h"
 
+#include <string_view>
+#include <thread>
+
 #include "core/abort.h"
 #include "core/context.h"
 #include "core/output.h"
@@ -27,7 +30,7 @@ void showAbort(Context& context, std::string_view message) {
   platform::errorBox(context.console, message);
 }
 
-constexpr std::string_view kUsageLine = "Usage: convertmorv [--no-pause] path/to/design.json\n";
+constexpr std::string_view kUsageLine = "Usage: convertmorv [--no-pause] [--jobs N] path/to/design.json\n";
 constexpr std::string_view kTryHelp = "Try 'convertmorv --help'.\n";
 
 void cannotOpen(Console& console, const std::string& path, const std::string& whyNot) {
@@ -103,6 +106,29 @@ int convert(const Options& options, Context& context) {
   return context.notWritten.empty() ? 0 : kExitAborted;
 }
 
+// A --jobs value: a whole number from 1 to kMaxJobs, else 0.
+int jobsOf(std::string_view text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int jobs = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    jobs = jobs * 10 + (c - '0');
+  }
+  return jobs >= 1 && jobs <= kMaxJobs ? jobs : 0;
+}
+
+// One level at a time where there are no threads (the WebAssembly build); else one per core, at
+// most four: beyond that the reading of the design, which no thread shares, takes most of the run,
+// and each level converted ahead holds its file in memory.
+int defaultJobs() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 1;
+#else
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : cores > 4 ? 4 : static_cast<int>(cores);
+#endif
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& argv) {
@@ -127,6 +153,18 @@ Options parseOptions(const std::vector<std::string>& argv) {
         options.pause = false;
         continue;
       }
+      if (arg == "--jobs" || arg.starts_with("--jobs=")) {
+        std::string value;
+        if (arg != "--jobs") {
+          value = arg.substr(7);
+        } else if (i + 1 < argv.size()) {
+          value = argv[++i];
+        }
+        const int jobs = jobsOf(value);
+        if (jobs == 0 && options.badJobs.empty()) options.badJobs = value.empty() ? "(none)" : value;
+        if (jobs != 0) options.jobs = jobs;
+        continue;
+      }
       if (arg.size() > 1 && arg[0] == '-') {
         if (options.unknownOption.empty()) options.unknownOption = arg;
         continue;
@@ -145,6 +183,8 @@ std::string usage() {
              "MORVArtMap.txt.\n"
              "\n"
              "  --no-pause   do not wait for Enter (the prompts are still printed)\n"
+             "  --jobs N     convert up to N levels at once (default: one per core, at most 4);\n"
+             "               the files and the output are the same for every N\n"
              "  --version    print the banner and exit\n"
              "  -h, --help   print this help and exit\n"
              "  --           end of options\n"
@@ -161,6 +201,11 @@ int runProgram(const Options& options, Console& console) {
     console.err(cat("convertmorv: unknown option '", options.unknownOption, "'\n", kTryHelp));
     return kExitUsage;
   }
+  if (!options.badJobs.empty()) {
+    console.err(cat("convertmorv: --jobs takes a whole number from 1 to ", num(kMaxJobs), ", not '",
+                    options.badJobs, "'\n", kTryHelp));
+    return kExitUsage;
+  }
   if (options.help) {
     console.out(usage());
     return 0;
@@ -170,6 +215,7 @@ int runProgram(const Options& options, Console& console) {
     return 0;
   }
   Context context(console);
+  context.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
   console.out(cat(kBanner, "\n"));
   try {
     return convert(options, context);

@@ -12,9 +12,13 @@ struct Options {
   bool help = false;
   bool version = false;
   bool pause = true;
+  int jobs = 0;                        // levels converted at once; 0: one per core of the machine
   std::vector<std::string> arguments;  // what is left once the options are taken out
   std::string unknownOption;           // the first argument that looks like an option and is none
+  std::string badJobs;                 // the value of a --jobs that is no number of 1 to kMaxJobs
 };
+
+inline constexpr int kMaxJobs = 64;
 
 // Takes the options out of argv (argv[0] is the program's name). Before "--", an argument that
 // starts with '-' (a lone "-" aside) is an option; one that is not known goes to `unknownOption`.

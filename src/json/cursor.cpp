@@ -76,6 +76,7 @@ Cursor::Cursor(const Document& document, OutputSink* reportLog)
 Cursor Cursor::copy() const {
   Cursor out;
   out.document_ = document_;
+  out.console_ = console_;
   out.reportLog_ = reportLog_;
   out.container_ = container_;
   out.element_ = element_;
@@ -97,7 +98,7 @@ int32_t Cursor::reportLine() const {
 
 void Cursor::report(std::string_view message) {
   std::string text = cat(message, "\n", "   Error occurred at line number ", num(reportLine()), "\n\n");
-  document_->console().out(text);
+  (console_ != nullptr ? *console_ : document_->console()).out(text);
   if (reportLog_ != nullptr) reportLog_->write(text);
 }
 

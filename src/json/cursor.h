@@ -27,6 +27,13 @@ class Cursor {
 
   // A new cursor at the same position, with the same container stack, and not quiet.
   Cursor copy() const;
+  // Sends this cursor's reports (and those of its copies) to `console` and `log` instead: a level
+  // converted beside others reports into buffers of its own, handed on in level order.
+  void redirectReports(Console& console, OutputSink* log) {
+    console_ = &console;
+    reportLog_ = log;
+  }
+  OutputSink* reportLog() const { return reportLog_; }
   Cursor(Cursor&&) = default;
   Cursor& operator=(Cursor&&) = default;
 
@@ -123,6 +130,7 @@ class Cursor {
   [[noreturn]] void silentAbort(int32_t status, std::string text);
 
   const Document* document_ = nullptr;
+  Console* console_ = nullptr;  // the document's console unless redirected
   OutputSink* reportLog_ = nullptr;
   NodeId container_ = 0;
   NodeId element_ = kNoNode;

@@ -447,7 +447,8 @@ NodeId Document::findMember(NodeId container, std::string_view name) const {
   if (kind(container) != Kind::kObject) return kNoNode;
   if (childCount(container) <= kIndexFrom) return scanMembers(container, name);
   // A large object: its entry in the cache (the least recently used one is taken over), an index
-  // once it has been looked up in often enough.
+  // once it has been looked up in often enough. Levels converted side by side share the cache.
+  std::lock_guard<std::mutex> lock(indexMutex_);
   ++lookupClock_;
   MemberIndex* entry = nullptr;
   MemberIndex* oldest = &memberIndexes_[0];

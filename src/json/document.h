@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,6 +208,7 @@ class Document {
 
   mutable std::array<MemberIndex, kCachedIndexes> memberIndexes_;
   mutable uint64_t lookupClock_ = 0;
+  mutable std::mutex indexMutex_;
 };
 
 }  // namespace morv::json

@@ -40,7 +40,7 @@ TEST(Cli, StartUpErrorsSayWhatFailedAndStopBeforeAnyFileIsWritten) {
   ScratchDir noArtMap;
   noArtMap.write("design.json", kMinimalDesign);
   const std::string usage =
-      "Usage: convertmorv [--no-pause] path/to/design.json\nTry 'convertmorv --help'.\n";
+      "Usage: convertmorv [--no-pause] [--jobs N] path/to/design.json\nTry 'convertmorv --help'.\n";
   const std::string noInput = usage + "Error: No input file specified\n";
   const std::string noArtMapAlert =
       "Error: Cannot open'MORVArtMap.txt' in the same folder as the 'json' file\n";
