@@ -412,10 +412,20 @@ int32_t Document::parse() {
 }
 
 NodeId Document::scanMembers(NodeId object, std::string_view name) const {
-  for (NodeId id = first(object); id != kNoNode; id = next(id)) {
-    if (this->name(id) == name) return id;
+  if (childCount(object) == 0) return kNoNode;
+  // The length and the first byte rule out most members before the bytes are compared.
+  const size_t length = name.size();
+  const char lead = length == 0 ? '\0' : name[0];
+  const char* bytes = bytes_.data();
+  for (NodeId id = object + 1;;) {
+    const Node& n = nodes_[id];
+    if (n.nameLen == length) {
+      const char* text = bytes + (n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32));
+      if (length == 0 || (text[0] == lead && std::memcmp(text, name.data(), length) == 0)) return id;
+    }
+    if (n.bits & kLastBit) return kNoNode;
+    id = static_cast<Kind>((n.bits >> kKindShift) & 3) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;
   }
-  return kNoNode;
 }
 
 void Document::buildIndex(MemberIndex& index) const {
