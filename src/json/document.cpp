@@ -1,5 +1,7 @@
 #include "json/document.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -33,16 +35,71 @@ inline uint64_t bytesEqual(uint64_t word, char c) {
   return (x - kOnes) & ~x & kHighs;
 }
 
+// The index of the first byte flagged in a mask from bytesEqual: its lowest set bit on the
+// little-endian machines this runs on, a walk over the bytes elsewhere. Only the lowest flag of a
+// mask is exact (a borrow can flag a byte above a true match), which is the one taken.
+inline size_t firstFlagged(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+  } else {
+    size_t i = 0;
+    while ((mask >> (56 - 8 * i) & 0x80) == 0) ++i;
+    return i;
+  }
+}
+
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 size_t findQuotedStop(const char* data, size_t i, size_t size) {
   while (i + 8 <= size) {
     uint64_t word;
     std::memcpy(&word, data + i, 8);
-    if (bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n')) break;
+    const uint64_t mask = bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n');
+    if (mask != 0) return i + firstFlagged(mask);
     i += 8;
   }
   while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
   return i;
+}
+
+// The bytes that end an unquoted text.
+constexpr std::array<bool, 256> kUnquotedStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : std::string_view(" \t\n,:]}\\")) stops[c] = true;
+  return stops;
+}();
+
+// A word with the high bit of exactly those bytes set that equal `c` (no borrow between bytes).
+inline uint64_t bytesExactlyEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ~(((x & ~kHighs) + ~kHighs) | x) & kHighs;
+}
+
+// How many bytes of a bytesExactlyEqual mask are flagged: the flags as ones, summed into the top
+// byte by the multiplication (no library call where the machine has no population count).
+inline size_t flaggedCount(uint64_t mask) {
+  return static_cast<size_t>(((mask >> 7) * kOnes) >> 56);
+}
+
+struct Separators {
+  size_t commas = 0;
+  size_t openings = 0;  // '[' and '{'
+};
+
+// The commas and opening brackets of the text, eight bytes at a time.
+Separators countSeparators(std::string_view data) {
+  Separators counts;
+  size_t i = 0;
+  for (; i + 8 <= data.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, data.data() + i, 8);
+    counts.commas += flaggedCount(bytesExactlyEqual(word, ','));
+    counts.openings += flaggedCount(bytesExactlyEqual(word, '[') | bytesExactlyEqual(word, '{'));
+  }
+  for (; i < data.size(); ++i) {
+    counts.commas += data[i] == ',';
+    counts.openings += (data[i] == '[') | (data[i] == '{');
+  }
+  return counts;
 }
 
 std::string shown(std::string_view text) {
@@ -68,12 +125,9 @@ Document::Document(std::string bytes, Console& console, Limits limits)
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
   // The opening brackets bound the lists likewise.
-  size_t commas = 0;
-  size_t brackets = 0;
-  for (char c : bytes_) {
-    commas += c == ',';
-    brackets += (c == '[') | (c == '{');
-  }
+  const Separators counts = countSeparators(bytes_);
+  const size_t commas = counts.commas;
+  const size_t brackets = counts.openings;
   try {
     nodes_.reserve(commas + brackets + 2);
     lists_.reserve(brackets + 1);
@@ -178,9 +232,7 @@ Document::Token Document::readUnquoted() {
       setStatus(kEndOfInput);
       return Token::kNone;
     }
-    char c = data[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ':' || c == ']' || c == '}' || c == '\\')
-      break;
+    if (kUnquotedStops[static_cast<unsigned char>(data[i])]) break;
     ++i;
   }
   if (data[i] != '\\') {
