@@ -465,15 +465,25 @@ int32_t Document::parse() {
 
 NodeId Document::scanMembers(NodeId object, std::string_view name) const {
   if (childCount(object) == 0) return kNoNode;
-  // The length and the first byte rule out most members before the bytes are compared.
+  // The length and then the first eight bytes (the first byte of a shorter name) rule out most
+  // members before the rest of the bytes are compared.
   const size_t length = name.size();
-  const char lead = length == 0 ? '\0' : name[0];
+  const char* wanted = name.data();
+  uint64_t head = 0;
+  if (length >= 8) std::memcpy(&head, wanted, 8);
+  const char lead = length == 0 ? '\0' : wanted[0];
   const char* bytes = bytes_.data();
   for (NodeId id = object + 1;;) {
     const Node& n = nodes_[id];
     if (n.nameLen == length) {
       const char* text = bytes + (n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32));
-      if (length == 0 || (text[0] == lead && std::memcmp(text, name.data(), length) == 0)) return id;
+      if (length >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text, 8);
+        if (word == head && std::memcmp(text + 8, wanted + 8, length - 8) == 0) return id;
+      } else if (length == 0 || (text[0] == lead && std::memcmp(text, wanted, length) == 0)) {
+        return id;
+      }
     }
     if (n.bits & kLastBit) return kNoNode;
     id = static_cast<Kind>((n.bits >> kKindShift) & 3) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;

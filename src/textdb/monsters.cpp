@@ -53,7 +53,7 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
 
 // "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>".
 void writeEquipment(json::Cursor& monster, Database& db, int n) {
-  const std::string member = sprintfString("equip_item_%02d", n);
+  const std::string member = cat("equip_item_", n < 10 ? "0" : "", num(n));  // two digits at least
   std::string item;
   monster.setQuiet();
   if (!monster.textIfPresent(member, item)) return;
