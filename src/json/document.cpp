@@ -68,36 +68,27 @@ constexpr std::array<bool, 256> kUnquotedStops = [] {
   return stops;
 }();
 
-// A word with the high bit of exactly those bytes set that equal `c` (no borrow between bytes).
-inline uint64_t bytesExactlyEqual(uint64_t word, char c) {
-  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((x & ~kHighs) + ~kHighs) | x) & kHighs;
-}
-
-// How many bytes of a bytesExactlyEqual mask are flagged: the flags as ones, summed into the top
-// byte by the multiplication (no library call where the machine has no population count).
-inline size_t flaggedCount(uint64_t mask) {
-  return static_cast<size_t>(((mask >> 7) * kOnes) >> 56);
-}
-
 struct Separators {
   size_t commas = 0;
   size_t openings = 0;  // '[' and '{'
 };
 
-// The commas and opening brackets of the text, eight bytes at a time.
+// The commas and opening brackets of the text: in blocks whose counts fit 32 bits, a loop the
+// compiler turns into vector code.
 Separators countSeparators(std::string_view data) {
   Separators counts;
-  size_t i = 0;
-  for (; i + 8 <= data.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data.data() + i, 8);
-    counts.commas += flaggedCount(bytesExactlyEqual(word, ','));
-    counts.openings += flaggedCount(bytesExactlyEqual(word, '[') | bytesExactlyEqual(word, '{'));
-  }
-  for (; i < data.size(); ++i) {
-    counts.commas += data[i] == ',';
-    counts.openings += (data[i] == '[') | (data[i] == '{');
+  constexpr size_t kBlock = size_t{1} << 16;
+  for (size_t i = 0; i < data.size();) {
+    const size_t end = data.size() - i < kBlock ? data.size() : i + kBlock;
+    uint32_t commas = 0;
+    uint32_t openings = 0;
+    for (; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(data[i]);
+      commas += c == ',';
+      openings += (c == '[') | (c == '{');
+    }
+    counts.commas += commas;
+    counts.openings += openings;
   }
   return counts;
 }
