@@ -18,9 +18,18 @@ bool OutputSink::open(const std::string& path) {
 }
 
 void OutputSink::writeText(std::string_view bytes) {
-  // Runs between line ends go in whole.
   const char* data = bytes.data();
   size_t size = bytes.size();
+  // Most pieces are short and hold no line end: looked over in place, without a library call.
+  if (size <= 16) {
+    size_t i = 0;
+    while (i < size && data[i] != '\n') ++i;
+    if (i == size) {
+      append(bytes);
+      return;
+    }
+  }
+  // Runs between line ends go in whole.
   for (;;) {
     const void* found = size == 0 ? nullptr : std::memchr(data, '\n', size);
     if (found == nullptr) break;
