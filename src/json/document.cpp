@@ -17,9 +17,21 @@ namespace {
 constexpr uint32_t kIndexFrom = 64;
 constexpr uint32_t kIndexAfter = 8;
 
+// Eight bytes at a time, mixed by a multiplication; the tail as one word.
 uint64_t hashName(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
+  uint64_t hash = name.size() * kMix;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    hash = (hash ^ word) * kMix;
+    hash ^= hash >> 32;
+  }
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < name.size(); ++k)
+    tail |= uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
+  hash = (hash ^ tail) * kMix;
   return hash ^ (hash >> 29);
 }
 
