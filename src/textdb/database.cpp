@@ -22,11 +22,12 @@ void Database::line(std::string_view key, std::string_view value) {
   constexpr size_t kLine = 128;
   if (key.size() + value.size() + 4 <= kLine) {
     char text[kLine];
-    std::memcpy(text, key.data(), key.size());
+    if (!key.empty()) std::memcpy(text, key.data(), key.size());
     size_t size = key.size();
     std::memcpy(text + size, " = ", 3);
     size += 3;
-    std::memcpy(text + size, value.data(), value.size());
+    if (!value.empty())
+      std::memcpy(text + size, value.data(), value.size());  // an empty view may hold no pointer
     size += value.size();
     text[size++] = '\n';
     sink_.write(std::string_view(text, size));
