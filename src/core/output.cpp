@@ -1,5 +1,6 @@
 #include "core/output.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/abort.h"
@@ -18,9 +19,28 @@ bool OutputSink::open(const std::string& path) {
 }
 
 void OutputSink::writeText(std::string_view bytes) {
-  // Runs between line ends go in whole.
   const char* data = bytes.data();
   size_t size = bytes.size();
+  // Most pieces are short and hold no line end: looked over eight bytes at a time, without a
+  // library call.
+  if (size <= 64) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLineEnds = kOnes * '\n';
+    size_t i = 0;
+    bool lineEnd = false;
+    for (; i + 8 <= size && !lineEnd; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      const uint64_t x = word ^ kLineEnds;
+      lineEnd = ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+    }
+    for (; i < size && !lineEnd; ++i) lineEnd = data[i] == '\n';
+    if (!lineEnd) {
+      append(bytes);
+      return;
+    }
+  }
+  // Runs between line ends go in whole.
   for (;;) {
     const void* found = size == 0 ? nullptr : std::memchr(data, '\n', size);
     if (found == nullptr) break;

@@ -1,5 +1,7 @@
 #include "json/document.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -15,9 +17,21 @@ namespace {
 constexpr uint32_t kIndexFrom = 64;
 constexpr uint32_t kIndexAfter = 8;
 
+// Eight bytes at a time, mixed by a multiplication; the tail as one word.
 uint64_t hashName(std::string_view name) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  constexpr uint64_t kMix = 0x9e3779b97f4a7c15ull;
+  uint64_t hash = name.size() * kMix;
+  size_t i = 0;
+  for (; i + 8 <= name.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, name.data() + i, 8);
+    hash = (hash ^ word) * kMix;
+    hash ^= hash >> 32;
+  }
+  uint64_t tail = 0;
+  for (size_t k = 0; i + k < name.size(); ++k)
+    tail |= uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
+  hash = (hash ^ tail) * kMix;
   return hash ^ (hash >> 29);
 }
 
@@ -33,16 +47,62 @@ inline uint64_t bytesEqual(uint64_t word, char c) {
   return (x - kOnes) & ~x & kHighs;
 }
 
+// The index of the first byte flagged in a mask from bytesEqual: its lowest set bit on the
+// little-endian machines this runs on, a walk over the bytes elsewhere. Only the lowest flag of a
+// mask is exact (a borrow can flag a byte above a true match), which is the one taken.
+inline size_t firstFlagged(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+  } else {
+    size_t i = 0;
+    while ((mask >> (56 - 8 * i) & 0x80) == 0) ++i;
+    return i;
+  }
+}
+
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 size_t findQuotedStop(const char* data, size_t i, size_t size) {
   while (i + 8 <= size) {
     uint64_t word;
     std::memcpy(&word, data + i, 8);
-    if (bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n')) break;
+    const uint64_t mask = bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n');
+    if (mask != 0) return i + firstFlagged(mask);
     i += 8;
   }
   while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
   return i;
+}
+
+// The bytes that end an unquoted text.
+constexpr std::array<bool, 256> kUnquotedStops = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : std::string_view(" \t\n,:]}\\")) stops[c] = true;
+  return stops;
+}();
+
+struct Separators {
+  size_t commas = 0;
+  size_t openings = 0;  // '[' and '{'
+};
+
+// The commas and opening brackets of the text: in blocks whose counts fit 32 bits, a loop the
+// compiler turns into vector code.
+Separators countSeparators(std::string_view data) {
+  Separators counts;
+  constexpr size_t kBlock = size_t{1} << 16;
+  for (size_t i = 0; i < data.size();) {
+    const size_t end = data.size() - i < kBlock ? data.size() : i + kBlock;
+    uint32_t commas = 0;
+    uint32_t openings = 0;
+    for (; i < end; ++i) {
+      const unsigned char c = static_cast<unsigned char>(data[i]);
+      commas += c == ',';
+      openings += (c == '[') | (c == '{');
+    }
+    counts.commas += commas;
+    counts.openings += openings;
+  }
+  return counts;
 }
 
 std::string shown(std::string_view text) {
@@ -68,12 +128,9 @@ Document::Document(std::string bytes, Console& console, Limits limits)
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
   // The opening brackets bound the lists likewise.
-  size_t commas = 0;
-  size_t brackets = 0;
-  for (char c : bytes_) {
-    commas += c == ',';
-    brackets += (c == '[') | (c == '{');
-  }
+  const Separators counts = countSeparators(bytes_);
+  const size_t commas = counts.commas;
+  const size_t brackets = counts.openings;
   try {
     nodes_.reserve(commas + brackets + 2);
     lists_.reserve(brackets + 1);
@@ -178,9 +235,7 @@ Document::Token Document::readUnquoted() {
       setStatus(kEndOfInput);
       return Token::kNone;
     }
-    char c = data[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == ',' || c == ':' || c == ']' || c == '}' || c == '\\')
-      break;
+    if (kUnquotedStops[static_cast<unsigned char>(data[i])]) break;
     ++i;
   }
   if (data[i] != '\\') {
@@ -412,10 +467,30 @@ int32_t Document::parse() {
 }
 
 NodeId Document::scanMembers(NodeId object, std::string_view name) const {
-  for (NodeId id = first(object); id != kNoNode; id = next(id)) {
-    if (this->name(id) == name) return id;
+  if (childCount(object) == 0) return kNoNode;
+  // The length and then the first eight bytes (the first byte of a shorter name) rule out most
+  // members before the rest of the bytes are compared.
+  const size_t length = name.size();
+  const char* wanted = name.data();
+  uint64_t head = 0;
+  if (length >= 8) std::memcpy(&head, wanted, 8);
+  const char lead = length == 0 ? '\0' : wanted[0];
+  const char* bytes = bytes_.data();
+  for (NodeId id = object + 1;;) {
+    const Node& n = nodes_[id];
+    if (n.nameLen == length) {
+      const char* text = bytes + (n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32));
+      if (length >= 8) {
+        uint64_t word;
+        std::memcpy(&word, text, 8);
+        if (word == head && std::memcmp(text + 8, wanted + 8, length - 8) == 0) return id;
+      } else if (length == 0 || (text[0] == lead && std::memcmp(text, wanted, length) == 0)) {
+        return id;
+      }
+    }
+    if (n.bits & kLastBit) return kNoNode;
+    id = static_cast<Kind>((n.bits >> kKindShift) & 3) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;
   }
-  return kNoNode;
 }
 
 void Document::buildIndex(MemberIndex& index) const {

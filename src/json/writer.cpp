@@ -100,6 +100,11 @@ void Writer::key(Key name) {
   out_.put(':');
 }
 
+void Writer::rawMembers(std::string_view bytes, int32_t members) {
+  out_.write(bytes);
+  count() += members;
+}
+
 void Writer::elementSeparator() {
   int32_t& members = count();
   if (members != 0) out_.put(',');

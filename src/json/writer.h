@@ -52,6 +52,10 @@ class Writer {
   void closeObject();
   void closeArray();
   int32_t depth() const { return depth_; }
+  // Members laid out by the caller, for output written in bulk: the bytes go out as they are and
+  // count as `members` members of the innermost container (for the separators and the closing line
+  // that follow).
+  void rawMembers(std::string_view bytes, int32_t members);
 
   // Member writers; each starts with key(name).
   void text(Key name, std::string_view value);

@@ -1,6 +1,8 @@
 #include "levels/map_grid.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 
 #include "core/abort.h"
 #include "core/text.h"
@@ -108,34 +110,81 @@ void markOverland(LevelState& level) {
   }
 }
 
-void writeSide(json::Writer& out, std::string_view name, int32_t wall, const std::string& block,
-               const std::string& background) {
-  out.setLineBreaks(true);
-  out.openObject(name);
-  out.setLineBreaks(false);
-  out.int32("wall", wall);
-  out.text("block", block);
-  out.text("background", background);
-  out.closeObject();
+// The fixed pieces of a cell's members that start a line, laid out once for every cell of the grid
+// at the cells' depth: the cells are written in bulk, each into one buffer handed to the writer.
+struct CellLayout {
+  std::string zone;
+  std::array<std::string, 4> sides;
+
+  explicit CellLayout(int32_t depth) {
+    const std::string lineStart = ",\n" + std::string(static_cast<size_t>(depth) * 3, ' ');
+    zone = lineStart + "\"zone\":\"";
+    constexpr std::array<std::string_view, 4> kNames = {"N", "E", "S", "W"};
+    for (size_t i = 0; i < kNames.size(); ++i) sides[i] = cat(lineStart, "\"", kNames[i], "\":{\"wall\":\"");
+  }
+};
+
+void appendNumber(std::string& out, int32_t value) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<size_t>(end - digits));
 }
 
-void writeCell(json::Writer& out, const MapCell& cell) {
+// The text with a backslash before each quote and backslash.
+void appendEscaped(std::string& out, std::string_view text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"' || text[i] == '\\') {
+      out.append(text.data() + run, i - run);
+      out += '\\';
+      run = i;
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
+// A cell as one object: the line number, position, backdrop and event flag on its first line, the
+// zone on the next, then a line for each side.
+void writeCell(json::Writer& out, const MapCell& cell, const CellLayout& layout, std::string& bytes) {
   out.elementSeparator();
   out.openObject();
-  out.setLineBreaks(false);
-  out.int32("comment MORV json line number = ", cell.line);
-  out.pair("xy", cell.x, cell.y);
-  out.textIfNotEmpty("backdrop", cell.overland);
+  bytes.clear();
+  int32_t members = 5;
+  bytes += "\"comment MORV json line number = \":\"";
+  appendNumber(bytes, cell.line);
+  bytes += "\",\"xy\":[";
+  appendNumber(bytes, cell.x);
+  bytes += ',';
+  appendNumber(bytes, cell.y);
+  bytes += ']';
+  if (!cell.overland.empty()) {
+    bytes += ",\"backdrop\":\"";
+    appendEscaped(bytes, cell.overland);
+    bytes += '"';
+    ++members;
+  }
+  bytes += layout.zone;
+  appendNumber(bytes, cell.zone);
+  bytes += cell.eventId != 0 ? "\",\"eventExists\":\"true\"" : "\",\"eventExists\":\"false\"";
+  if (cell.eventId != 0) {
+    bytes += ",\"comment EventID = \":\"";
+    appendNumber(bytes, cell.eventId);
+    bytes += '"';
+    ++members;
+  }
+  const int32_t walls[4] = {cell.northWall, cell.eastWall, cell.southWall, cell.westWall};
+  const std::string* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
+  for (size_t i = 0; i < 4; ++i) {
+    bytes += layout.sides[i];
+    appendNumber(bytes, walls[i]);
+    bytes += "\",\"block\":\"";
+    appendEscaped(bytes, *blocks[i]);
+    bytes += "\",\"background\":\"";
+    appendEscaped(bytes, cell.overland);
+    bytes += "\"}";
+  }
   out.setLineBreaks(true);
-  out.int32("zone", cell.zone);
-  out.setLineBreaks(false);
-  out.truth("eventExists", cell.eventId != 0);
-  if (cell.eventId != 0) out.int32("comment EventID = ", cell.eventId);
-  writeSide(out, "N", cell.northWall, cell.northBlock, cell.overland);
-  writeSide(out, "E", cell.eastWall, cell.eastBlock, cell.overland);
-  writeSide(out, "S", cell.southWall, cell.southBlock, cell.overland);
-  writeSide(out, "W", cell.westWall, cell.westBlock, cell.overland);
-  out.setLineBreaks(true);
+  out.rawMembers(bytes, members);
   out.closeObject();
 }
 
@@ -164,8 +213,10 @@ void writeMapGrid(const LevelState& level, json::Writer& out) {
   out.openArray("map_grid");
   const int32_t width = std::min(level.width, kMapSide);
   const int32_t height = std::min(level.height, kMapSide);
+  const CellLayout layout(out.depth() + 1);
+  std::string bytes;
   for (int32_t y = 0; y < height; ++y) {
-    for (int32_t x = 0; x < width; ++x) writeCell(out, level.cell(x, y));
+    for (int32_t x = 0; x < width; ++x) writeCell(out, level.cell(x, y), layout, bytes);
   }
   out.closeArray();
 }

@@ -70,43 +70,40 @@ struct Dice {
   int32_t bonus = 99;
 };
 
+// What an item's entry takes from the design; every text is a view of the design's bytes (it
+// outlives the records) or of a constant. Kept small: a large design holds hundreds of thousands of
+// these at once, until the names are settled.
 struct ItemRecord {
-  int32_t sourceLine = 0;
-  std::string outputName;
-  // Views of the design's texts (it outlives the records) or of constants.
-  std::string_view sourceName;
   std::string_view id;
   std::string_view identifiedName;
-  std::string_view ammoType;
-  std::string_view hitSound;
-  std::string_view missSound;
-  std::string_view launchSound;
-  int32_t experience = 0;
+  std::string_view specialAbility;
+  double rateOfFire = 1.0;
+  int32_t sourceLine = 0;
   int32_t cost = 0;
   int32_t encumbrance = 0;
-  int32_t attackBonus = 0;
-  bool cursed = false;
   int32_t bundleQuantity = 1;
   int32_t charges = 0;
   uint32_t readiedLocation = kWeaponHandCode;
   int32_t handsToCarry = 1;
   Dice small;
   Dice large;
-  double rateOfFire = 1.0;
   int32_t acBase = 0;
   int32_t acBonus = 0;
   int32_t weaponType = 0;
-  uint8_t usableClasses = 0;  // bit i: kUsableClasses[i] may use the item
   int32_t combatRange = 0;
-  int32_t examineEventId = 0;
-  std::string_view examineLabel = "EXAMINE";
-  std::string rechargeRate;
-  bool nonLethal = false;
-  std::string specialAbility;
-  std::string missileSprite;
-  std::string hitSprite;
+  uint8_t usableClasses = 0;  // bit i: kUsableClasses[i] may use the item
+  bool cursed = false;
   bool canHalveJoin = false;
 };
+
+// What every converted item gets alike.
+constexpr std::string_view kNoAsset = "none";
+constexpr int32_t kAttackBonus = 0;
+constexpr int32_t kExperience = 0;
+constexpr bool kNonLethal = true;
+constexpr int32_t kExamineEventId = 0;
+constexpr std::string_view kExamineLabel = "NOTIMPLEMENTED";
+constexpr std::string_view kRechargeRate = "never";
 
 // Every absent member is reported with the line of the item's opening brace.
 ItemRecord readItem(json::Cursor& item) {
@@ -114,10 +111,9 @@ ItemRecord readItem(json::Cursor& item) {
   item.enterElement();
   record.sourceLine = item.elementLine();
 
-  record.sourceName = item.text("name");
+  item.text("name");  // read for its report when absent
   record.identifiedName = item.text("identified_name");
   record.id = item.text("id");
-  record.outputName = record.identifiedName;
 
   record.cost = item.integer("price_platinum");
   record.handsToCarry = item.integer("hands_needed");
@@ -127,7 +123,7 @@ ItemRecord readItem(json::Cursor& item) {
   record.acBonus = item.integer("protection_bonus");
   record.combatRange = item.integer("range");
   record.rateOfFire = item.floating("rate");
-  item.textInto("special_ability", record.specialAbility);
+  record.specialAbility = item.text("special_ability");
 
   item.integerInto("vs_large_numSides", record.large.sides);
   item.integerInto("vs_large_numDice", record.large.dice);
@@ -155,23 +151,9 @@ ItemRecord readItem(json::Cursor& item) {
     if (item.text(kUsableClasses[i].member) == "1") record.usableClasses |= static_cast<uint8_t>(1u << i);
   }
 
-  record.ammoType = "none";
-  record.hitSound = "none";
-  record.missSound = "none";
-  record.launchSound = "none";
-  record.missileSprite = "none";
-  record.hitSprite = "none";
-  record.attackBonus = 0;
-  record.experience = 0;
-  record.nonLethal = true;
-
   const int32_t bundle = item.integer("bundle_quantity");
   record.bundleQuantity = bundle != 0 ? bundle : 1;
   record.canHalveJoin = bundle != 0;
-
-  record.examineEventId = 0;
-  record.examineLabel = "NOTIMPLEMENTED";
-  record.rechargeRate = "never";
   item.leave();
   return record;
 }
@@ -222,20 +204,20 @@ void writeItem(const ItemRecord& r, std::string_view outputName, Database& db) {
   db.line("Special Ability", r.specialAbility);
   db.line("weapon type", weaponTypeName(r.weaponType));
   db.integerLine("number of charges", r.charges);
-  db.integerLine("Examine Event ID", r.examineEventId);
-  db.line("Examine Label", r.examineLabel);
-  db.line("recharge rate", r.rechargeRate);
-  db.line("launch sound", r.launchSound);
-  db.line("hit sound", r.hitSound);
-  db.line("miss sound", r.missSound);
-  db.line("missile sprite", r.missileSprite);
-  db.line("hit sprite", r.hitSprite);
-  db.integerLine("attack bonus", r.attackBonus);
-  db.integerLine("experience", r.experience);
-  db.line("non lethal", yesNo(r.nonLethal));
+  db.integerLine("Examine Event ID", kExamineEventId);
+  db.line("Examine Label", kExamineLabel);
+  db.line("recharge rate", kRechargeRate);
+  db.line("launch sound", kNoAsset);
+  db.line("hit sound", kNoAsset);
+  db.line("miss sound", kNoAsset);
+  db.line("missile sprite", kNoAsset);
+  db.line("hit sprite", kNoAsset);
+  db.integerLine("attack bonus", kAttackBonus);
+  db.integerLine("experience", kExperience);
+  db.line("non lethal", yesNo(kNonLethal));
   db.line("location carried", "none");
   db.line("ASL", "fake,zero,0x0");
-  db.line("ammo type", r.ammoType);
+  db.line("ammo type", kNoAsset);
   db.line("usable", "no");
 }
 
@@ -303,8 +285,8 @@ void convertItems(Context& context, json::Cursor& items) {
   std::vector<std::string> ids;
   names.reserve(records.size());
   ids.reserve(records.size());
-  for (ItemRecord& record : records) {
-    names.push_back(std::move(record.outputName));
+  for (const ItemRecord& record : records) {
+    names.emplace_back(record.identifiedName);
     ids.emplace_back(record.id);
   }
   makeNamesDistinct(names, ids);

@@ -1,8 +1,10 @@
 #include "textdb/monsters.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "core/abort.h"
 #include "core/text.h"
 #include "textdb/database.h"
 
@@ -37,6 +39,21 @@ constexpr const char* kAttackSuffix[kAttackMemberCount] = {"damage_bonus",
                                                            "unarmed_nbr_attacks_per_2_rounds",
                                                            "unarmed_num_damage_dice"};
 
+// A member name of two parts, laid out on the stack: every monster looks up dozens of these.
+class MemberName {
+ public:
+  MemberName(std::string_view head, std::string_view tail) : size_(head.size() + tail.size()) {
+    if (size_ > sizeof text_) abortConversion("Import Internal Error");
+    std::memcpy(text_, head.data(), head.size());
+    std::memcpy(text_ + head.size(), tail.data(), tail.size());
+  }
+  std::string_view view() const { return std::string_view(text_, size_); }
+
+ private:
+  char text_[64];
+  size_t size_;
+};
+
 // Attack n is written only when all eight of its members exist and it does some damage. The first
 // read sets quiet, so from here on absent members of the record are silent.
 void writeAttack(json::Cursor& monster, Database& db, int n) {
@@ -44,7 +61,7 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
   const std::string prefix = cat("attack_", num(n), "_");
   for (int m = 0; m < kAttackMemberCount; ++m) {
     monster.setQuiet();
-    if (!monster.integerInto(cat(prefix, kAttackSuffix[m]), value[m])) return;
+    if (!monster.integerInto(MemberName(prefix, kAttackSuffix[m]).view(), value[m])) return;
   }
   if (value[kDamageDice] == 0 && value[kDamageBonus] == 0) return;
   db.line("attack", cat(num(value[kDiceSides]), ",", num(value[kDamageDice]), ",", num(value[kDamageBonus]),
@@ -53,13 +70,13 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
 
 // "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>".
 void writeEquipment(json::Cursor& monster, Database& db, int n) {
-  const std::string member = sprintfString("equip_item_%02d", n);
+  const std::string member = cat("equip_item_", n < 10 ? "0" : "", num(n));  // two digits at least
   std::string item;
   monster.setQuiet();
   if (!monster.textIfPresent(member, item)) return;
   int32_t count = 0;
   monster.setQuiet();
-  if (!monster.integerInto(cat(member, "_count"), count)) return;
+  if (!monster.integerInto(MemberName(member, "_count").view(), count)) return;
   db.line("item", cat(item, ",", num(count)));
 }
 
