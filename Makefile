@@ -1,5 +1,6 @@
 # make demo    - build convertmorv (Release) and convert the bundled sample design under build/demo/
 # make test    - install what is missing, build with the tests, and run them all, also under ASan and UBSan
+#                (and the side-by-side levels under TSan)
 # make build   - build convertmorv (Release) into build/release/; needs no GoogleTest
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
@@ -11,12 +12,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
 SANITIZE := build/sanitize
 WINDOWS := build/windows
+THREADS := build/threads
 
 # ctest does not show why a test was skipped; the skipping tests print a "skipped: <reason>" line,
 # shown here from the log of the run.
 show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
 
-.PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web windows web \
+.PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web test-threads windows web \
   fuzz stress demo bench format clean
 
 FUZZ_SECONDS ?= 60
@@ -80,7 +82,14 @@ web:
 test-web: build
 	@scripts/test-web.sh $(JOBS)
 
-test: test-release test-sanitize test-windows test-fuzz test-web
+# Levels converted side by side, under ThreadSanitizer: every test design with 1 and with 8 jobs.
+test-threads: deps-test
+	cmake -S . -B $(THREADS) -DCMAKE_BUILD_TYPE=Debug -DMORV_TESTS=ON -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*'
+
+test: test-release test-sanitize test-threads test-windows test-fuzz test-web
 
 stress: deps-test build
 	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null
