@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures whole conversions side by side with their peers on the same synthetic designs:
-#   (a) convertmorv --no-pause converting the design,
+#   (a) convertmorv --no-pause converting the design, one level at a time and with 4 at once,
 #   (b) RapidJSON parsing it into a Document and writing it back with its PrettyWriter,
 #   (c) simdjson parsing it into its DOM,
 #   (d) the floors: reading the file once, and writing the converter's output bytes once.
@@ -12,6 +12,9 @@ cd "$(dirname "$0")/.."
 sizes=${1:-"10 100 1000"}
 stress=${2-"100 300"}
 runs=${3:-5}
+# convertmorv is measured converting one level at a time (on one core) and with each of these
+# numbers of levels at once; the peers run once per design.
+jobsList=${BENCH_JOBS:-"1 4"}
 
 need=(cmake g++ make python3 rapidjson-dev libsimdjson-dev libbenchmark-dev time)
 . scripts/debian-packages.sh
@@ -36,8 +39,8 @@ measure() {
 
 out=build/bench/results.md
 {
-  echo "| design | MB | convertmorv s | MB/s | MiB | RapidJSON s | MiB | simdjson s | MiB | read floor s | write floor s | time vs RapidJSON | memory vs RapidJSON | time vs simdjson | ms per MB |"
-  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+  echo "| design | MB | jobs | convertmorv s | MB/s | MiB | RapidJSON s | MiB | simdjson s | MiB | read floor s | write floor s | time vs RapidJSON | memory vs RapidJSON | time vs simdjson | ms per MB |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 } >"$out"
 row() {
   local shape=$1 size=$2 dir="$data/$1-$2"
@@ -46,7 +49,7 @@ row() {
   printf '"camp" "camp.png"\n"chest" "chest.png"\n"walls" "w.png" "d.png"\n' >"$dir/MORVArtMap.txt"
   local mb
   mb=$(stat -c %s "$dir/design.json" | awk '{printf "%.1f", $1 / 1048576}')
-  read -r ct cm < <(measure "$bin/convertmorv" --no-pause "$dir/design.json")
+  read -r ct cm < <(measure "$bin/convertmorv" --no-pause --jobs 1 "$dir/design.json")
   local written
   written=$(find "$dir" -maxdepth 1 -type f ! -name design.json ! -name MORVArtMap.txt ! -name peer.json -printf '%s\n' | awk '{s+=$1} END {print s}')
   read -r rt rm < <(measure "$bin/rapidjson_pretty" "$dir/design.json" "$dir/peer.json")
@@ -54,11 +57,16 @@ row() {
   read -r ft _ < <(measure "$bin/bench_floors" read "$dir/design.json")
   read -r wt _ < <(measure "$bin/bench_floors" write "$dir/floor.out" "$written")
   rm -f "$dir/peer.json" "$dir/floor.out"
-  awk -v shape="$shape" -v mb="$mb" -v ct="$ct" -v cm="$cm" -v rt="$rt" -v rm="$rm" -v st="$st" -v sm="$sm" \
-      -v ft="$ft" -v wt="$wt" 'BEGIN {
-    printf "| %s | %s | %.2f | %.0f | %.0f | %.2f | %.0f | %.2f | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n",
-      shape, mb, ct, mb / ct, cm / 1024, rt, rm / 1024, st, sm / 1024, ft, wt, ct / rt, cm / rm, ct / st, 1000 * ct / mb }' |
-    tee -a "$out"
+  local jobs
+  for jobs in $jobsList; do
+    [ "$jobs" = 1 ] || read -r ct cm < <(measure "$bin/convertmorv" --no-pause --jobs "$jobs" "$dir/design.json")
+    awk -v shape="$shape" -v mb="$mb" -v jobs="$jobs" -v ct="$ct" -v cm="$cm" -v rt="$rt" -v rm="$rm" -v st="$st" \
+        -v sm="$sm" -v ft="$ft" -v wt="$wt" 'BEGIN {
+      printf "| %s | %s | %s | %.2f | %.0f | %.0f | %.2f | %.0f | %.2f | %.0f | %.2f | %.2f | %.2f | %.2f | %.2f | %.1f |\n",
+        shape, mb, jobs, ct, mb / ct, cm / 1024, rt, rm / 1024, st, sm / 1024, ft, wt, ct / rt, cm / rm, ct / st,
+        1000 * ct / mb }' |
+      tee -a "$out"
+  done
 }
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo), $(uname -m); $runs runs each, medians"
 for s in $sizes; do row normal "$s"; done
