@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/abort.h"
+#include "core/words.h"
 
 namespace morv {
 
@@ -24,16 +25,9 @@ void OutputSink::writeText(std::string_view bytes) {
   // Most pieces are short and hold no line end: looked over eight bytes at a time, without a
   // library call.
   if (size <= 64) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kLineEnds = kOnes * '\n';
     size_t i = 0;
     bool lineEnd = false;
-    for (; i + 8 <= size && !lineEnd; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, data + i, 8);
-      const uint64_t x = word ^ kLineEnds;
-      lineEnd = ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-    }
+    for (; i + 8 <= size && !lineEnd; i += 8) lineEnd = words::bytesEqual(words::load(data + i), '\n') != 0;
     for (; i < size && !lineEnd; ++i) lineEnd = data[i] == '\n';
     if (!lineEnd) {
       append(bytes);

@@ -1,12 +1,12 @@
 #include "json/document.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 #include <new>
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "core/words.h"
 
 namespace morv::json {
 
@@ -23,9 +23,7 @@ uint64_t hashName(std::string_view name) {
   uint64_t hash = name.size() * kMix;
   size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, name.data() + i, 8);
-    hash = (hash ^ word) * kMix;
+    hash = (hash ^ words::load(name.data() + i)) * kMix;
     hash ^= hash >> 32;
   }
   uint64_t tail = 0;
@@ -39,34 +37,13 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
-// Eight bytes at a time: a word with the high bit of every byte set where that byte equals `c`.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighs = 0x8080808080808080ull;
-inline uint64_t bytesEqual(uint64_t word, char c) {
-  uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-  return (x - kOnes) & ~x & kHighs;
-}
-
-// The index of the first byte flagged in a mask from bytesEqual: its lowest set bit on the
-// little-endian machines this runs on, a walk over the bytes elsewhere. Only the lowest flag of a
-// mask is exact (a borrow can flag a byte above a true match), which is the one taken.
-inline size_t firstFlagged(uint64_t mask) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<size_t>(std::countr_zero(mask)) / 8;
-  } else {
-    size_t i = 0;
-    while ((mask >> (56 - 8 * i) & 0x80) == 0) ++i;
-    return i;
-  }
-}
-
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 size_t findQuotedStop(const char* data, size_t i, size_t size) {
   while (i + 8 <= size) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    const uint64_t mask = bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n');
-    if (mask != 0) return i + firstFlagged(mask);
+    const uint64_t word = words::load(data + i);
+    const uint64_t mask =
+        words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
+    if (mask != 0) return i + words::firstFlagged(mask);
     i += 8;
   }
   while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
@@ -472,8 +449,7 @@ NodeId Document::scanMembers(NodeId object, std::string_view name) const {
   // members before the rest of the bytes are compared.
   const size_t length = name.size();
   const char* wanted = name.data();
-  uint64_t head = 0;
-  if (length >= 8) std::memcpy(&head, wanted, 8);
+  const uint64_t head = length >= 8 ? words::load(wanted) : 0;
   const char lead = length == 0 ? '\0' : wanted[0];
   const char* bytes = bytes_.data();
   for (NodeId id = object + 1;;) {
@@ -481,9 +457,7 @@ NodeId Document::scanMembers(NodeId object, std::string_view name) const {
     if (n.nameLen == length) {
       const char* text = bytes + (n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32));
       if (length >= 8) {
-        uint64_t word;
-        std::memcpy(&word, text, 8);
-        if (word == head && std::memcmp(text + 8, wanted + 8, length - 8) == 0) return id;
+        if (words::load(text) == head && std::memcmp(text + 8, wanted + 8, length - 8) == 0) return id;
       } else if (length == 0 || (text[0] == lead && std::memcmp(text, wanted, length) == 0)) {
         return id;
       }

@@ -1,0 +1,41 @@
+// Looking at text eight bytes at a time: the word tricks that the reader's scans and the text
+// output's search for line ends share.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace morv::words {
+
+inline constexpr uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// The eight bytes at `p` as one word, wherever they lie.
+inline uint64_t load(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// A word with the high bit of every byte set where that byte equals `c`. Only the lowest flag is
+// exact (a borrow can flag a byte above a true match), which is the one that matters.
+inline uint64_t bytesEqual(uint64_t word, char c) {
+  const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return (x - kOnes) & ~x & kHighs;
+}
+
+// The index of the first byte flagged in a mask from bytesEqual: its lowest set bit on the
+// little-endian machines this runs on, a walk over the bytes elsewhere.
+inline size_t firstFlagged(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+  } else {
+    size_t i = 0;
+    while ((mask >> (56 - 8 * i) & 0x80) == 0) ++i;
+    return i;
+  }
+}
+
+}  // namespace morv::words
