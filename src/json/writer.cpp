@@ -12,27 +12,13 @@ namespace morv::json {
 
 namespace {
 
-bool needsEscape(char c) {
-  return c == '"' || c == '\\';
-}
-
 // The longest key, with its separator, line end and indentation, laid out in one piece on the stack.
 constexpr size_t kKeyBuffer = 256;
 
 }  // namespace
 
 void Writer::writeEscaped(std::string_view text) {
-  const char* data = text.data();
-  const char* end = data + text.size();
-  const char* run = data;
-  for (const char* p = data; p != end; ++p) {
-    if (needsEscape(*p)) {
-      out_.write(std::string_view(run, static_cast<size_t>(p - run)));
-      out_.put('\\');
-      run = p;  // the character itself follows with the next run
-    }
-  }
-  out_.write(std::string_view(run, static_cast<size_t>(end - run)));
+  emitEscaped(text, [&](std::string_view piece) { out_.write(piece); });
 }
 
 void Writer::writeQuoted(std::string_view text) {

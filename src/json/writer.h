@@ -18,6 +18,27 @@
 
 namespace morv::json {
 
+// Whether a character of a quoted text is written with a backslash before it.
+inline bool needsEscape(char c) {
+  return c == '"' || c == '\\';
+}
+
+// Hands `emit` the pieces of `text` as they are written between quotes: the runs between the
+// characters that need escaping, each such character preceded by a backslash. The writer's texts
+// and the bulk-written map cells are escaped by it alike.
+template <typename Emit>
+void emitEscaped(std::string_view text, Emit&& emit) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (needsEscape(text[i])) {
+      emit(text.substr(run, i - run));
+      emit(std::string_view("\\", 1));
+      run = i;  // the character itself follows with the next run
+    }
+  }
+  emit(text.substr(run));
+}
+
 // The name of a member; Key::none() writes no key at all (for values written as array elements).
 class Key {
  public:

@@ -130,17 +130,9 @@ void appendNumber(std::string& out, int32_t value) {
   out.append(digits, static_cast<size_t>(end - digits));
 }
 
-// The text with a backslash before each quote and backslash.
+// The text with a backslash before each quote and backslash, as the writer escapes it.
 void appendEscaped(std::string& out, std::string_view text) {
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"' || text[i] == '\\') {
-      out.append(text.data() + run, i - run);
-      out += '\\';
-      run = i;
-    }
-  }
-  out.append(text.data() + run, text.size() - run);
+  json::emitEscaped(text, [&](std::string_view piece) { out.append(piece); });
 }
 
 // A cell as one object: the line number, position, backdrop and event flag on its first line, the
