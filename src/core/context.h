@@ -4,12 +4,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/art_map.h"
 #include "core/console.h"
 #include "core/item_catalog.h"
 #include "core/level_state.h"
+#include "core/output.h"
 
 namespace morv {
 
@@ -29,6 +31,9 @@ struct Context {
   std::vector<std::string> notWritten;  // files the run went on without, named at its end
 
   std::string pathOf(const std::string& fileName) const { return designFolder + fileName; }
+  // Creates (or truncates) the output file `fileName` of the design folder for `sink`; the run
+  // stops with "Cannot open output file '<name>'" when it cannot be created.
+  void createFile(OutputSink& sink, std::string_view fileName) const;
 
   // The art map and the item catalog as the level conversion reads them: the run's own, or, for a
   // level converted beside others, those of the run it belongs to (read-only by then).

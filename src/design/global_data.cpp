@@ -282,8 +282,7 @@ void writeGlobalData(Context& context, json::Cursor& global, json::Writer& out) 
 void convertGlobalData(Context& context, json::Cursor& global) {
   static constexpr const char* kFileName = "GlobalData.txt";
   OutputSink file(OutputSink::Mode::kBinary);
-  if (!file.open(context.pathOf(kFileName)))
-    abortConversion(cat("Cannot open output file '", kFileName, "'"));
+  context.createFile(file, kFileName);
   // A cursor of its own, so that every absent member is reported whatever the levels did.
   json::Cursor reader = global.copy();
   json::Writer out(file);

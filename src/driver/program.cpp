@@ -65,9 +65,7 @@ int convert(const Options& options, Context& context) {
   loadArtMap(context, artMap);
 
   OutputSink reportLog(OutputSink::Mode::kText);
-  if (!reportLog.open(context.pathOf("JReaderErrors.txt"))) {
-    abortConversion("Cannot open output file 'JReaderErrors.txt'");
-  }
+  context.createFile(reportLog, "JReaderErrors.txt");
   json::Document document(std::move(bytes), context.console);
   bool parseStopped = false;
   try {

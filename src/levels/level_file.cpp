@@ -169,8 +169,7 @@ void convertAside(const Context& run, json::Cursor& level, ConvertedLevel& resul
 // that stopped half-way leaves its file as far as it got and stops the run the same way.
 void commit(Context& context, OutputSink* reportLog, ConvertedLevel& level) {
   OutputSink file(OutputSink::Mode::kBinary);
-  if (!file.open(context.pathOf(level.fileName)))
-    abortConversion(cat("Cannot open output file '", level.fileName, "'"));
+  context.createFile(file, level.fileName);
   context.console.out(level.consoleOut);
   if (!level.consoleErr.empty()) context.console.err(level.consoleErr);
   if (reportLog != nullptr) reportLog->write(level.log);
@@ -184,7 +183,7 @@ void commit(Context& context, OutputSink* reportLog, ConvertedLevel& level) {
 void convertLevelFile(Context& context, json::Cursor& level) {
   const std::string fileName = sprintfString("Level%03d.txt", level.integer("id"));
   OutputSink file(OutputSink::Mode::kBinary);
-  if (!file.open(context.pathOf(fileName))) abortConversion(cat("Cannot open output file '", fileName, "'"));
+  context.createFile(file, fileName);
   json::Writer out(file);
   out.openObject();
   convertLevel(context, level, out);

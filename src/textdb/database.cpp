@@ -10,9 +10,7 @@ namespace morv::textdb {
 
 void Database::open(const DatabaseFile& file) {
   if (context_.textDatabaseOpen) abortConversion(std::string(file.guardMessage));
-  if (!sink_.open(context_.pathOf(std::string(file.fileName)))) {
-    abortConversion(cat("Cannot open output file '", file.fileName, "'"));
-  }
+  context_.createFile(sink_, file.fileName);
   context_.textDatabaseOpen = true;
   sink_.write(cat(file.title, "\n", file.warning, "\n\n"));
 }
