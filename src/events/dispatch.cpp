@@ -31,7 +31,7 @@ void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
   const DispatchRow* row = findDispatchRow(table, type);
   if (row == nullptr) {
     event.report(cat("Unknown event type '", type, "'"));
-  } else if (row->convert != nullptr) {
+  } else {
     const size_t eventDepth = event.depth();
     const size_t detailsDepth = details.depth();
     const int32_t writerDepth = out.depth();
