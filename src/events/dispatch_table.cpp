@@ -5,8 +5,9 @@
 
 #include "events/converter.h"
 #include "events/converters/combat.h"
+#include "events/converters/control.h"
 #include "events/converters/logic.h"
-#include "events/converters/prompts.h"
+#include "events/converters/messages.h"
 #include "events/converters/questions.h"
 #include "events/converters/rewards.h"
 #include "events/converters/services.h"

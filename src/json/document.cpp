@@ -33,30 +33,6 @@ uint64_t hashName(std::string_view name) {
   return hash ^ (hash >> 29);
 }
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
-// The position of the first '"', '\\' or line end from `i`, or `size`.
-size_t findQuotedStop(const char* data, size_t i, size_t size) {
-  while (i + 8 <= size) {
-    const uint64_t word = words::load(data + i);
-    const uint64_t mask =
-        words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-    if (mask != 0) return i + words::firstFlagged(mask);
-    i += 8;
-  }
-  while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-  return i;
-}
-
-// The bytes that end an unquoted text.
-constexpr std::array<bool, 256> kUnquotedStops = [] {
-  std::array<bool, 256> stops{};
-  for (unsigned char c : std::string_view(" \t\n,:]}\\")) stops[c] = true;
-  return stops;
-}();
-
 struct Separators {
   size_t commas = 0;
   size_t openings = 0;  // '[' and '{'
@@ -101,7 +77,7 @@ std::string shown(std::string_view text) {
 }  // namespace
 
 Document::Document(std::string bytes, Console& console, Limits limits)
-    : bytes_(std::move(bytes)), console_(console), limits_(limits) {
+    : bytes_(std::move(bytes)), console_(console), lexer_(bytes_, console, limits) {
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
   // The opening brackets bound the lists likewise.
@@ -129,21 +105,15 @@ void Document::setContainer(NodeId id, Kind kind, int32_t listLine) {
 
 Document::~Document() = default;
 
-void Document::newLine() {
-  if (line_ >= static_cast<uint32_t>(limits_.maxLine)) abortConversion("Design file too large");
-  ++line_;
-  int32_t line = static_cast<int32_t>(line_);
-  if (line % 1000 == 0) console_.out(cat(num(line), " lines\n"));
-}
-
-Document::TextRef Document::textRef(uint64_t off, size_t len) const {
-  if (len > limits_.maxTextLength || off >= kMaxOffset) abortConversion("Design file too large");
-  return TextRef{off, static_cast<uint32_t>(len)};
+Token Document::readToken() {
+  const Token token = lexer_.next();
+  if (lexer_.stop() != kOk) setStatus(lexer_.stop());
+  return token;
 }
 
 void Document::setStatus(int32_t code) {
   status_ = code;
-  int32_t line = static_cast<int32_t>(line_);
+  int32_t line = static_cast<int32_t>(lexer_.line());
   if (line == 0 && !frames_.empty()) line = listLine(frames_.back().node);
   errorLine_ = line;
 }
@@ -154,134 +124,8 @@ void Document::structuralError(std::string text) {
   // Lists of unfinished members are lost with the stop; they never reach the tree.
   if (frames_.size() > 1) liveLists_ -= containers_ - frames_[1].containersBefore;
   dropOpenContainers();
-  throw SilentAbort{errorLine_, cat(errorText_, " (found ", describeToken(token_, tokenText_), ")")};
-}
-
-// The character after a backslash, taken literally; false at the end of the input.
-bool Document::readProtected(char& c) {
-  if (pos_ >= bytes_.size()) {
-    setStatus(kEndOfInput);
-    return false;
-  }
-  c = bytes_[pos_++];
-  if (c == '\n') newLine();
-  return true;
-}
-
-Document::Token Document::readQuoted() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
-  size_t start = pos_;
-  size_t i = findQuotedStop(data, start, size);
-  if (i < size && data[i] == '"') {
-    tokenText_ = textRef(start, i - start);
-    pos_ = i + 1;
-    return Token::kValue;
-  }
-  // Slow path: backslashes are dropped and protect the next character, a line end is an error. The
-  // text is rewritten in place, behind the reading position.
-  char* write = bytes_.data() + i;
-  pos_ = i;
-  for (;;) {
-    if (pos_ >= size) {
-      setStatus(kEndOfInput);
-      return Token::kNone;
-    }
-    char c = data[pos_++];
-    if (c == '"') break;
-    if (c == '\n') {
-      newLine();
-      setStatus(kLineEndInText);
-      return Token::kNone;
-    }
-    if (c == '\\' && !readProtected(c)) return Token::kNone;
-    *write++ = c;
-  }
-  tokenText_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
-  return Token::kValue;
-}
-
-Document::Token Document::readUnquoted() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
-  size_t start = pos_;
-  size_t i = start;
-  for (;;) {
-    if (i >= size) {
-      pos_ = i;
-      setStatus(kEndOfInput);
-      return Token::kNone;
-    }
-    if (kUnquotedStops[static_cast<unsigned char>(data[i])]) break;
-    ++i;
-  }
-  if (data[i] != '\\') {
-    tokenText_ = textRef(start, i - start);
-    pos_ = i;
-    char c = data[i];
-    if (c == ' ' || c == '\t') {
-      ++pos_;
-    } else if (c == '\n') {
-      ++pos_;
-      newLine();
-    }
-    return Token::kValue;
-  }
-  char* write = bytes_.data() + i;
-  pos_ = i;
-  for (;;) {
-    if (pos_ >= size) {
-      setStatus(kEndOfInput);
-      return Token::kNone;
-    }
-    char c = data[pos_];
-    if (c == ',' || c == ':' || c == ']' || c == '}') break;  // kept for the next token
-    ++pos_;
-    if (c == ' ' || c == '\t') break;
-    if (c == '\n') {
-      newLine();
-      break;
-    }
-    if (c == '\\' && !readProtected(c)) return Token::kNone;
-    *write++ = c;
-  }
-  tokenText_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
-  return Token::kValue;
-}
-
-Document::Token Document::readToken() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
-  for (;;) {
-    if (pos_ >= size) {
-      setStatus(kEndOfInput);
-      return token_ = Token::kNone;
-    }
-    char c = data[pos_];
-    if (!isSpace(c)) break;
-    ++pos_;
-    if (c == '\n') newLine();
-  }
-  char c = data[pos_++];
-  switch (c) {
-    case '{':
-      return token_ = Token::kOpenBrace;
-    case '}':
-      return token_ = Token::kCloseBrace;
-    case '[':
-      return token_ = Token::kOpenBracket;
-    case ']':
-      return token_ = Token::kCloseBracket;
-    case ':':
-      return token_ = Token::kColon;
-    case ',':
-      return token_ = Token::kComma;
-    case '"':
-      return token_ = readQuoted();
-    default:
-      --pos_;
-      return token_ = readUnquoted();
-  }
+  throw SilentAbort{errorLine_,
+                    cat(errorText_, " (found ", describeToken(lexer_.token(), lexer_.text()), ")")};
 }
 
 NodeId Document::addNode(TextRef name, Kind kind) {
@@ -289,7 +133,7 @@ NodeId Document::addNode(TextRef name, Kind kind) {
   Node node;
   node.nameLow = static_cast<uint32_t>(name.off);
   node.nameLen = name.len;
-  node.line = static_cast<int32_t>(line_);
+  node.line = static_cast<int32_t>(lexer_.line());
   node.bits = static_cast<uint32_t>(name.off >> 32) | (static_cast<uint32_t>(kind) << kKindShift);
   nodes_.push_back(node);
   return static_cast<NodeId>(nodes_.size() - 1);
@@ -306,7 +150,7 @@ void Document::append(NodeId child) {
 bool Document::openContainer(TextRef name, Kind kind) {
   if (frames_.size() >= kMaxDepth) structuralError("Nesting too deep");
   NodeId id = addNode(name, kind);
-  setContainer(id, kind, static_cast<int32_t>(line_));
+  setContainer(id, kind, static_cast<int32_t>(lexer_.line()));
   frames_.push_back(Frame{id, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
@@ -319,7 +163,7 @@ bool Document::closeContainer() {
   frames_.pop_back();
   lists_[nodes_[id].valueLow].end = static_cast<NodeId>(nodes_.size());
   if (frames_.empty()) return true;
-  nodes_[id].line = static_cast<int32_t>(line_);
+  nodes_[id].line = static_cast<int32_t>(lexer_.line());
   append(id);
   return false;
 }
@@ -360,7 +204,7 @@ int32_t Document::parse() {
   enum class State { kMemberOrEnd, kElementOrEnd, kAfterChild };
   Token token = readToken();
   if (token != Token::kOpenBrace) structuralError("File missing open '{'");
-  setContainer(0, Kind::kObject, static_cast<int32_t>(line_));
+  setContainer(0, Kind::kObject, static_cast<int32_t>(lexer_.line()));
   frames_.push_back(Frame{0, kNoNode, containers_});
   ++containers_;
   ++liveLists_;
@@ -378,9 +222,9 @@ int32_t Document::parse() {
     NodeId id = addNode(name, Kind::kValue);
     if (first == Token::kValue) {
       Node& node = nodes_[id];
-      node.valueLow = static_cast<uint32_t>(tokenText_.off);
-      node.valueLen = tokenText_.len;
-      node.bits |= static_cast<uint32_t>(tokenText_.off >> 32) << kHighBits;
+      node.valueLow = static_cast<uint32_t>(lexer_.text().off);
+      node.valueLen = lexer_.text().len;
+      node.bits |= static_cast<uint32_t>(lexer_.text().off >> 32) << kHighBits;
     }
     append(id);
     return State::kAfterChild;
@@ -401,7 +245,7 @@ int32_t Document::parse() {
           setStatus(kUnexpectedToken);
           return stopParse();
         }
-        TextRef name = tokenText_;
+        TextRef name = lexer_.text();
         token = readToken();
         if (status_ != kOk) return stopParse();
         if (token != Token::kColon) {
@@ -565,11 +409,12 @@ std::string Document::stopDescription() const {
     case kEndOfInput:
       return "parsing stopped: the file ends inside the document";
     case kUnexpectedToken:
-      return cat("parsing stopped: ", describeToken(token_, tokenText_), " cannot start a member");
+      return cat("parsing stopped: ", describeToken(lexer_.token(), lexer_.text()), " cannot start a member");
     case kMissingColon: {
       std::string_view name = text(stopName_.off, stopName_.len);
-      std::string line = cat("parsing stopped: member name ", shown(name),
-                             " is not followed by a colon (found ", describeToken(token_, tokenText_), ")");
+      std::string line =
+          cat("parsing stopped: member name ", shown(name), " is not followed by a colon (found ",
+              describeToken(lexer_.token(), lexer_.text()), ")");
       if (stopAtFirstRootMember_ && name.find('\r') != std::string_view::npos) {
         line += "; the file has CR LF line ends, which the reader does not accept";
       }

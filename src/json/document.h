@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "json/lexer.h"
 
 namespace morv::json {
 
@@ -25,28 +26,8 @@ inline constexpr NodeId kNoNode = 0xFFFFFFFFu;
 
 enum class Kind : uint8_t { kValue, kObject, kArray };
 
-// Why parsing or navigation stopped.
-enum Status : int32_t {
-  kOk = 0,
-  kEndOfInput = 1,
-  kUnexpectedToken = 2,
-  kMissingColon = 3,
-  kLineEndInText = 4,
-  kNotObject = 5,
-  kNotArray = 6,
-  kTooFewElements = 8,
-};
-
 // Objects or arrays nested deeper than this are a structural error.
 inline constexpr size_t kMaxDepth = 1000;
-
-// What the tree can hold: texts with 32-bit lengths, signed 32-bit line numbers. A longer token or
-// a further line stops the run with "Design file too large" (as do more nodes than 32-bit ids
-// count). Tests lower them to reach the stop with small inputs.
-struct Limits {
-  uint64_t maxTextLength = 0xFFFFFFFFu;
-  int32_t maxLine = 0x7FFFFFFF;
-};
 
 class Document {
  public:
@@ -105,16 +86,6 @@ class Document {
   Console& console() const { return console_; }
 
  private:
-  enum class Token : uint8_t {
-    kNone,
-    kValue,
-    kColon,
-    kOpenBrace,
-    kCloseBrace,
-    kOpenBracket,
-    kCloseBracket,
-    kComma
-  };
   // 24 bytes a node, in document order: a container's members follow it, each after the whole of
   // the one before. Texts are offsets into the file's bytes of 44 bits, the high 12 bits of both in
   // `bits`, which also holds the kind and whether the node is the last of its container's members.
@@ -138,10 +109,6 @@ class Document {
     NodeId last;
     uint64_t containersBefore;
   };
-  struct TextRef {
-    uint64_t off = 0;
-    uint32_t len = 0;
-  };
   // A name index of one large object: open addressing over the object's member ids, the first
   // member of each name kept. Built only for an object looked up in often, and only a few kept.
   struct MemberIndex {
@@ -156,19 +123,15 @@ class Document {
   static constexpr uint32_t kHighMask = (uint32_t{1} << kHighBits) - 1;
   static constexpr int kKindShift = 2 * kHighBits;
   static constexpr uint32_t kLastBit = uint32_t{1} << (kKindShift + 2);
-  static constexpr uint64_t kMaxOffset = uint64_t{1} << (32 + kHighBits);
+  static_assert(kMaxTextOffset == uint64_t{1} << (32 + kHighBits));
 
   std::string_view text(uint64_t off, uint32_t len) const {
     return std::string_view(bytes_.data() + off, len);
   }
   void setContainer(NodeId id, Kind kind, int32_t listLine);
 
+  // The next token of the lexer; at a stop of it, the status is set.
   Token readToken();
-  Token readQuoted();
-  Token readUnquoted();
-  bool readProtected(char& c);
-  void newLine();
-  TextRef textRef(uint64_t off, size_t len) const;
   void setStatus(int32_t code);
   [[noreturn]] void structuralError(std::string text);
   int32_t stopParse();
@@ -182,15 +145,11 @@ class Document {
 
   std::string bytes_;
   Console& console_;
-  Limits limits_;
-  size_t pos_ = 0;
-  uint32_t line_ = 1;
+  Lexer lexer_;
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
   std::string errorText_;
 
-  Token token_ = Token::kNone;
-  TextRef tokenText_;
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;
 

@@ -1,7 +1,10 @@
 // One LevelNNN.txt per element of the design's "levels" array.
 #pragma once
 
+#include <string>
+
 #include "core/context.h"
+#include "core/output.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -9,6 +12,12 @@ namespace morv::levels {
 
 // `levels` has entered the "levels" array and `global` the "global" object (or failed to).
 void convertLevels(Context& context, json::Cursor& levels, json::Cursor& global);
+
+// The name of a level's file: "Level" and the level's id in at least three digits.
+std::string levelFileName(json::Cursor& level);
+
+// Writes the level's whole object into `file`. `level` is a cursor inside the level element.
+void writeLevel(Context& context, json::Cursor& level, OutputSink& file);
 
 // Writes "levelInfo": the map size (stopping on a map larger than 100 x 100), the level's name and
 // its entry points, one per line; records the entry points in the last LevelEntryPoints record

@@ -31,6 +31,23 @@ constexpr names::Word kQuestPrefixWords[] = {{kQuestPrefix, 0}};
 
 }  // namespace
 
+void QuestionYesNoEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.enumeration("yes_action", names::kPostChainAction, yesChainAction);
+  details.setQuiet();
+  details.integerInto("yes_event", yesChain);
+  details.enumeration("no_action", names::kPostChainAction, noChainAction);
+  details.integerInto("no_event", noChain);
+  details.textIfPresent("text", header.text);
+  details.textIfPresent("picture", header.picture1.fileName);
+}
+
+void QuestionYesNoEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.enumeration("yesChainAction", yesChainAction, names::kPostChainAction);
+  if (yesChain != 0) out.uint32("yesChain", yesChain);
+  out.enumeration("noChainAction", noChainAction, names::kPostChainAction);
+  if (noChain != 0) out.uint32("noChain", noChain);
+}
+
 void QuestionButtonEvent::read(Context& /*context*/, json::Cursor& details) {
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
     buttons[n - 1].forceBackup = details.lenientFlag(numberedKey("button_", n, "_force_backup_one_step"));

@@ -1,6 +1,6 @@
-// The events that ask the party something and branch on the answer: Question Button, Question
-// List, Enter Password and Quest Stage. The branches are event ids ("chains") and, for the
-// password, two destinations.
+// The events that ask the party something and branch on the answer: Question Yes No, Question
+// Button, Question List, Enter Password and Quest Stage. The branches are event ids ("chains")
+// and, for the password, two destinations.
 #pragma once
 
 #include <array>
@@ -15,6 +15,17 @@
 #include "json/writer.h"
 
 namespace morv::events {
+
+struct QuestionYesNoEvent {
+  EventHeader header;
+  int32_t yesChainAction = 0;  // names::kPostChainAction
+  int32_t noChainAction = 0;   // names::kPostChainAction
+  uint32_t yesChain = 0;
+  uint32_t noChain = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
 
 // One button of a Question Button or one answer of a Question List.
 struct QuestionOption {

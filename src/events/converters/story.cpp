@@ -1,16 +1,9 @@
 #include "events/converters/story.h"
 
-#include "core/abort.h"
 #include "events/names.h"
 #include "events/picture.h"
 
 namespace morv::events {
-
-namespace {
-
-constexpr uint32_t kNullNotImplemented = 0xcd941;
-
-}  // namespace
 
 void AddNpcEvent::read(Context& /*context*/, json::Cursor& details) {
   details.enumeration("picture_distance", names::kDistance, distance);
@@ -66,19 +59,16 @@ void CampEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
   out.truth("forceExit", forceExit);
 }
 
-void ChainEvent::read(Context& /*context*/, json::Cursor& details) {
-  chain = 0;
-  details.setQuiet();
-  details.integerInto("chain_event", chain);
+void RemoveNpcEvent::read(Context& /*context*/, json::Cursor& details) {
+  details.enumeration("picture_distance", names::kDistance, distance);
+  details.textIfPresent("picture", header.picture1.fileName);
+  details.textIfPresent("if_npc_in_party", character);
+  details.textIfPresent("text", header.text);
 }
 
-void ChainEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
-  out.uint32("chain", chain);
-}
-
-void convertNull(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
-                 json::Writer& /*out*/, EventType /*type*/) {
-  abortNotImplemented(kNullNotImplemented);
+void RemoveNpcEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.enumeration("distance", distance, names::kDistance);
+  out.text("character", character);
 }
 
 }  // namespace morv::events

@@ -1,5 +1,5 @@
-// The events that bring characters and story into a level, and the two plain control events: Add
-// NPC, NPC Says, Journal, Camp, Chain and Null.
+// The events that bring characters and story into a level: Add NPC, Remove NPC, NPC Says, Journal
+// and Camp.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,15 @@ struct AddNpcEvent {
   std::string character;
   int32_t HitPointModification = 0;
   int32_t UseOriginal = 0;
+
+  void read(Context& context, json::Cursor& details);
+  void writeParticular(Context& context, json::Writer& out) const;
+};
+
+struct RemoveNpcEvent {
+  EventHeader header;
+  int32_t distance = 0;  // names::kDistance
+  std::string character;
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(Context& context, json::Writer& out) const;
@@ -52,17 +61,5 @@ struct CampEvent {
   void read(Context& context, json::Cursor& details);
   void writeParticular(Context& context, json::Writer& out) const;
 };
-
-struct ChainEvent {
-  EventHeader header;
-  uint32_t chain = 0;
-
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
-};
-
-// "Null" has no conversion: the run stops before anything of the event is read.
-void convertNull(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
-                 EventType type);
 
 }  // namespace morv::events

@@ -2,11 +2,14 @@
 
 #include <string_view>
 
+#include "core/abort.h"
 #include "events/names.h"
 
 namespace morv::events {
 
 namespace {
+
+constexpr uint32_t kTourNotImplemented = 0x551;
 
 // The step actions of the design tool, each with its entry of names::kTourStep; no source text
 // asks for a pause.
@@ -69,6 +72,11 @@ void PassTimeEvent::writeParticular(Context& /*context*/, json::Writer& out) con
   out.truth("allowStop", allowStop);
   out.truth("setTime", setTime);
   out.truth("passSilent", passSilent);
+}
+
+void convertTour(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
+                 json::Writer& /*out*/, EventType /*type*/) {
+  abortNotImplemented(kTourNotImplemented);
 }
 
 }  // namespace morv::events

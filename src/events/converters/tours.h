@@ -1,5 +1,6 @@
 // The events that move the party or the clock without asking anything: the Guided Tour, a walk
-// of up to 24 scripted steps from a start location, and Pass Time.
+// of up to 24 scripted steps from a start location, and Pass Time; also "Tour", which has no
+// conversion.
 #pragma once
 
 #include <array>
@@ -46,5 +47,9 @@ struct PassTimeEvent {
   void read(Context& context, json::Cursor& details);
   void writeParticular(Context& context, json::Writer& out) const;
 };
+
+// "Tour" has no conversion: the run stops before anything of the event is read.
+void convertTour(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
+                 EventType type);
 
 }  // namespace morv::events

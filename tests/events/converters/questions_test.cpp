@@ -31,6 +31,76 @@ std::string missingForEach(std::string_view before, std::string_view after) {
   return out;
 }
 
+// A question that needs no buttons: the picture in "details" is mapped through the art map.
+class QuestionYesNoEvents : public testing::ConverterCases {};
+
+TEST_P(QuestionYesNoEvents, AreWrittenAsTheTargetEvent) {
+  expectConverted(GetParam(), {.art = {{"door", "wall_Door.png"}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuestionYesNoEvents,
+    ::testing::Values(
+        // The picture named in "details" changes only the file name of the event's own picture.
+        Case{"WithChains",
+             event("Question Yes No",
+                   R"("yes_action":"Return To Question","yes_event":"5","no_action":"Backup One Step",)"
+                   R"("no_event":"4000000000","text":"Pull the lever?","picture":"door")",
+                   R"("picture":"other")"),
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"2\",\n"
+             "      \"eventType\":\"Question Yes/No\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      },\n"
+             "      \"picture1\":{\n"
+             "         \"picType\":[SmallPicDib],\n"
+             "         \"filename\":\"wall_Door.png\",\n"
+             "         \"timeDelay\":\"0\",\n"
+             "         \"numFrame\":\"0\",\n"
+             "         \"width\":\"0\",\n"
+             "         \"height\":\"0\",\n"
+             "         \"flags\":\"4\",\n"
+             "         \"maxLoops\":\"1\",\n"
+             "         \"style\":\"0\",\n"
+             "         \"allowCentering\":\"true\",\n"
+             "         \"useAlpha\":\"false\",\n"
+             "         \"alpha\":\"0\"\n"
+             "      },\n"
+             "      \"text\":\"Pull the lever?\"\n"
+             "   },\n"
+             "   \"particular\":{\n"
+             "      \"yesChainAction\":\"Return To Question\",\n"
+             "      \"yesChain\":\"5\",\n"
+             "      \"noChainAction\":\"Backup One Step\",\n"
+             "      \"noChain\":\"2147483647\"\n"
+             "   }\n"
+             "}",
+             ""},
+        // Everything after "yes_action" is read quietly; chains of 0 are not written; the event's
+        // own text stays.
+        Case{"QuietAfterTheYesAction", event("Question Yes No", "", R"("text":"Pull it?")"),
+             generalWith("Question Yes/No", textMember("Pull it?")) + R"(,
+   "particular":{
+      "yesChainAction":"Do Nothing",
+      "noChainAction":"Do Nothing"
+   }
+})",
+             missing("yes_action", 3)},
+        Case{"OnlyTheNoChain",
+             event("Question Yes No", R"("yes_action":"do nothing","yes_event":"0","no_event":"9")"),
+             general("Question Yes/No") + R"(,
+   "particular":{
+      "yesChainAction":"Do Nothing",
+      "noChainAction":"Do Nothing",
+      "noChain":"9"
+   }
+})",
+             ""}),
+    caseName);
+
 class QuestionButtons : public testing::ConverterCases {};
 
 TEST_P(QuestionButtons, AreWrittenAsTheTargetEvent) {

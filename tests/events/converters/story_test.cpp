@@ -17,6 +17,7 @@ using testing::general;
 using testing::generalWith;
 using testing::missing;
 using testing::picture1;
+using testing::textMember;
 
 class StoryEvents : public testing::ConverterCases {};
 
@@ -147,30 +148,59 @@ INSTANTIATE_TEST_SUITE_P(
       "forceExit":"false"
    }
 })",
-             missing("force_backup_one_step", 3)},
-        Case{"Chain", event("Chain", R"("chain_event":"4000000000")"), general("Chain") + R"(,
+             missing("force_backup_one_step", 3)}),
+    caseName);
+
+class RemoveNpcEvents : public testing::ConverterCases {};
+
+TEST_P(RemoveNpcEvents, AreWrittenAsTheTargetEvent) {
+  expectConverted(GetParam(), {.art = {{"door", "wall_Door.png"}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveNpcEvents,
+    ::testing::Values(
+        Case{"WithEveryKey",
+             event("Remove NPC",
+                   R"("picture_distance":"Far Away","picture":"none","if_npc_in_party":"Bob","text":"Bye")"),
+             generalWith("Remove NPC", textMember("Bye")) + R"(,
    "particular":{
-      "chain":"2147483647"
+      "distance":"Far Away",
+      "character":"Bob"
    }
 })",
              ""},
-        Case{"ChainWithoutItsKey", event("Chain", ""), general("Chain") + R"(,
+        // The distance is a name of the written table: "close" and "FarAway" are no names and read as
+        // the first one, without a report.
+        Case{"DistanceClose",
+             event("Remove NPC", R"("picture_distance":"close","picture":"","if_npc_in_party":"","text":"")"),
+             general("Remove NPC") + R"(,
    "particular":{
-      "chain":"0"
+      "distance":"Up Close",
+      "character":""
    }
 })",
-             ""}),
+             ""},
+        Case{"DistanceFarAwayInOneWord",
+             event("Remove NPC",
+                   R"("picture_distance":"FarAway","picture":"","if_npc_in_party":"","text":"")"),
+             general("Remove NPC") + R"(,
+   "particular":{
+      "distance":"Up Close",
+      "character":""
+   }
+})",
+             ""},
+        Case{"WithoutKeys", event("Remove NPC", "", R"("text":"Gone")"),
+             generalWith("Remove NPC", textMember("Gone")) + R"(,
+   "particular":{
+      "distance":"Up Close",
+      "character":""
+   }
+})",
+             missing("picture_distance", 3) + missing("picture", 3) + missing("if_npc_in_party", 3) +
+                 missing("text", 3)}),
     caseName);
-
-// "Null" stops the run before anything of the event is read, so its header reports nothing; the
-// event's object stays open as the dispatch opened it.
-TEST(NullEvent, StopsTheRun) {
-  expectConverted({.name = "Null",
-                   .source = "{\"type\":\"Null\",\"details\":{}}",
-                   .written = "{",
-                   .reports = "",
-                   .stopped = "Not Implemetned cd941"});
-}
 
 }  // namespace
 }  // namespace morv::events

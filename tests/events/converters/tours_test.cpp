@@ -168,5 +168,16 @@ INSTANTIATE_TEST_SUITE_P(
              missing("days", 3) + missing("hours", 3) + missing("minutes", 3) + missing("text", 3)}),
     caseName);
 
+// "Tour" stops the run before anything of the event is read, so its header reports nothing; the
+// event's object stays open as the dispatch opened it.
+TEST(TourEvent, StopsTheRun) {
+  expectConverted({.name = "Tour",
+                   .source = event("Tour", "", R"("trigger_Data":"x","chain_trigger":"odd")") + ",\n" +
+                             event("Remove NPC", ""),
+                   .written = "{",
+                   .reports = "",
+                   .stopped = "Not Implemetned 551"});
+}
+
 }  // namespace
 }  // namespace morv::events

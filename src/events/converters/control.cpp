@@ -1,0 +1,70 @@
+#include "events/converters/control.h"
+
+#include "core/abort.h"
+
+namespace morv::events {
+
+namespace {
+
+constexpr uint32_t kNullNotImplemented = 0xcd941;
+
+}  // namespace
+
+void ChainEvent::read(Context& /*context*/, json::Cursor& details) {
+  chain = 0;
+  details.setQuiet();
+  details.integerInto("chain_event", chain);
+}
+
+void ChainEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  out.uint32("chain", chain);
+}
+
+// Slot i takes the (i+1)-th member "possibleChain"; the slots end with the members.
+void RandomEvent::read(Context& /*context*/, json::Cursor& details) {
+  for (size_t i = 0; i < possibleChains.size(); ++i) {
+    details.setQuiet();
+    if (!details.enterObject("possibleChain", i)) break;
+    details.integerInto("chain", possibleChains[i].chain);
+    details.integerInto("chance", possibleChains[i].chance);
+    details.leave();
+  }
+}
+
+void RandomEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+  for (const PossibleChain& slot : possibleChains) {
+    if (slot.chance == 0 || slot.chain == 0) continue;
+    out.compactObject("possibleChain", [&] {
+      out.uint32("chain", slot.chain);
+      out.uint8("chance", slot.chance);
+    });
+  }
+}
+
+// Without "restEvent" the settings are looked up in "details" itself.
+void convertRest(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& details, json::Writer& out,
+                 EventType /*type*/) {
+  RestSettings rest;
+  const bool entered = details.enterObject("restEvent");
+  details.integerInto("allowResting", rest.allowResting);
+  details.integerInto("restEvent", rest.restEvent);
+  details.integerInto("chance", rest.chance);
+  details.integerInto("everyMin", rest.everyMin);
+  details.integerInto("prevMinChecked", rest.prevMinChecked);
+  if (entered) details.leave();
+
+  out.openObject("restEvent");
+  out.int32("allowResting", rest.allowResting);
+  out.uint32("restEvent", rest.restEvent);
+  out.int32("chance", rest.chance);
+  out.int32("everyMin", rest.everyMin);
+  out.int32("prevMinChecked", rest.prevMinChecked);
+  out.closeObject();
+}
+
+void convertNull(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
+                 json::Writer& /*out*/, EventType /*type*/) {
+  abortNotImplemented(kNullNotImplemented);
+}
+
+}  // namespace morv::events
