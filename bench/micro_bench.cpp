@@ -18,16 +18,18 @@ namespace {
 
 // One level of 100 x 100 cells as a design tool exports it.
 std::string levelText() {
-  std::string out = "{\"levels\":[{\"id\":1,\"config\":{\"map_width\":100,\"map_height\":100,\"is_overland\":0,"
-                    "\"art_slots\":{\"Wall_1\":\"walls\"}},\"map_grid\":[\n";
+  std::string out =
+      "{\"levels\":[{\"id\":1,\"config\":{\"map_width\":100,\"map_height\":100,\"is_overland\":0,"
+      "\"art_slots\":{\"Wall_1\":\"walls\"}},\"map_grid\":[\n";
   for (int x = 0; x < 100; ++x) {
     for (int y = 0; y < 100; ++y) {
       if (x || y) out += ",\n";
-      out += "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + ", \"zone\": 1, \"event_id\": " +
-             std::to_string((x * 100 + y) % 250) +
-             ", \"backdrop\": \"none\", \"wall_north\": \"walls - slot 1\", \"wall_north_blockage\": \"Open\", "
-             "\"wall_east\": \"none\", \"wall_east_blockage\": \"Blocked\", \"wall_south\": \"none\", "
-             "\"wall_south_blockage\": \"Secret\", \"wall_west\": \"none\", \"wall_west_blockage\": \"Open\"}";
+      out +=
+          "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
+          ", \"zone\": 1, \"event_id\": " + std::to_string((x * 100 + y) % 250) +
+          ", \"backdrop\": \"none\", \"wall_north\": \"walls - slot 1\", \"wall_north_blockage\": \"Open\", "
+          "\"wall_east\": \"none\", \"wall_east_blockage\": \"Blocked\", \"wall_south\": \"none\", "
+          "\"wall_south_blockage\": \"Secret\", \"wall_west\": \"none\", \"wall_west_blockage\": \"Open\"}";
     }
   }
   out += "]}]}";
@@ -92,7 +94,8 @@ struct Level {
 
 void BM_MapGridRead(benchmark::State& state) {
   Level level;
-  morv::Context context(level.console);
+  morv::RunState run(level.console);
+  morv::Context& context = run.context;
   context.level.width = context.level.height = 100;
   for (auto _ : state) {
     morv::json::Cursor config = level.level->copy();
@@ -105,7 +108,8 @@ BENCHMARK(BM_MapGridRead)->Unit(benchmark::kMillisecond);
 
 void BM_MapGridWrite(benchmark::State& state) {
   Level level;
-  morv::Context context(level.console);
+  morv::RunState run(level.console);
+  morv::Context& context = run.context;
   context.level.width = context.level.height = 100;
   morv::json::Cursor config = level.level->copy();
   config.enterObject("config");

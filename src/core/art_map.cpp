@@ -2,11 +2,6 @@
 
 namespace morv {
 
-void ArtMap::clear() {
-  rows_.clear();
-  firstRow_.clear();
-}
-
 void ArtMap::add(ArtRow row) {
   if (row.empty()) return;
   firstRow_.emplace(row.front(), rows_.size());  // keeps the first row of a key

@@ -13,7 +13,6 @@ using ArtRow = std::vector<std::string>;
 
 class ArtMap {
  public:
-  void clear();
   void add(ArtRow row);
   // The first row whose field 0 equals the key byte for byte, or null.
   const ArtRow* findRow(std::string_view key) const;

@@ -5,9 +5,10 @@
 
 namespace morv {
 
-void Context::createFile(OutputSink& sink, std::string_view fileName) const {
-  if (!sink.open(pathOf(std::string(fileName))))
-    abortConversion(cat("Cannot open output file '", fileName, "'"));
+bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreated ifNot) const {
+  if (sink.open(cat(inputs.outputFolder, fileName))) return true;
+  if (ifNot == IfNotCreated::kStop) abortConversion(cat("Cannot open output file '", fileName, "'"));
+  return false;
 }
 
 }  // namespace morv

@@ -1,6 +1,7 @@
-// The state of one run, handed to every stage: the design folder, the console, the art map, the
-// item catalog and what the level conversion records. Nothing of it is global, so each stage can run
-// on a small document in a test.
+// What the stages of a run are handed, split by what it holds: the run's inputs, read-only once
+// their stage has set them and shared by every level converted beside another; the run's outputs,
+// which the stages add to; and the state of the level being converted. Nothing of it is global, so
+// each stage can run on a small document in a test. A stage's own flags stay with the stage.
 #pragma once
 
 #include <string>
@@ -17,32 +18,57 @@ namespace morv {
 
 inline constexpr const char* kBanner = "I am ConvertMORV version 1.0007";
 
-struct Context {
-  explicit Context(Console& console) : console(console) {}
+struct RunInputs {
+  RunInputs() = default;
+  RunInputs(const RunInputs&) = delete;
+  RunInputs& operator=(const RunInputs&) = delete;
 
-  Console& console;
-  std::string designFolder;  // ends with its separator; output file names are appended to it
+  // Each ends with its separator, or is empty for the current folder. The design folder holds the
+  // design file and MORVArtMap.txt; the output folder is where every output file is created (the
+  // design folder, as the run sets it).
+  std::string designFolder;
+  std::string outputFolder;
   ArtMap artMap;
-  bool artMapPaused = false;      // the art-map syntax pause happens once per run
-  bool textDatabaseOpen = false;  // one of monsters.txt, spells.txt, items.txt is being written
-  ItemCatalog items;
-  std::vector<LevelEntryPoints> levelEntryPoints;
-  LevelState level;
-  std::vector<std::string> notWritten;  // files the run went on without, named at its end
-
-  std::string pathOf(const std::string& fileName) const { return designFolder + fileName; }
-  // Creates (or truncates) the output file `fileName` of the design folder for `sink`; the run
-  // stops with "Cannot open output file '<name>'" when it cannot be created.
-  void createFile(OutputSink& sink, std::string_view fileName) const;
-
-  // The art map and the item catalog as the level conversion reads them: the run's own, or, for a
-  // level converted beside others, those of the run it belongs to (read-only by then).
-  const ArtMap& art() const { return sharedArtMap != nullptr ? *sharedArtMap : artMap; }
-  const ItemCatalog& catalog() const { return sharedItems != nullptr ? *sharedItems : items; }
-  const ArtMap* sharedArtMap = nullptr;
-  const ItemCatalog* sharedItems = nullptr;
+  ItemCatalog items;  // the names items.txt lists, once the items stage has run
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
+};
+
+struct RunOutputs {
+  std::vector<LevelEntryPoints> levelEntryPoints;  // of every level converted, in level order
+  std::vector<std::string> notWritten;             // files the run went on without, named at its end
+};
+
+// What happens when an output file cannot be created.
+enum class IfNotCreated { kStop, kGoOn };
+
+struct Context {
+  Context(Console& console, const RunInputs& inputs, RunOutputs& outputs, LevelState& level)
+      : console(console), inputs(inputs), outputs(outputs), level(level) {}
+
+  // Creates (or truncates) the output file `fileName` in the output folder for `sink`. When it
+  // cannot be created, the run stops with "Cannot open output file '<name>'" (kStop), or the call
+  // gives false (kGoOn). Every output file of the run is created here.
+  bool createFile(OutputSink& sink, std::string_view fileName,
+                  IfNotCreated ifNot = IfNotCreated::kStop) const;
+
+  Console& console;
+  const RunInputs& inputs;
+  RunOutputs& outputs;
+  LevelState& level;
+};
+
+// A run in one piece: its inputs, outputs and level state, and the context over them. The driver
+// and the tests set the inputs through it.
+struct RunState {
+  explicit RunState(Console& console) : context(console, inputs, outputs, level) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  RunInputs inputs;
+  RunOutputs outputs;
+  LevelState level;
+  Context context;
 };
 
 }  // namespace morv

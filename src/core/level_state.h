@@ -1,6 +1,7 @@
 // What the conversion records about the design's levels: the entry points of every converted level
 // (read by the global data) and the state of the level being converted (its map, its art slots and
-// the next free event id), which the event conversions read.
+// the next free event id), which the event conversions read. The state is an object of its own, so
+// that each thread converting levels keeps one and resets it for the next level.
 #pragma once
 
 #include <algorithm>
@@ -107,6 +108,20 @@ struct LevelState {
   void clearMap() {
     for (uint32_t position : filledCells) grid[position] = MapCell{};
     filledCells.clear();
+  }
+  // Back to the state before any level, at the cost of what the last level's map changed, not of
+  // the whole grid: one state converts level after level.
+  void reset() {
+    width = 0;
+    height = 0;
+    currentLevelIndex = 0;
+    clearMap();
+    wallSlots.fill(std::string());
+    backdropSlots.fill(std::string());
+    campArt.clear();
+    treasureArt.clear();
+    nextEventId = 1;
+    eventPlaces.clear();
   }
 };
 

@@ -125,9 +125,9 @@ void writeClass(OutputSink& out, const ClassTemplate& templ, std::string_view le
 
 void generateClasses(Context& context, json::Cursor& global) {
   OutputSink out(OutputSink::Mode::kText);
-  if (!out.open(context.pathOf("Classes.txt"))) {
+  if (!context.createFile(out, "Classes.txt", IfNotCreated::kGoOn)) {
     context.console.out("Cannot open file Classes.txt for writing\n");
-    context.notWritten.push_back("Classes.txt");
+    context.outputs.notWritten.push_back("Classes.txt");
     return;
   }
   out.write("// Class database file\n");

@@ -94,7 +94,7 @@ struct StartPosition {
 StartPosition findStart(const Context& context, int32_t level, int32_t entryPoint) {
   constexpr std::array<std::string_view, 4> kFacings = {"North", "East", "South", "West"};
   StartPosition start;
-  for (const LevelEntryPoints& record : context.levelEntryPoints) {
+  for (const LevelEntryPoints& record : context.outputs.levelEntryPoints) {
     if (record.level != level) continue;
     for (const EntryPoint& point : record.points) {
       if (point.index != entryPoint) continue;

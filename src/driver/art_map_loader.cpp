@@ -11,30 +11,38 @@ namespace {
 // including the line end.
 constexpr size_t kLineBytes = 998;
 
-void parseLine(Context& context, std::string_view line) {
+// The lines of one loading: the syntax-error pause happens once.
+struct Loading {
+  Console& console;
+  ArtMap map;
+  bool paused = false;
+};
+
+void parseLine(Loading& loading, std::string_view line) {
+  Console& console = loading.console;
   ArtRow row;
   size_t i = 0;
   for (;;) {
     while (i < line.size() && line[i] == ' ') ++i;
     if (i >= line.size() || line[i] == '\n') break;
     if (line[i] != '"') {
-      context.console.out(cat("Error reading string:\n", line, "\n"));
+      console.out(cat("Error reading string:\n", line, "\n"));
       break;
     }
     size_t close = line.find('"', i + 1);
     if (close == std::string_view::npos) {
-      context.console.out(cat("syntax error in string:\n", line, "\n"));
-      if (!context.artMapPaused) {
-        context.console.out("Press Enter -->");
-        context.console.waitForLine();
-        context.artMapPaused = true;
+      console.out(cat("syntax error in string:\n", line, "\n"));
+      if (!loading.paused) {
+        console.out("Press Enter -->");
+        console.waitForLine();
+        loading.paused = true;
       }
       break;
     }
     row.emplace_back(line.substr(i + 1, close - i - 1));
     i = close + 1;
   }
-  if (!row.empty()) context.artMap.add(std::move(row));
+  if (!row.empty()) loading.map.add(std::move(row));
 }
 
 }  // namespace
@@ -51,16 +59,17 @@ bool readTextFile(const std::string& path, std::string& out, std::string* whyNot
   return true;
 }
 
-void loadArtMap(Context& context, std::string_view text) {
-  context.artMap.clear();
+ArtMap loadArtMap(Console& console, std::string_view text) {
+  Loading loading{console, {}};
   size_t pos = 0;
   while (pos < text.size()) {
     size_t limit = text.size() - pos < kLineBytes ? text.size() - pos : kLineBytes;
     size_t end = text.substr(pos, limit).find('\n');
     size_t length = end == std::string_view::npos ? limit : end + 1;
-    parseLine(context, text.substr(pos, length));
+    parseLine(loading, text.substr(pos, length));
     pos += length;
   }
+  return std::move(loading.map);
 }
 
 }  // namespace morv::driver

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
+#include "core/art_map.h"
+#include "core/console.h"
 
 namespace morv::driver {
 
@@ -12,7 +13,8 @@ namespace morv::driver {
 // with the reason in `whyNot` when given.
 bool readTextFile(const std::string& path, std::string& out, std::string* whyNot = nullptr);
 
-// Fills the context's art map from the file's text, printing a message for every malformed line.
-void loadArtMap(Context& context, std::string_view text);
+// The art map of the file's text, with a message on the console for every malformed line; the
+// first unterminated field also waits for Enter.
+ArtMap loadArtMap(Console& console, std::string_view text);
 
 }  // namespace morv::driver

@@ -38,7 +38,8 @@ void cannotOpen(Console& console, const std::string& path, const std::string& wh
 }
 
 // Everything from the argument check on. A ConversionAbort leaving it ends the run.
-int convert(const Options& options, Context& context) {
+int convert(const Options& options, RunState& run) {
+  Context& context = run.context;
   if (options.arguments.size() != 1) {
     context.console.err(cat(kUsageLine, kTryHelp));
     abortConversion("No input file specified");
@@ -54,15 +55,16 @@ int convert(const Options& options, Context& context) {
   // The design folder is the path up to its last separator. A bare file name lies in the current
   // folder: the prefix is empty and every other file is opened by its bare name.
   size_t separator = path.find_last_of("\\/");
-  context.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  run.inputs.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  run.inputs.outputFolder = run.inputs.designFolder;
 
   std::string artMap;
-  const std::string artMapPath = context.pathOf("MORVArtMap.txt");
+  const std::string artMapPath = cat(run.inputs.designFolder, "MORVArtMap.txt");
   if (!readTextFile(artMapPath, artMap, &whyNot)) {
     cannotOpen(context.console, artMapPath, whyNot);
     abortConversion("Cannot open'MORVArtMap.txt' in the same folder as the 'json' file");
   }
-  loadArtMap(context, artMap);
+  run.inputs.artMap = loadArtMap(context.console, artMap);
 
   OutputSink reportLog(OutputSink::Mode::kText);
   context.createFile(reportLog, "JReaderErrors.txt");
@@ -74,7 +76,7 @@ int convert(const Options& options, Context& context) {
       parseStopped = true;
       diagnostic(context.console, path, document.errorLine(), document.stopDescription());
     }
-    runStages(context, document, reportLog);
+    runStages(run, document, reportLog);
     reportLog.close();
   } catch (const ConversionAbort& stop) {
     showAbort(context, stop.message);
@@ -95,13 +97,13 @@ int convert(const Options& options, Context& context) {
   }
 
   // A file that could not be created but the run could go on without: still not a success.
-  for (const std::string& name : context.notWritten)
+  for (const std::string& name : context.outputs.notWritten)
     context.console.err(cat("convertmorv: not written: ", name, "\n"));
   context.console.out(cat(kBanner, "\n"));
   context.console.out("All Done.  Press Enter -->");
   context.console.waitForLine();
   document.release();
-  return context.notWritten.empty() ? 0 : kExitAborted;
+  return context.outputs.notWritten.empty() ? 0 : kExitAborted;
 }
 
 // A --jobs value: a whole number from 1 to kMaxJobs, else 0.
@@ -212,11 +214,12 @@ int runProgram(const Options& options, Console& console) {
     console.out(cat(kBanner, "\n"));
     return 0;
   }
-  Context context(console);
-  context.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
+  RunState run(console);
+  Context& context = run.context;
+  run.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
   console.out(cat(kBanner, "\n"));
   try {
-    return convert(options, context);
+    return convert(options, run);
   } catch (const ConversionAbort& stop) {
     showAbort(context, stop.message);
     return kExitAborted;

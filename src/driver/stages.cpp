@@ -18,24 +18,30 @@ void walkArray(json::Cursor cursor, std::string_view name) {
 }
 
 template <typename Convert>
-void convertArray(Context& context, const json::Cursor& base, std::string_view name, Convert convert) {
+void convertArray(const json::Cursor& base, std::string_view name, Convert convert) {
   json::Cursor cursor = base.copy();
   cursor.enterArray(name);
-  convert(context, cursor);
+  convert(cursor);
   cursor.leave();
 }
 
 }  // namespace
 
-void runStages(Context& context, const json::Document& document, OutputSink& reportLog) {
+void runStages(RunState& run, const json::Document& document, OutputSink& reportLog) {
+  Context& context = run.context;
   json::Cursor base(document, &reportLog);
   base.rewind();
 
   walkArray(base.copy(), "art");
   walkArray(base.copy(), "sounds");
-  convertArray(context, base, "monsters", textdb::convertMonsters);
-  convertArray(context, base, "spells", textdb::convertSpells);
-  convertArray(context, base, "items", textdb::convertItems);
+  textdb::DatabaseFiles databases;
+  convertArray(base, "monsters",
+               [&](json::Cursor& monsters) { textdb::convertMonsters(context, databases, monsters); });
+  convertArray(base, "spells",
+               [&](json::Cursor& spells) { textdb::convertSpells(context, databases, spells); });
+  convertArray(base, "items", [&](json::Cursor& items) {
+    run.inputs.items.assign(textdb::convertItems(context, databases, items));
+  });
   {
     json::Cursor levels = base.copy();
     json::Cursor global = base.copy();

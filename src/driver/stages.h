@@ -8,6 +8,7 @@
 
 namespace morv::driver {
 
-void runStages(Context& context, const json::Document& document, OutputSink& reportLog);
+// The stages on the run's context; the items stage's names become the run's item catalog.
+void runStages(RunState& run, const json::Document& document, OutputSink& reportLog);
 
 }  // namespace morv::driver

@@ -76,7 +76,6 @@ constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
 }
 static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
 
-
 bool bySourceType(const DispatchRow& row, std::string_view type) {
   return row.sourceType < type;
 }

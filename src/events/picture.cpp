@@ -34,7 +34,7 @@ void writePicture(Context& context, json::Writer& out, json::Key key, const Pict
   std::string fileName = picture.fileName;
   if (fileName == "none") {
     fileName.clear();
-  } else if (const ArtRow* row = context.art().findRow(fileName)) {
+  } else if (const ArtRow* row = context.inputs.artMap.findRow(fileName)) {
     if (row->size() >= 2) {
       fileName = (*row)[1];
     } else {

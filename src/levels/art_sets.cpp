@@ -21,7 +21,7 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
   std::string wallFile;
   std::string doorFile;
   if (!slot.empty() && slot != "none") {
-    if (const ArtRow* row = context.art().findRow(slot)) {
+    if (const ArtRow* row = context.inputs.artMap.findRow(slot)) {
       wallFile = field(*row, 1);
       doorFile = field(*row, 2);
     } else {
@@ -48,7 +48,7 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
 void writeBackgroundSet(Context& context, const std::string& slot, json::Writer& out) {
   std::string file;
   if (!slot.empty() && slot != "none") {
-    if (const ArtRow* row = context.art().findRow(slot)) {
+    if (const ArtRow* row = context.inputs.artMap.findRow(slot)) {
       file = field(*row, 1);
     } else {
       file = slot;

@@ -46,14 +46,15 @@ void writeEntryPoint(json::Cursor& entry, json::Writer& out, LevelEntryPoints& r
   record.points.push_back(std::move(point));
 }
 
-// The members of a level's top-level object.
+// The members of a level's top-level object, on the level state reset for it.
 void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
+  context.level.reset();
   const int32_t id = level.integer("id");
   context.console.out(cat("Converting level ", num(id), "\n"));
   out.int32("comment MORV json line number = ", level.elementLine());
   out.text("ConvertMORV version", kBanner);
   out.int32("level", id);
-  context.levelEntryPoints.push_back(LevelEntryPoints{id, {}});
+  context.outputs.levelEntryPoints.push_back(LevelEntryPoints{id, {}});
   // Wraps rather than overflows for the smallest level number; the destinations add the 1 back.
   context.level.currentLevelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
 
@@ -122,8 +123,8 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   out.openObject("backgroundSounds");
   out.closeObject();
 
-  if (context.levelEntryPoints.empty()) context.levelEntryPoints.emplace_back();
-  LevelEntryPoints& record = context.levelEntryPoints.back();
+  if (context.outputs.levelEntryPoints.empty()) context.outputs.levelEntryPoints.emplace_back();
+  LevelEntryPoints& record = context.outputs.levelEntryPoints.back();
   out.openArray("entryPoints");
   entries.forEachElement([&](json::Cursor& entry) { writeEntryPoint(entry, out, record); });
   out.closeArray();
@@ -144,7 +145,7 @@ void convertLevelFile(Context& context, json::Cursor& level) {
 }  // namespace
 
 void convertLevels(Context& context, json::Cursor& levels, json::Cursor& /*global*/) {
-  if (context.jobs <= 1) {
+  if (context.inputs.jobs <= 1) {
     levels.forEachElement([&](json::Cursor& level) { convertLevelFile(context, level); });
     return;
   }
@@ -163,7 +164,7 @@ void convertLevels(Context& context, json::Cursor& levels, json::Cursor& /*globa
     walkStop = std::current_exception();
   }
   if (each.size() > 1) {
-    convertSideBySide(context, each, context.jobs);
+    convertSideBySide(context, each, context.inputs.jobs);
   } else {
     for (json::Cursor& level : each) convertLevelFile(context, level);
   }

@@ -26,17 +26,15 @@ struct ConvertedLevel {
   bool done = false;
 };
 
-// Converts one level into memory, on a context of its own that shares the run's art map and item
-// catalog (both read-only by now). `level` is a quiet cursor inside the level element, for this
-// level alone.
-void convertAside(const Context& run, json::Cursor& level, ConvertedLevel& result) {
+// Converts one level into memory, on a context of its own over the run's inputs (read-only by now),
+// outputs of its own and the level state of the thread. `level` is a quiet cursor
+// inside the level element, for this level alone.
+void convertAside(const RunInputs& inputs, LevelState& state, json::Cursor& level, ConvertedLevel& result) {
   Console console("", false);
   OutputSink log(OutputSink::Mode::kBinary);
   level.redirectReports(console, level.reportLog() != nullptr ? &log : nullptr);
-  Context context(console);
-  context.designFolder = run.designFolder;
-  context.sharedArtMap = &run.art();
-  context.sharedItems = &run.catalog();
+  RunOutputs outputs;
+  Context context(console, inputs, outputs, state);
   OutputSink file(OutputSink::Mode::kBinary);
   try {
     result.fileName = levelFileName(level);
@@ -48,7 +46,7 @@ void convertAside(const Context& run, json::Cursor& level, ConvertedLevel& resul
   result.consoleOut = console.capturedOut();
   result.consoleErr = console.capturedErr();
   result.log = log.contents();
-  result.entryPoints = std::move(context.levelEntryPoints);
+  result.entryPoints = std::move(outputs.levelEntryPoints);
 }
 
 // Hands a level converted aside to the run as the sequential conversion would have left it: its
@@ -60,7 +58,8 @@ void commit(Context& context, OutputSink* reportLog, ConvertedLevel& level) {
   context.console.out(level.consoleOut);
   if (!level.consoleErr.empty()) context.console.err(level.consoleErr);
   if (reportLog != nullptr) reportLog->write(level.log);
-  for (LevelEntryPoints& points : level.entryPoints) context.levelEntryPoints.push_back(std::move(points));
+  for (LevelEntryPoints& points : level.entryPoints)
+    context.outputs.levelEntryPoints.push_back(std::move(points));
   file.writeBlock(std::move(level.file));
   if (level.stop) std::rethrow_exception(level.stop);
   file.close();
@@ -78,7 +77,9 @@ void convertSideBySide(Context& context, std::vector<json::Cursor>& levels, int 
   size_t handedOn = 0;
   bool stopping = false;
 
+  // Each thread converts its levels on one level state of its own.
   auto work = [&] {
+    LevelState state;
     for (;;) {
       size_t i = 0;
       {
@@ -87,7 +88,7 @@ void convertSideBySide(Context& context, std::vector<json::Cursor>& levels, int 
         if (stopping || taken >= levels.size()) return;
         i = taken++;
       }
-      convertAside(context, levels[i], converted[i]);
+      convertAside(context.inputs, state, levels[i], converted[i]);
       {
         std::lock_guard<std::mutex> lock(mutex);
         converted[i].done = true;

@@ -9,9 +9,9 @@
 namespace morv::textdb {
 
 void Database::open(const DatabaseFile& file) {
-  if (context_.textDatabaseOpen) abortConversion(std::string(file.guardMessage));
+  if (files_.open) abortConversion(std::string(file.guardMessage));
   context_.createFile(sink_, file.fileName);
-  context_.textDatabaseOpen = true;
+  files_.open = true;
   sink_.write(cat(file.title, "\n", file.warning, "\n\n"));
 }
 
@@ -47,7 +47,7 @@ void Database::raw(std::string_view text) {
 
 void Database::close() {
   sink_.close();
-  context_.textDatabaseOpen = false;
+  files_.open = false;
 }
 
 }  // namespace morv::textdb

@@ -1,6 +1,6 @@
 // The writer of the text database files monsters.txt, spells.txt and items.txt: a title line, a
 // warning line and an empty line, then records of "key = value" lines between bracket lines. Only
-// one of these files is open at a time; the context's textDatabaseOpen says whether one is.
+// one of these files is open at a time; the stages' DatabaseFiles says whether one is.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,16 @@ struct DatabaseFile {
   std::string_view guardMessage;  // the stop when another database file is still open
 };
 
+// What the three database stages share: whether one of their files is open.
+struct DatabaseFiles {
+  bool open = false;
+};
+
 class Database {
  public:
   // A conversion that stops half-way leaves what it wrote in the file (the sink closes it) and the
   // open flag set, as the file was never closed properly.
-  explicit Database(Context& context) : context_(context) {}
+  Database(Context& context, DatabaseFiles& files) : context_(context), files_(files) {}
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
@@ -44,6 +49,7 @@ class Database {
 
  private:
   Context& context_;
+  DatabaseFiles& files_;
   OutputSink sink_{OutputSink::Mode::kText};
 };
 

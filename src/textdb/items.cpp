@@ -275,8 +275,8 @@ std::string readiedLocationText(uint32_t code) {
   return text;
 }
 
-void convertItems(Context& context, json::Cursor& items) {
-  Database db(context);
+std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items) {
+  Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
   forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
@@ -300,7 +300,7 @@ void convertItems(Context& context, json::Cursor& items) {
     db.raw(kEndLine);
   }
   db.close();
-  context.items.assign(std::move(names));
+  return names;
 }
 
 }  // namespace morv::textdb

@@ -7,12 +7,14 @@
 
 #include "core/context.h"
 #include "json/cursor.h"
+#include "textdb/database.h"
 
 namespace morv::textdb {
 
 // `items` is a cursor that has entered the "items" array (or failed to). Reads every item, makes
-// equal names distinct, writes items.txt and leaves the final names in context.items.
-void convertItems(Context& context, json::Cursor& items);
+// equal names distinct and writes items.txt; gives the final names, in order, which the run keeps
+// as its item catalog.
+std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items);
 
 // Item by item in order, each name is compared with every later one as the names stand at that
 // moment; on a match both get "|" and their own id appended. So of three equal names only the

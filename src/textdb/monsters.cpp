@@ -109,8 +109,8 @@ void convertMonster(json::Cursor& monster, Database& db) {
 
 }  // namespace
 
-void convertMonsters(Context& context, json::Cursor& monsters) {
-  Database db(context);
+void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monsters) {
+  Database db(context, files);
   db.open(kMonstersFile);
   forEachRecord(monsters, [&](json::Cursor& monster) {
     db.raw("\n");

@@ -90,8 +90,8 @@ void convertSpell(json::Cursor& spell, Database& db) {
 
 }  // namespace
 
-void convertSpells(Context& context, json::Cursor& spells) {
-  Database db(context);
+void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells) {
+  Database db(context, files);
   db.open(kSpellsFile);
   forEachRecord(spells, [&](json::Cursor& spell) {
     db.raw("\n");

@@ -3,10 +3,11 @@
 
 #include "core/context.h"
 #include "json/cursor.h"
+#include "textdb/database.h"
 
 namespace morv::textdb {
 
 // `spells` is a cursor that has entered the "spells" array (or failed to).
-void convertSpells(Context& context, json::Cursor& spells);
+void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells);
 
 }  // namespace morv::textdb

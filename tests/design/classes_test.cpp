@@ -28,18 +28,18 @@ std::string crlf(std::string_view text) {
 struct ClassesRun {
   explicit ClassesRun(std::string design, std::string folderSuffix = "")
       : document(std::move(design), console) {
-    context.designFolder = dir.path() + "/" + folderSuffix;
+    run.inputs.outputFolder = dir.path() + "/" + folderSuffix;
     document.parse();
     json::Cursor global(document, &log);
     global.rewind();
     global.enterObject("global");
-    generateClasses(context, global);
+    generateClasses(run.context, global);
   }
   std::string file() const { return dir.read("Classes.txt"); }
 
   morv::testing::ScratchDir dir;
   Console console;
-  Context context{console};
+  RunState run{console};
   OutputSink log{OutputSink::Mode::kText};
   json::Document document;
 };

@@ -19,7 +19,7 @@ namespace {
 
 class GlobalDataTest : public ::testing::Test {
  protected:
-  GlobalDataTest() { context.designFolder = folder.path() + "/"; }
+  GlobalDataTest() { run.inputs.outputFolder = folder.path() + "/"; }
 
   // Converts the "global" object of `design` and gives GlobalData.txt.
   std::string convert(std::string design) {
@@ -33,12 +33,13 @@ class GlobalDataTest : public ::testing::Test {
   }
 
   void addLevel(int32_t level, std::vector<EntryPoint> points) {
-    context.levelEntryPoints.push_back(LevelEntryPoints{level, std::move(points)});
+    context.outputs.levelEntryPoints.push_back(LevelEntryPoints{level, std::move(points)});
   }
 
   Console console;
   testing::ScratchDir folder;
-  Context context{console};
+  RunState run{console};
+  Context& context = run.context;
   OutputSink reportLog{OutputSink::Mode::kText};
   std::unique_ptr<json::Document> document;
 };
@@ -329,16 +330,16 @@ TEST_F(GlobalDataTest, FindsTheStartPositionAmongTheLevelsEntryPoints) {
   for (const Case& c : cases) {
     Console quietConsole;
     testing::ScratchDir dir;
-    Context run(quietConsole);
-    run.designFolder = dir.path() + "/";
-    run.levelEntryPoints = c.levels;
+    RunState run(quietConsole);
+    run.inputs.outputFolder = dir.path() + "/";
+    run.outputs.levelEntryPoints = c.levels;
     json::Document doc("{\"global\":{\"design_name\":\"D\",\"start_level\":2,\"start_entrypoint\":1}}",
                        quietConsole);
     doc.parse();
     json::Cursor global(doc, nullptr);
     global.rewind();
     global.enterObject("global");
-    convertGlobalData(run, global);
+    convertGlobalData(run.context, global);
     EXPECT_EQ(firstLines(dir.read("GlobalData.txt"), 6), std::string(R"({
    "version":"0.914",
    "designName":"D",
@@ -384,7 +385,7 @@ TEST_F(GlobalDataTest, ReportsEveryAbsentMemberInTheOrderItIsWritten) {
 }
 
 TEST_F(GlobalDataTest, StopsWhenTheFileCannotBeCreated) {
-  context.designFolder = folder.path() + "/missing/";
+  run.inputs.outputFolder = folder.path() + "/missing/";
   try {
     convert("{\"global\":{}}");
     ADD_FAILURE() << "no stop";

@@ -48,9 +48,7 @@ TEST(ArtMapLoad, ReadsQuotedFieldsAndReportsBadLines) {
     std::string text;
     ASSERT_TRUE(readTextFile(dir.file("MORVArtMap.txt"), text));
     Console console("\n\n");
-    Context context(console);
-    loadArtMap(context, text);
-    EXPECT_EQ(rows(context.artMap), c.rows);
+    EXPECT_EQ(rows(loadArtMap(console, text)), c.rows);
     EXPECT_EQ(console.capturedOut(), c.console);
     EXPECT_EQ(console.waits(), c.waits);
   }
@@ -59,28 +57,25 @@ TEST(ArtMapLoad, ReadsQuotedFieldsAndReportsBadLines) {
 TEST(ArtMapLoad, ALongLineIsReadInPiecesOf998Bytes) {
   std::string first = "\"" + std::string(996, 'x') + "\"";  // 998 bytes: the piece ends before the line end
   Console console;
-  Context context(console);
-  loadArtMap(context, first + "\n\"next\"\n");
-  EXPECT_EQ(context.artMap.rows().size(), 2u);
-  EXPECT_EQ(context.artMap.rows()[0][0], std::string(996, 'x'));
+  const ArtMap map = loadArtMap(console, first + "\n\"next\"\n");
+  EXPECT_EQ(map.rows().size(), 2u);
+  EXPECT_EQ(map.rows()[0][0], std::string(996, 'x'));
   EXPECT_EQ(console.capturedOut(), "");
 
   Console cut;
-  Context split(cut);
-  loadArtMap(split, "\"" + std::string(997, 'y') + "\"\n");
-  EXPECT_TRUE(split.artMap.rows().empty());
+  EXPECT_TRUE(loadArtMap(cut, "\"" + std::string(997, 'y') + "\"\n").rows().empty());
   EXPECT_EQ(cut.capturedOut(), "syntax error in string:\n\"" + std::string(997, 'y') +
                                    "\nPress Enter -->syntax error in string:\n\"\n\n");
 }
 
 TEST(ArtMapFind, GivesTheFirstRowOfAKey) {
   Console console;
-  Context context(console);
-  loadArtMap(context, "\"wall\" \"first.png\"\n\"wall\" \"second.png\"\n\"Wall\" \"third.png\"\n");
-  ASSERT_NE(context.artMap.findRow("wall"), nullptr);
-  EXPECT_EQ((*context.artMap.findRow("wall"))[1], "first.png");
-  EXPECT_EQ((*context.artMap.findRow("Wall"))[1], "third.png");
-  EXPECT_EQ(context.artMap.findRow("WALL"), nullptr);
+  const ArtMap map =
+      loadArtMap(console, "\"wall\" \"first.png\"\n\"wall\" \"second.png\"\n\"Wall\" \"third.png\"\n");
+  ASSERT_NE(map.findRow("wall"), nullptr);
+  EXPECT_EQ((*map.findRow("wall"))[1], "first.png");
+  EXPECT_EQ((*map.findRow("Wall"))[1], "third.png");
+  EXPECT_EQ(map.findRow("WALL"), nullptr);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ struct Scene {
 
   Console console;
   OutputSink log{OutputSink::Mode::kText};
-  Context context{console};
+  RunState run{console};
+  Context& context = run.context;
   OutputSink sink;
   json::Writer out{sink};
   std::unique_ptr<json::Document> document;

@@ -44,8 +44,8 @@ std::string written(const EventControl& control) {
 
 TEST(EventHeaderTest, WritesEveryMemberOfAFullHeader) {
   Scene scene;
-  scene.context.artMap.add({"Pic1", "pic1.png"});
-  scene.context.artMap.add({"Big", "big.png"});
+  scene.run.inputs.artMap.add({"Pic1", "pic1.png"});
+  scene.run.inputs.artMap.add({"Big", "big.png"});
   scene.context.level.eventPlaces = {{5, {1, 1}}};
   EXPECT_EQ(general(scene, R"({"events":[
 {

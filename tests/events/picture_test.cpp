@@ -53,8 +53,8 @@ TEST(PictureTest, WritesTheFileNameMappedThroughTheArtMap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Scene scene;
-    scene.context.artMap.add({"Door", "door.png", "extra"});
-    scene.context.artMap.add({"Lonely"});
+    scene.run.inputs.artMap.add({"Door", "door.png", "extra"});
+    scene.run.inputs.artMap.add({"Lonely"});
     PictureData picture;
     picture.kinds = c.kinds;
     picture.fileName = c.fileName;
@@ -106,7 +106,7 @@ TEST(PictureTest, ReadsAPictureByNameQuietly) {
 
 TEST(PictureTest, ReadsAWholePictureObject) {
   Scene scene;
-  scene.context.artMap.add({"Big", "big.png"});
+  scene.run.inputs.artMap.add({"Big", "big.png"});
   json::Cursor cursor = scene.load(R"({"picture2":{
     "picType":["WallDib","NoSuchDib","IconDib"], "filename":"Big", "timeDelay":7, "numFrame":2,
     "width":64, "height":-32, "flags":1, "maxLoops":3, "style":1, "allowCentering":"false",

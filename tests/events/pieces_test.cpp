@@ -31,7 +31,8 @@ TEST(TransferTest, ReadsTheDestinationMembers) {
        "   \"facing\":\"North\"\n}"},
       // The level minus 1 wraps to the largest number, which is written plus 1, wrapping back.
       {R"("dest_level":-2147483648,"dest_facing":"West")",
-       "\n\"to\":{\n   \"executeEventAtDestination\":\"false\",\n   \"level\":\"-2147483648\",\n   \"xy\":[0,0],\n"
+       "\n\"to\":{\n   \"executeEventAtDestination\":\"false\",\n   \"level\":\"-2147483648\",\n   "
+       "\"xy\":[0,0],\n"
        "   \"facing\":\"West\"\n}"},
       {R"("dest_level":2147483647,"dest_entry_point":3)",
        "\n\"to\":{\n   \"executeEventAtDestination\":\"false\",\n   \"entryPoint\":\"3\",\n"
@@ -77,7 +78,7 @@ TEST(TransferTest, ReportsOnlyTheExecuteMemberAndLeavesTheCursorQuiet) {
 
 TEST(ItemListTest, NamesItemsAsTheCatalogDoes) {
   Scene scene;
-  scene.context.items.assign({"Sword", "Shield|12", "Shield|13"});
+  scene.run.inputs.items.assign({"Sword", "Shield|12", "Shield|13"});
   json::Cursor cursor = scene.load(R"({"items":[
     {"name":"Sword","id":"5"},
     {"name":"Shield","id":"12"},

@@ -15,11 +15,11 @@ class ArtSetsTest : public ::testing::Test, public LevelFixture {};
 // A row gives the wall in field 1 and the door in field 2; fields the row lacks are empty; a slot
 // name without a row is named on the console; empty slots and "none" look nothing up.
 TEST_F(ArtSetsTest, WritesSixteenWallSetsMappedThroughTheArtMap) {
-  context.artMap.add({"stone - slot 1", "wall_Stone.png", "door_Wood.png", "extra.png"});
-  context.artMap.add({"stone - slot 2", "wall_Moss.png"});
-  context.artMap.add({"stone - slot 3"});
-  context.artMap.add({"stone - slot 1", "wall_Later.png", "door_Later.png"});
-  context.artMap.add({"none", "wall_None.png"});
+  run.inputs.artMap.add({"stone - slot 1", "wall_Stone.png", "door_Wood.png", "extra.png"});
+  run.inputs.artMap.add({"stone - slot 2", "wall_Moss.png"});
+  run.inputs.artMap.add({"stone - slot 3"});
+  run.inputs.artMap.add({"stone - slot 1", "wall_Later.png", "door_Later.png"});
+  run.inputs.artMap.add({"none", "wall_None.png"});
   context.level.wallSlots = {"none",           "stone - slot 1", "stone - slot 2",
                              "stone - slot 3", "stone - slot 4", "stone - slot 5"};
   context.level.wallSlots[11] = "brick - slot 1";
@@ -38,8 +38,8 @@ TEST_F(ArtSetsTest, WritesSixteenWallSetsMappedThroughTheArtMap) {
 // Slot 0 is always empty; a mapped name gives field 1 of its row; an unmapped name is its own file,
 // named on the console unless its last four characters are ".png".
 TEST_F(ArtSetsTest, WritesFiveBackgroundSetsMappedThroughTheArtMap) {
-  context.artMap.add({"sky", "bg_Sky.png", "bg_SkyNight.png"});
-  context.artMap.add({"lonely"});
+  run.inputs.artMap.add({"sky", "bg_Sky.png", "bg_SkyNight.png"});
+  run.inputs.artMap.add({"lonely"});
   struct Case {
     std::string slot;
     std::string file;
@@ -57,7 +57,7 @@ TEST_F(ArtSetsTest, WritesFiveBackgroundSetsMappedThroughTheArtMap) {
   };
   for (const Case& c : cases) {
     LevelFixture fixture;
-    fixture.context.artMap = context.artMap;
+    fixture.run.inputs.artMap = run.inputs.artMap;
     fixture.context.level.backdropSlots = {"none", c.slot, "", "", ""};
     std::vector<std::string> sets(5, backgroundSetText(""));
     sets[1] = backgroundSetText(c.file);

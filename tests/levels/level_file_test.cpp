@@ -30,7 +30,7 @@ class LevelFileTest : public ::testing::Test, public LevelFixture {
 // The facing's first character is raised to upper case, the rest kept; each entry point stands on
 // one line; an entry point without "id" has index 0, without "y" the row 0.
 TEST_F(LevelFileTest, WritesTheLevelInfoWithItsEntryPointsOnOneLineEach) {
-  context.levelEntryPoints.push_back(LevelEntryPoints{9, {}});
+  context.outputs.levelEntryPoints.push_back(LevelEntryPoints{9, {}});
   EXPECT_EQ(
       levelInfo(
           "{\"config\":{\"map_width\":4,\"map_height\":3,\"is_overland\":1,\"name\":\"Old \\\"Mine\\\"\",\n"
@@ -58,17 +58,17 @@ TEST_F(LevelFileTest, WritesTheLevelInfoWithItsEntryPointsOnOneLineEach) {
    }
 })");
   EXPECT_EQ(console.capturedOut(), "");
-  ASSERT_EQ(context.levelEntryPoints.size(), 1u);
-  EXPECT_EQ(context.levelEntryPoints[0].level, 9);
+  ASSERT_EQ(context.outputs.levelEntryPoints.size(), 1u);
+  EXPECT_EQ(context.outputs.levelEntryPoints[0].level, 9);
   const std::vector<std::pair<int32_t, std::string>> recorded = {
       {1, "West"}, {2, "North"}, {0, ""}, {4, "East side"}};
-  ASSERT_EQ(context.levelEntryPoints[0].points.size(), recorded.size());
+  ASSERT_EQ(context.outputs.levelEntryPoints[0].points.size(), recorded.size());
   for (size_t i = 0; i < recorded.size(); ++i) {
-    EXPECT_EQ(context.levelEntryPoints[0].points[i].index, recorded[i].first);
-    EXPECT_EQ(context.levelEntryPoints[0].points[i].facing, recorded[i].second);
+    EXPECT_EQ(context.outputs.levelEntryPoints[0].points[i].index, recorded[i].first);
+    EXPECT_EQ(context.outputs.levelEntryPoints[0].points[i].facing, recorded[i].second);
   }
-  EXPECT_EQ(context.levelEntryPoints[0].points[3].x, -1);
-  EXPECT_EQ(context.levelEntryPoints[0].points[3].y, 7);
+  EXPECT_EQ(context.outputs.levelEntryPoints[0].points[3].x, -1);
+  EXPECT_EQ(context.outputs.levelEntryPoints[0].points[3].y, 7);
   EXPECT_EQ(context.level.width, 4);
   EXPECT_EQ(context.level.height, 3);
 }
@@ -118,7 +118,7 @@ TEST_F(LevelFileTest, StopsOnAMapLargerThanOneHundred) {
 }
 
 TEST_F(LevelFileTest, ReportsTheAbsentMembersOfTheConfig) {
-  context.levelEntryPoints.push_back(LevelEntryPoints{1, {}});
+  context.outputs.levelEntryPoints.push_back(LevelEntryPoints{1, {}});
   EXPECT_EQ(levelInfo("{\"config\":{\n}}"), R"({
    "levelInfo":{
       "width":"0",
@@ -136,7 +136,7 @@ TEST_F(LevelFileTest, ReportsTheAbsentMembersOfTheConfig) {
                         absent("is_overland", 1) + absent("name", 1);
   EXPECT_EQ(console.capturedOut(), reports);
   EXPECT_EQ(reportLog.contents(), asLog(reports));
-  EXPECT_TRUE(context.levelEntryPoints[0].points.empty());
+  EXPECT_TRUE(context.outputs.levelEntryPoints[0].points.empty());
 }
 
 // The file of a level ends inside "levelInfo" when its map is too large, and the levels after it
@@ -161,12 +161,12 @@ TEST_F(LevelFileTest, LeavesTheFileOfATooLargeMapEndingAfterItsSize) {
       "height":"5")");
   EXPECT_FALSE(folder.exists("Level002.txt"));
   EXPECT_EQ(console.capturedOut(), "Converting level 1\n");
-  ASSERT_EQ(context.levelEntryPoints.size(), 1u);
-  EXPECT_EQ(context.levelEntryPoints[0].level, 1);
+  ASSERT_EQ(context.outputs.levelEntryPoints.size(), 1u);
+  EXPECT_EQ(context.outputs.levelEntryPoints[0].level, 1);
 }
 
 TEST_F(LevelFileTest, StopsWhenALevelFileCannotBeCreated) {
-  context.designFolder = folder.path() + "/missing/";
+  run.inputs.outputFolder = folder.path() + "/missing/";
   try {
     convert("{\"levels\":[{\"id\":1}]}");
     ADD_FAILURE() << "no stop";
@@ -203,14 +203,14 @@ TEST_F(LevelFileTest, RecordsTheEntryPointsOfEveryLevelInOrder) {
       "{\"levels\":[\n"
       "{\"id\":5,\"config\":{\"entry_points\":[{\"id\":1,\"facing\":\"east\",\"x\":2,\"y\":3}]}},\n"
       "{\"id\":5,\"config\":{\"entry_points\":[{\"id\":1,\"facing\":\"west\",\"x\":4,\"y\":6}]}}]}");
-  ASSERT_EQ(context.levelEntryPoints.size(), 2u);
+  ASSERT_EQ(context.outputs.levelEntryPoints.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(context.levelEntryPoints[i].level, 5);
-    ASSERT_EQ(context.levelEntryPoints[i].points.size(), 1u);
+    EXPECT_EQ(context.outputs.levelEntryPoints[i].level, 5);
+    ASSERT_EQ(context.outputs.levelEntryPoints[i].points.size(), 1u);
   }
-  EXPECT_EQ(context.levelEntryPoints[0].points[0].facing, "East");
-  EXPECT_EQ(context.levelEntryPoints[1].points[0].facing, "West");
-  EXPECT_EQ(context.levelEntryPoints[1].points[0].x, 4);
+  EXPECT_EQ(context.outputs.levelEntryPoints[0].points[0].facing, "East");
+  EXPECT_EQ(context.outputs.levelEntryPoints[1].points[0].facing, "West");
+  EXPECT_EQ(context.outputs.levelEntryPoints[1].points[0].x, 4);
   const std::string head = "{\n   \"comment MORV json line number = \":\"3\",\n";
   EXPECT_EQ(folder.read("Level005.txt").substr(0, head.size()), head);
   EXPECT_EQ(context.level.currentLevelIndex, 4);
@@ -219,8 +219,8 @@ TEST_F(LevelFileTest, RecordsTheEntryPointsOfEveryLevelInOrder) {
 // The whole file of a small level, from its header to its background sets. Its "specialKeys" and
 // "events" come from the event dispatch.
 TEST_F(LevelFileTest, WritesTheWholeFileOfALevel) {
-  context.artMap.add({"stone - slot 1", "wall_Stone.png", "door_Wood.png"});
-  context.artMap.add({"sky.png", "bg_Sky.png"});
+  run.inputs.artMap.add({"stone - slot 1", "wall_Stone.png", "door_Wood.png"});
+  run.inputs.artMap.add({"sky.png", "bg_Sky.png"});
   convert(
       "{\"levels\":[\n"
       "{\"id\":7,\n"

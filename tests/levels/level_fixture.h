@@ -19,7 +19,7 @@ namespace morv::levels {
 
 class LevelFixture {
  public:
-  LevelFixture() : context(console) { context.designFolder = folder.path() + "/"; }
+  LevelFixture() { run.inputs.outputFolder = folder.path() + "/"; }
 
   // A cursor on the root of `text`; a level's pieces take the root as the level element.
   json::Cursor load(std::string text) {
@@ -50,7 +50,8 @@ class LevelFixture {
 
   Console console;
   testing::ScratchDir folder;
-  Context context;
+  RunState run{console};
+  Context& context = run.context;
   OutputSink reportLog{OutputSink::Mode::kText};
   std::unique_ptr<json::Document> document;
 };

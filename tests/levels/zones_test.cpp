@@ -25,7 +25,7 @@ class ZonesTest : public ::testing::Test, public LevelFixture {
 // The camp picture is mapped through the art map and the treasure picture is not found there, so
 // its message comes once for every zone. An empty zone name becomes "Zone" and the id.
 TEST_F(ZonesTest, WritesZonesWithTheLevelsCampAndTreasurePictures) {
-  context.artMap.add({"campfire", "camp_Fire.png"});
+  run.inputs.artMap.add({"campfire", "camp_Fire.png"});
   context.level.campArt = "campfire";
   context.level.treasureArt = "chest";
   EXPECT_EQ(zones("{\"config\":{\"zones\":[{\"id\":3,\"name\":\"\",\"message\":\"Cold \\\"here\\\"\"},"

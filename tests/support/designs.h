@@ -11,7 +11,8 @@ namespace morv::testing {
 inline std::string completeDesign() {
   std::string global =
       "    \"design_name\": \"Test\",\n    \"start_level\": 1,\n    \"start_entrypoint\": 0,\n"
-      "    \"start_experience\": 0,\n    \"start_platinum\": 0,\n    \"start_gem\": 0,\n    \"start_jewelry\": 0,\n"
+      "    \"start_experience\": 0,\n    \"start_platinum\": 0,\n    \"start_gem\": 0,\n    "
+      "\"start_jewelry\": 0,\n"
       "    \"start_equipment_level\": \"poor\"";
   char name[40];
   for (int n = 1; n <= 12; ++n) {

@@ -24,7 +24,7 @@ std::string missing(int line, std::initializer_list<std::string_view> members) {
 }
 
 Conversion::Conversion(std::string design) : document_(std::move(design), console_) {
-  context_.designFolder = dir_.path() + "/";
+  run_.inputs.outputFolder = dir_.path() + "/";
   document_.parse();
 }
 

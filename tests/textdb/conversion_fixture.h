@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/console.h"
 #include "core/context.h"
@@ -12,6 +13,7 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "support/test_files.h"
+#include "textdb/database.h"
 
 namespace morv::textdb::testing {
 
@@ -33,10 +35,15 @@ class Conversion {
     json::Cursor cursor(document_, &log_);
     cursor.rewind();
     cursor.enterArray(arrayName);
-    convert(context_, cursor);
+    if constexpr (std::is_void_v<decltype(convert(run_.context, databases_, cursor))>) {
+      convert(run_.context, databases_, cursor);
+    } else {
+      run_.inputs.items.assign(convert(run_.context, databases_, cursor));  // the items stage
+    }
   }
 
-  Context& context() { return context_; }
+  RunInputs& inputs() { return run_.inputs; }
+  DatabaseFiles& databases() { return databases_; }
   std::string file(const std::string& name) const { return dir_.read(name); }
   bool exists(const std::string& name) const { return dir_.exists(name); }
   const std::string& consoleText() const { return console_.capturedOut(); }
@@ -45,7 +52,8 @@ class Conversion {
  private:
   morv::testing::ScratchDir dir_;
   Console console_;
-  Context context_{console_};
+  RunState run_{console_};
+  DatabaseFiles databases_;
   OutputSink log_{OutputSink::Mode::kText};
   json::Document document_;
 };

@@ -19,7 +19,7 @@ using testing::missing;
 
 struct Kind {
   const char* array;
-  void (*convert)(Context&, json::Cursor&);
+  void (*convert)(Context&, DatabaseFiles&, json::Cursor&);
   const char* file;
   const char* header;  // title, warning and the empty line
   const char* guard;
@@ -32,7 +32,9 @@ const Kind kKinds[] = {
     {"spells", convertSpells, "spells.txt",
      "// Spell database file\n// The line above **must** be the first line of the spells file!!!\n\n",
      "Internal error in Spells.  f not null"},
-    {"items", convertItems, "items.txt",
+    {"items",
+     [](Context& context, DatabaseFiles& files, json::Cursor& items) { convertItems(context, files, items); },
+     "items.txt",
      "// Item database file\n// The line above **must** be the first line of the items file!!!\n\n",
      "Internal error in items.  f not null"},
 };
@@ -44,7 +46,7 @@ TEST(DatabaseTest, EmptyArrayGivesTheThreeHeaderLines) {
     conversion.run(kind.array, kind.convert);
     EXPECT_EQ(conversion.file(kind.file), crlf(kind.header));
     EXPECT_EQ(conversion.consoleText(), "");
-    EXPECT_FALSE(conversion.context().textDatabaseOpen);
+    EXPECT_FALSE(conversion.databases().open);
   }
 }
 
@@ -63,7 +65,7 @@ TEST(DatabaseTest, AnotherOpenDatabaseStopsTheRunBeforeTheFileIsMade) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);
     Conversion conversion(std::string("{\"") + kind.array + "\": []}");
-    conversion.context().textDatabaseOpen = true;
+    conversion.databases().open = true;
     try {
       conversion.run(kind.array, kind.convert);
       ADD_FAILURE() << "no stop";
@@ -78,14 +80,14 @@ TEST(DatabaseTest, FileThatCannotBeCreatedStopsTheRun) {
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.file);
     Conversion conversion(std::string("{\"") + kind.array + "\": [{}]}");
-    conversion.context().designFolder += "no such folder/";
+    conversion.inputs().outputFolder += "no such folder/";
     try {
       conversion.run(kind.array, kind.convert);
       ADD_FAILURE() << "no stop";
     } catch (const ConversionAbort& stop) {
       EXPECT_EQ(stop.message, std::string("Cannot open output file '") + kind.file + "'");
     }
-    EXPECT_FALSE(conversion.context().textDatabaseOpen);
+    EXPECT_FALSE(conversion.databases().open);
   }
 }
 
@@ -98,16 +100,17 @@ TEST(DatabaseTest, ElementThatIsNotAnObjectStopsSilentlyAfterTheBeginLine) {
     EXPECT_THROW(conversion.run(kind.array, kind.convert), SilentAbort);
     const bool streams = std::string_view(kind.array) != "items";  // items are written after reading
     EXPECT_EQ(conversion.file(kind.file), crlf(std::string(kind.header) + (streams ? "\n\\(BEGIN)\n" : "")));
-    EXPECT_TRUE(conversion.context().textDatabaseOpen);
+    EXPECT_TRUE(conversion.databases().open);
   }
 }
 
 TEST(DatabaseTest, PropertyLinesKeepValuesAsTheyAre) {
   Console console;
-  Context context(console);
+  RunState run(console);
   morv::testing::ScratchDir dir;
-  context.designFolder = dir.path() + "/";
-  Database db(context);
+  run.inputs.outputFolder = dir.path() + "/";
+  DatabaseFiles files;
+  Database db(run.context, files);
   db.open({"test.txt", "// title", "// warning", "guard"});
   db.line("key with spaces", "");
   db.line("Key?", "50% of \"all\"");
@@ -117,7 +120,7 @@ TEST(DatabaseTest, PropertyLinesKeepValuesAsTheyAre) {
   db.close();
   EXPECT_EQ(dir.read("test.txt"), crlf("// title\n// warning\n\nkey with spaces = \nKey? = 50% of \"all\"\n"
                                        "n = -2147483648\n\\(BEGIN)\n\\(END)\n"));
-  EXPECT_FALSE(context.textDatabaseOpen);
+  EXPECT_FALSE(files.open);
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ usable = no
 \(END)
 )"));
   EXPECT_EQ(conversion.consoleText(), "");
-  EXPECT_TRUE(conversion.context().items.exists("Dagger of Venom"));
-  EXPECT_FALSE(conversion.context().items.exists("Dagger"));
+  EXPECT_TRUE(conversion.inputs().items.exists("Dagger of Venom"));
+  EXPECT_FALSE(conversion.inputs().items.exists("Dagger"));
 }
 
 // Absent members are reported in the order read, with the line of the item's brace. The integers
@@ -445,15 +445,15 @@ TEST(ItemsTest, EqualNamesAreMadeDistinct) {
     Conversion conversion(namedItems(c.items));
     conversion.run("items", convertItems);
     EXPECT_EQ(writtenNames(conversion.file("items.txt")), c.names);
-    EXPECT_EQ(conversion.context().items.names(), c.names);
-    for (const std::string& name : c.names) EXPECT_TRUE(conversion.context().items.exists(name)) << name;
+    EXPECT_EQ(conversion.inputs().items.names(), c.names);
+    for (const std::string& name : c.names) EXPECT_TRUE(conversion.inputs().items.exists(name)) << name;
   }
 }
 
 TEST(ItemsTest, ItemExistsTakesTheFinalNamesOnly) {
   Conversion conversion(namedItems({{"Long Sword", "12"}, {"Long Sword", "40"}, {"Shield", "3"}}));
   conversion.run("items", convertItems);
-  const ItemCatalog& catalog = conversion.context().items;
+  const ItemCatalog& catalog = conversion.inputs().items;
   EXPECT_TRUE(catalog.exists("Long Sword|12"));
   EXPECT_TRUE(catalog.exists("Long Sword|40"));
   EXPECT_TRUE(catalog.exists("Shield"));

@@ -25,19 +25,18 @@ TEST_P(ControlEvents, AreWrittenAsTheTargetEvent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chain, ControlEvents,
-    ::testing::Values(
-        Case{"Chain", event("Chain", R"("chain_event":"4000000000")"), general("Chain") + R"(,
+    ::testing::Values(Case{"Chain", event("Chain", R"("chain_event":"4000000000")"), general("Chain") + R"(,
    "particular":{
       "chain":"2147483647"
    }
 })",
-             ""},
-        Case{"ChainWithoutItsKey", event("Chain", ""), general("Chain") + R"(,
+                           ""},
+                      Case{"ChainWithoutItsKey", event("Chain", ""), general("Chain") + R"(,
    "particular":{
       "chain":"0"
    }
 })",
-             ""}),
+                           ""}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,8 +50,8 @@ struct LevelSetup {
 class LevelScene {
  public:
   void setUp(const LevelSetup& setup) {
-    for (const ArtRow& row : setup.art) context.artMap.add(row);
-    if (!setup.items.empty()) context.items.assign(setup.items);
+    for (const ArtRow& row : setup.art) run.inputs.artMap.add(row);
+    if (!setup.items.empty()) run.inputs.items.assign(setup.items);
     context.level.currentLevelIndex = setup.levelIndex;
   }
 
@@ -80,7 +80,8 @@ class LevelScene {
   }
 
   Console console;
-  Context context{console};
+  RunState run{console};
+  Context& context = run.context;
 
  private:
   static std::string lfOf(const std::string& text) {
