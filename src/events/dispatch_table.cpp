@@ -68,12 +68,6 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Who Tries", EventType::kWhoTries, convert<WhoTriesEvent>},
 }};
 
-constexpr bool sortedOnce(const std::array<DispatchRow, kRows.size()>& rows) {
-  for (size_t i = 1; i < rows.size(); ++i) {
-    if (!(rows[i - 1].sourceType < rows[i].sourceType)) return false;
-  }
-  return true;
-}
 static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
 
 bool bySourceType(const DispatchRow& row, std::string_view type) {

@@ -30,6 +30,15 @@ struct DispatchRow {
   EventConverter convert;
 };
 
+// Whether the rows are sorted by source type text (byte order) with each text once, as
+// findDispatchRow needs them. The table of dispatchTable() is checked with it as it is built.
+constexpr bool sortedOnce(std::span<const DispatchRow> rows) {
+  for (size_t i = 1; i < rows.size(); ++i) {
+    if (!(rows[i - 1].sourceType < rows[i].sourceType)) return false;
+  }
+  return true;
+}
+
 // Every row, sorted by source type text (byte order), each text once.
 std::span<const DispatchRow> dispatchTable();
 

@@ -35,11 +35,29 @@ const std::string kSpecialKeys =
     "      \"0\",\n      \"0\",\n      \"0\",\n      \"0\"\n"
     "   ],\n";
 
-TEST(DispatchTableTest, IsSortedWithEachSourceTypeOnce) {
-  std::span<const DispatchRow> table = dispatchTable();
-  for (size_t i = 1; i < table.size(); ++i) {
-    EXPECT_LT(table[i - 1].sourceType, table[i].sourceType) << "row " << i;
-  }
+// The check the table is built with: a table out of order or with a text twice is refused, in
+// byte order (capitals before small letters), which is the order findDispatchRow searches in.
+TEST(DispatchTableTest, SortedOnceRefusesATableOutOfOrderOrWithATextTwice) {
+  auto row = [](std::string_view sourceType) { return DispatchRow{sourceType, EventType::kCamp, nullptr}; };
+  struct Case {
+    const char* what;
+    std::vector<DispatchRow> rows;
+    bool sorted;
+  };
+  const Case cases[] = {
+      {"no row", {}, true},
+      {"one row", {row("Camp")}, true},
+      {"sorted", {row("Camp"), row("Chain"), row("Combat")}, true},
+      {"capitals first", {row("Who Tries"), row("camp")}, true},
+      {"a prefix first", {row("Combat"), row("Combat Treasure")}, true},
+      {"two rows swapped", {row("Camp"), row("Combat"), row("Chain")}, false},
+      {"the last row first", {row("Who Tries"), row("Add NPC"), row("Camp")}, false},
+      {"small letters first", {row("camp"), row("Who Tries")}, false},
+      {"a text twice", {row("Camp"), row("Chain"), row("Chain")}, false},
+      {"a longer text first", {row("Combat Treasure"), row("Combat")}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sortedOnce(c.rows), c.sorted) << c.what;
+  EXPECT_TRUE(sortedOnce(dispatchTable()));
 }
 
 // Each source type with the "eventType" its converter writes; the four types that write no
