@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -493,28 +495,61 @@ TEST(ItemsTest, IndexedRuleGivesWhatComparingAllGives) {
   }
 }
 
-// 200000 items in groups of equal names: comparing every pair would take minutes.
-TEST(ItemsTest, ManyEqualNamesAreFast) {
-  constexpr size_t kCount = 200000;
+// Items in groups of equal names: half of them "Arrow", the others "Bolt 0" to "Bolt 999".
+std::pair<std::vector<std::string>, std::vector<std::string>> equalNames(size_t count) {
   std::vector<std::string> names;
   std::vector<std::string> ids;
-  for (size_t k = 0; k < kCount; ++k) {
+  for (size_t k = 0; k < count; ++k) {
     names.push_back(k % 2 == 0 ? "Arrow" : cat("Bolt ", num(static_cast<int64_t>(k % 1000))));
     ids.push_back(num(static_cast<int64_t>(k)));
   }
-  const auto start = std::chrono::steady_clock::now();
+  return {std::move(names), std::move(ids)};
+}
+
+TEST(ItemsTest, ManyEqualNamesPairOff) {
+  auto [names, ids] = equalNames(40000);
   makeNamesDistinct(names, ids);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
   // Arrows pair off: the first of a pair takes its own id, the second too.
   EXPECT_EQ(names[0], "Arrow|0");
   EXPECT_EQ(names[2], "Arrow|2");
   EXPECT_EQ(names[4], "Arrow|4");
-  EXPECT_EQ(names[kCount - 2], "Arrow|199998");
-  // Each Bolt name occurs 100 times and pairs off the same way.
+  EXPECT_EQ(names[39998], "Arrow|39998");
+  // Each Bolt name occurs 40 times and pairs off the same way.
   EXPECT_EQ(names[1], "Bolt 1|1");
   EXPECT_EQ(names[1001], "Bolt 1|1001");
   EXPECT_EQ(names[2001], "Bolt 1|2001");
+  EXPECT_EQ(names[39999], "Bolt 999|39999");
+}
+
+// The processor time the thread spends in `work`.
+template <typename Work>
+double cpuSeconds(Work&& work) {
+  timespec start{};
+  timespec end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  work();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) +
+         1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
+}
+
+// Equal names are found through an index of where each name is held, not by comparing every item
+// with every later one: on 40000 items in large groups of equal names it takes two to five times as
+// long as sorting the names once, where comparing every pair takes over a hundred times as long.
+// The yardstick is measured on the same names in the same run, so a slow build or a busy machine
+// changes both alike; the best of three runs of each keeps the pauses out.
+TEST(ItemsTest, ManyEqualNamesTakeAboutAsLongAsSortingThem) {
+  constexpr size_t kCount = 40000;
+  double rename = 1e9;
+  double sort = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    auto [names, ids] = equalNames(kCount);
+    std::vector<std::string> sorted = names;
+    sort = std::min(sort, cpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
+    rename = std::min(rename, cpuSeconds([&names, &ids] { makeNamesDistinct(names, ids); }));
+  }
+  std::printf("sort %.4f s, rename %.4f s, %.1f times as long\n", sort, rename, rename / sort);
+  EXPECT_LT(rename, 25 * sort);
 }
 
 }  // namespace
