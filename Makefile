@@ -14,9 +14,8 @@ SANITIZE := build/sanitize
 WINDOWS := build/windows
 THREADS := build/threads
 
-# ctest does not show why a test was skipped; the skipping tests print a "skipped: <reason>" line,
-# shown here from the log of the run.
-show-skips = @grep -h '^skipped: ' $(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u || true
+# ctest does not show why a test was skipped: a "skipped: <test>: <why>" line for each, from its log.
+show-skips = @scripts/ctest-skips.sh $(1)
 
 .PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web test-threads windows web \
   fuzz stress demo bench format clean
@@ -64,7 +63,7 @@ windows:
 # cannot be installed (not root).
 test-windows: build
 	@status=0; scripts/install-windows-deps.sh || status=$$?; \
-	if [ $$status -eq 3 ]; then echo "windows test skipped: MinGW-w64 or Wine missing"; exit 0; fi; \
+	if [ $$status -eq 3 ]; then echo "skipped: windows: MinGW-w64 or Wine missing"; exit 0; fi; \
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
 	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
 
@@ -89,7 +88,10 @@ test-threads: deps-test
 	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*'
 
-test: test-release test-sanitize test-threads test-windows test-fuzz test-web
+# The groups one after the other, each one's output kept in build/test-logs/; the last line says
+# which passed and how much they ran, which were skipped and why, and which failed.
+test:
+	@MAKE='$(MAKE)' scripts/test-all.sh release sanitize threads windows fuzz web
 
 stress: deps-test build
 	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null

@@ -6,8 +6,8 @@ set -eu
 cd "$(dirname "$0")/.."
 jobs=${1:-2}
 if ! scripts/install-web-deps.sh; then
-  echo "web tests skipped: the tools above are missing"
+  echo "skipped: web: emscripten, chromium or Node.js missing (see above)"
   exit 0
 fi
 scripts/build-web.sh "$jobs"
-node --test web/test/
+node --test web/test/*.test.mjs

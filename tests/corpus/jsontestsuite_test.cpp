@@ -18,11 +18,8 @@ TEST(JsonTestSuite, EveryFileEndsCleanly) {
   const std::filesystem::path corpus =
       std::filesystem::path(MORV_SHARED_DIR) / "corpora/jsontestsuite/test_parsing";
   if (!std::filesystem::is_directory(corpus)) {
-    // ctest shows no output of a skipped test; `make test` shows this line from the test log.
-    const std::string reason =
-        "no JSON test suite at " + corpus.string() + " (it lies beside the project's own checkout only)";
-    std::printf("skipped: JsonTestSuite.EveryFileEndsCleanly: %s\n", reason.c_str());
-    GTEST_SKIP() << reason;
+    GTEST_SKIP() << "no JSON test suite at " << corpus.string()
+                 << " (it lies beside the project's own checkout only)";
   }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) files.push_back(entry.path());
