@@ -16,6 +16,7 @@ fi
 cmake --build build/wasm -j "$jobs"
 mkdir -p "$out"
 cp build/wasm/convertmorv.js build/wasm/convertmorv.wasm "$out/"
-cp web/index.html web/style.css web/app.js web/worker.js "$out/"
+cp web/index.html web/style.css web/app.js web/worker.js web/results.js web/levelmap.js web/reports.js \
+  web/levels-worker.js "$out/"
 cp web/node_modules/fflate/umd/index.js "$out/fflate.js"
 echo "page in $out/ ($(stat -c %s "$out/convertmorv.wasm") bytes of wasm)"

@@ -1,6 +1,8 @@
 // The page: takes the design file and its art map (picked, dropped, or in a dropped or picked
-// folder), runs the converter in a worker (worker.js), shows its console and alerts, and offers
-// the files it wrote, one by one and as a zip made with fflate.
+// folder), runs the converter in a worker (worker.js), shows its console, its stop and its reports
+// (reports.js, from the converter's --report records where it writes them), draws a map of every
+// level file it wrote (levelmap.js, read in levels-worker.js), and offers the files, one by one and
+// as a zip made with fflate.
 'use strict';
 
 (function () {
@@ -25,10 +27,39 @@
     outputs: $('outputs'),
     fileList: $('file-list'),
     zip: $('zip'),
+    recordsAll: $('records-all'),
+    recordsLink: $('records-link'),
+    reports: $('reports'),
+    reportsMissing: $('reports-missing'),
+    stop: {place: $('stop-place'), advice: $('stop-advice'), view: $('design-view')},
+    table: {summary: $('reports-summary'), filter: $('report-filter'), table: $('report-table'),
+      none: $('reports-none'), view: $('design-view')},
+    levels: $('levels'),
+    levelTabs: $('level-tabs'),
+    levelMap: $('level-map'),
+    levelStatus: $('level-status'),
+    saveSvg: $('save-svg'),
+    savePng: $('save-png'),
   };
   const chosen = {design: null, artMap: null};
   let outputFiles = [];
   let links = [];
+  // What the last run left, for the views drawn from it.
+  let lastRun = null;
+  const plural = (n, one, many = `${one}s`) => `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
+
+  // Whether the converter writes --report records: its --help says so. Asked once, in a worker of
+  // its own, while the user picks the files.
+  const knowsReport = new Promise((resolve) => {
+    const probe = new Worker('worker.js');
+    const done = (answer) => {
+      probe.terminate();
+      resolve(answer);
+    };
+    probe.onmessage = (event) => done(event.data.type === 'probe' && event.data.report === true);
+    probe.onerror = () => done(false);
+    probe.postMessage({probe: true});
+  });
 
   function setState(state) {
     document.body.dataset.state = state;
@@ -119,8 +150,31 @@
   let paneChars = 0;
   let consoleTail = '';
   let totalLines = 0;
+  let stderrText = '';
+  // The converter's prompt waits for nothing in the page, so the pane leaves it out (console.txt
+  // keeps it). Output comes in batches, so a batch that ends in the prompt's beginning holds it back.
+  const prompt = 'Press Enter -->';
+  let promptHeld = '';
+  function withoutPrompts(text) {
+    let all = promptHeld + text;
+    promptHeld = '';
+    all = all.split(prompt).join('');
+    for (let keep = Math.min(prompt.length - 1, all.length); keep > 0; --keep) {
+      if (prompt.startsWith(all.slice(-keep))) {
+        promptHeld = all.slice(-keep);
+        return all.slice(0, -keep);
+      }
+    }
+    return all;
+  }
   function appendConsole(text, isError) {
-    if (!isError) showProgress(text);
+    if (isError) {
+      if (stderrText.length < 1 << 20) stderrText += text;
+    } else {
+      showProgress(text);
+      text = withoutPrompts(text);
+      if (!text) return;
+    }
     const shown = text.length > paneLimit ? text.slice(-paneLimit) : text;
     const node = isError ? document.createElement('span') : document.createTextNode(shown);
     if (isError) {
@@ -164,7 +218,7 @@
 
   // The rows come at once; each link gets its file a turn of the event loop later, so that
   // copying a large output never holds the page up.
-  async function showFiles(files) {
+  async function showFiles(files, partial = null) {
     links.forEach((url) => URL.revokeObjectURL(url));
     links = [];
     ui.fileList.textContent = '';
@@ -175,14 +229,18 @@
       name.textContent = file.name;
       const size = document.createElement('td');
       size.className = 'size';
-      size.textContent = sizeText(file.bytes.length);
+      size.textContent = file.name === 'JReaderErrors.txt' && file.bytes.length === 0 ? '(no reports)' :
+        sizeText(file.bytes.length);
       const link = document.createElement('a');
       link.download = file.name;
       link.textContent = 'download';
       anchors.push(link);
       const cell = document.createElement('td');
       cell.appendChild(link);
-      row.append(name, size, cell);
+      const note = document.createElement('td');
+      note.className = 'note';
+      if (file.name === partial) note.textContent = 'incomplete: the run stopped while writing it';
+      row.append(name, size, cell, note);
       ui.fileList.appendChild(row);
     }
     ui.outputs.hidden = files.length === 0;
@@ -199,8 +257,187 @@
     ui.exit.className = stopped ? 'stopped' : '';
     ui.exit.hidden = false;
     ui.run.disabled = !(chosen.design && chosen.artMap);
-    setState('done');
   }
+
+  function resetResults() {
+    ui.alertList.textContent = '';
+    ui.alerts.hidden = true;
+    ui.stop.place.hidden = true;
+    ui.stop.advice.hidden = true;
+    ui.reports.hidden = true;
+    ui.reportsMissing.hidden = true;
+    ui.stop.view.hidden = true;
+    ui.levels.hidden = true;
+    ui.levelTabs.textContent = '';
+    ui.levelMap.textContent = '';
+    ui.recordsAll.hidden = true;
+    if (ui.recordsLink.href.startsWith('blob:')) URL.revokeObjectURL(ui.recordsLink.href);
+    if (levelReader) levelReader.terminate();
+    levelReader = null;
+  }
+
+  // The stop, the reports table and the exit line, from the run's records when it wrote them.
+  function showResults() {
+    const r = lastRun;
+    const records = r.records ? r.records.records : null;
+    const stop = records ? records.find((x) => x.kind === 'stop') || null : null;
+    const stopped = r.exitCode !== 0;
+    if (stopped) {
+      ui.alerts.hidden = false;
+      morvReports.renderStop(ui.stop, stop, morvReports.stderrPlaces(r.stderr, r.designPath), r.design);
+    }
+    if (records) {
+      ui.reports.hidden = false;
+      morvReports.renderTable(ui.table, records, r.design);
+      if (r.records.unreadable.length) {
+        ui.table.summary.textContent += ` ${plural(r.records.unreadable.length, 'line')} of the records could ` +
+          `not be read (line ${r.records.unreadable.slice(0, 5).join(', ')}).`;
+      }
+    } else {
+      ui.reportsMissing.textContent = r.recordsExpected ? 'The run wrote no report records, so there is no table of ' +
+        'the reports: see the console and JReaderErrors.txt.' : 'This converter writes no report records, so there ' +
+        'is no table of the reports: they are in the console and in JReaderErrors.txt.';
+      ui.reportsMissing.hidden = false;
+    }
+    let reports = null;
+    if (records) {
+      reports = records.filter((x) => x.kind === 'report').length;
+    } else {
+      const log = r.files.find((f) => f.name === 'JReaderErrors.txt');
+      if (log) reports = morvResults.countLoggedReports(new TextDecoder().decode(log.bytes));
+    }
+    const reportsText = reports === null ? '' : reports === 0 ? ' with no reports' : ` with ${plural(reports, 'report')}`;
+    const files = plural(r.files.length, 'file');
+    if (!stopped) {
+      finish(`Exit code 0: a complete run${reportsText}; ${files} written.`, false);
+    } else {
+      finish(`Exit code ${r.exitCode}: the run stopped${reports ? ` after ${plural(reports, 'report')}` : ''} ` +
+        `(see above); the ${files} written so far ${r.files.length === 1 ? 'is' : 'are'} below.`, true);
+    }
+    return stop;
+  }
+
+  // The levels: a tab per level file, named from the file's first lines; a level's file is read in
+  // levels-worker.js when its tab is first chosen, and its summary kept.
+  let levelReader = null;
+  let shownLevel = null;
+  const drawn = {};
+  function showLevels(files) {
+    const levelFiles = files.filter((f) => morvResults.levelFileName.test(f.name));
+    ui.levels.hidden = levelFiles.length === 0;
+    if (levelFiles.length === 0) return;
+    const levels = levelFiles.map((file) => {
+      const head = morvResults.levelSummary(file.name, new TextDecoder().decode(file.bytes.subarray(0, 2048)));
+      return {file, head, summary: null, text: null, waiting: null};
+    });
+    levels.sort((a, b) => a.head.number - b.head.number);
+    lastRun.levels = levels;
+    levels.forEach((level, i) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.setAttribute('role', 'tab');
+      tab.dataset.file = level.file.name;
+      tab.textContent = `Level ${level.head.number}${level.head.name ? ` · ${level.head.name}` : ''}`;
+      tab.addEventListener('click', () => selectLevel(level));
+      ui.levelTabs.appendChild(tab);
+      if (i === 0) selectLevel(level);
+    });
+  }
+
+  function readLevel(level) {
+    if (level.summary) return Promise.resolve(level);
+    if (level.waiting) return level.waiting;
+    if (!levelReader) {
+      levelReader = new Worker('levels-worker.js');
+      levelReader.pending = new Map();
+      levelReader.onmessage = (event) => {
+        const answer = event.data;
+        const resolve = levelReader.pending.get(answer.name);
+        levelReader.pending.delete(answer.name);
+        if (resolve) resolve(answer);
+      };
+    }
+    const reader = levelReader;
+    level.waiting = new Promise((resolve) => {
+      reader.pending.set(level.file.name, (answer) => {
+        level.waiting = null;
+        if (answer.failed) {
+          level.failed = answer.failed;
+        } else {
+          level.summary = answer.summary;
+          level.readSeconds = answer.seconds;
+        }
+        resolve(level);
+      });
+      reader.postMessage({name: level.file.name, bytes: level.file.bytes.slice()});
+    });
+    return level.waiting;
+  }
+
+  async function selectLevel(level) {
+    shownLevel = level;
+    for (const tab of ui.levelTabs.children) tab.setAttribute('aria-selected', String(tab.dataset.file === level.file.name));
+    ui.levelMap.dataset.drawn = '';
+    ui.levelStatus.textContent = 'Reading the level file…';
+    ui.saveSvg.disabled = true;
+    ui.savePng.disabled = true;
+    const started = performance.now();
+    await readLevel(level);
+    if (shownLevel !== level) return;
+    if (level.failed || !level.summary.width || !level.summary.height) {
+      ui.levelMap.textContent = '';
+      ui.levelStatus.textContent = level.failed ? `${level.file.name} could not be read: ${level.failed}` :
+        `${level.file.name} holds no map${level.summary.complete ? '' : ' (the run stopped before writing it)'}.`;
+      ui.levelMap.dataset.drawn = level.file.name;
+      return;
+    }
+    const summary = level.summary;
+    const result = morvMap.render(ui.levelMap, summary, {
+      text: () => {
+        if (level.text === null) level.text = new TextDecoder().decode(level.file.bytes);
+        return level.text;
+      },
+      designLine: (n) => morvReports.showDesignLines(ui.stop.view, lastRun.design, n),
+    });
+    level.drawing = result;
+    drawn.last = {file: level.file.name, drawMs: result.ms, markers: result.markers, unplaced: result.unplaced,
+      readSeconds: level.readSeconds, totalMs: performance.now() - started};
+    const placedText = `${plural(result.markers, 'event')} on the map, ${result.unplaced.toLocaleString('en-US')} without a place`;
+    ui.levelStatus.textContent = `${placedText}; drawn in ${Math.round(result.ms)} ms` +
+      (summary.complete ? '.' : '; the file is incomplete: the run stopped while writing it.');
+    ui.saveSvg.disabled = false;
+    ui.savePng.disabled = false;
+    ui.levelMap.dataset.drawn = level.file.name;
+  }
+
+  function save(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  const mapName = (level, extension) => level.file.name.replace(/\.txt$/, `.${extension}`);
+  ui.saveSvg.addEventListener('click', () => {
+    const level = shownLevel;
+    if (!level || !level.drawing) return;
+    save(new Blob(['<?xml version="1.0" encoding="UTF-8"?>\n', level.drawing.svg], {type: 'image/svg+xml'}),
+      mapName(level, 'svg'));
+  });
+  ui.savePng.addEventListener('click', async () => {
+    const level = shownLevel;
+    if (!level || !level.drawing) return;
+    ui.savePng.disabled = true;
+    try {
+      save(await morvMap.pngBlob(level.drawing), mapName(level, 'png'));
+    } catch (e) {
+      ui.levelStatus.textContent = e.message;
+    }
+    ui.savePng.disabled = false;
+  });
 
   async function run() {
     if (!chosen.design || !chosen.artMap) return;
@@ -211,16 +448,21 @@
     ui.consoleNote.hidden = true;
     ui.consoleAll.hidden = true;
     if (ui.consoleLink.href.startsWith('blob:')) URL.revokeObjectURL(ui.consoleLink.href);
-    ui.alertList.textContent = '';
-    ui.alerts.hidden = true;
+    resetResults();
     ui.exit.hidden = true;
     showFiles([]);
     outputFiles = [];
     consoleTail = '';
+    promptHeld = '';
+    stderrText = '';
     totalLines = 0;
     ui.progress.textContent = 'Loading the design…';
     const design = chosen.design;
     const [designBytes, artMapBytes] = await Promise.all([design.arrayBuffer(), chosen.artMap.arrayBuffer()]);
+    const report = await knowsReport;
+    const designName = design.name.replace(/[\\/]/g, '_');
+    // The page keeps the design to show its lines; the worker gets a copy.
+    const designCopy = designBytes.slice(0);
     const worker = new Worker('worker.js');
     worker.onmessage = async (event) => {
       const message = event.data;
@@ -242,27 +484,34 @@
         }
         case 'done': {
           worker.terminate();
+          if (promptHeld) appendConsole('', false);
           outputFiles = message.files;
-          await showFiles(outputFiles);
+          lastRun = {
+            exitCode: message.exitCode, files: outputFiles, records: message.records, recordsExpected: report,
+            stderr: stderrText, designPath: `/design/${designName}`,
+            design: morvReports.makeDesign(design.name, new Uint8Array(designBytes)),
+          };
+          const stop = showResults();
+          showLevels(outputFiles);
+          await showFiles(outputFiles, stop ? stop.file : null);
           await nextTurn();
           ui.consoleLink.href = URL.createObjectURL(new Blob([message.console], {type: 'text/plain'}));
           ui.consoleSize.textContent = sizeText(message.console.length);
           ui.consoleAll.hidden = false;
-          const seconds = message.seconds.toFixed(2);
-          if (message.exitCode === 0) {
-            ui.progress.textContent = `Converted in ${seconds} s.`;
-            finish(`Exit code 0: a complete run; ${outputFiles.length} files written.`, false);
-          } else {
-            ui.progress.textContent = `Stopped after ${seconds} s.`;
-            finish(`Exit code ${message.exitCode}: the run stopped (see the alerts); ` +
-              `the ${outputFiles.length} files written so far are below.`, true);
+          if (message.records) {
+            ui.recordsLink.href = URL.createObjectURL(new Blob([message.records.bytes], {type: 'application/x-ndjson'}));
+            ui.recordsAll.hidden = false;
           }
+          const seconds = message.seconds.toFixed(2);
+          ui.progress.textContent = message.exitCode === 0 ? `Converted in ${seconds} s.` : `Stopped after ${seconds} s.`;
+          setState('done');
           break;
         }
         case 'failed':
           worker.terminate();
           ui.progress.textContent = 'The converter could not run.';
           finish(`The converter could not run: ${message.message}`, true);
+          setState('done');
           break;
       }
     };
@@ -270,10 +519,28 @@
       worker.terminate();
       ui.progress.textContent = 'The converter could not run.';
       finish(`The converter could not run: ${event.message}`, true);
+      setState('done');
     };
-    worker.postMessage({design: {name: design.name, bytes: designBytes}, artMap: {bytes: artMapBytes}},
-      [designBytes, artMapBytes]);
+    worker.postMessage({design: {name: design.name, bytes: designCopy}, artMap: {bytes: artMapBytes}, report},
+      [designCopy, artMapBytes]);
   }
+
+  // For the browser tests: the records a run would have written, shown as if it had (the page
+  // reads them from the converter once it writes them), and the figures of the last map drawn.
+  window.convertmorvPage = {
+    useRecords(text) {
+      if (!lastRun) return;
+      const bytes = new TextEncoder().encode(text);
+      lastRun.records = {bytes, ...morvResults.readRecords(text)};
+      ui.reportsMissing.hidden = true;
+      const stop = showResults();
+      for (const row of ui.fileList.rows) {
+        row.cells[3].textContent = stop && row.cells[0].textContent === stop.file ?
+          'incomplete: the run stopped while writing it' : '';
+      }
+    },
+    lastDraw: () => drawn.last || null,
+  };
 
   function zipName() {
     const base = chosen.design ? chosen.design.name.replace(/\.json$/i, '') : 'design';

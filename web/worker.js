@@ -1,14 +1,25 @@
 // One conversion, off the page's thread. The page starts a new worker for every run and sends it
-// one message: {design: {name, bytes}, artMap: {bytes}}. The worker answers with
+// one message: {design: {name, bytes}, artMap: {bytes}, report}. The worker answers with
 //   {type: 'start', lines}           the design's line count, for the progress line
 //   {type: 'out' | 'err', text}      console output, in order, a batch at a time
 //   {type: 'alert', message}         a message box of the converter
-//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console}   console: all of it, as bytes
+//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console, records}
+//                                    console: all of it, as bytes; records: see below
 //   {type: 'failed', message}        the module itself could not run
 // The files are what the converter left in the design folder, whether the run completed or stopped.
+//
+// The records. With report true the converter is run with --report /report/report.jsonl, and
+// records is {bytes, records, unreadable} read from that file (results.js), or null when the run
+// wrote none; with report false it is null. The page learns whether the converter takes the option
+// from a worker started with {probe: true}, which runs --help and answers
+//   {type: 'probe', report}          report: whether the help names --report
 'use strict';
 
+importScripts('results.js');
+
 const folder = '/design/';
+const reportFolder = '/report/';
+const reportFile = reportFolder + 'report.jsonl';
 
 function countLines(bytes) {
   let lines = 1;
@@ -61,8 +72,47 @@ function concat(parts) {
   return all;
 }
 
+function probe() {
+  const help = [];
+  self.Module = {
+    onRuntimeInitialized() {
+      self.Module.hookOutput((fd, bytes) => {
+        if (fd === 1) help.push(bytes.slice());
+      });
+      let report = false;
+      try {
+        self.Module.callMain(['--help']);
+        report = morvResults.knowsReportOption(new TextDecoder().decode(concat(help)));
+      } catch {
+        // a module that cannot even print its help is reported by the run itself
+      }
+      self.postMessage({type: 'probe', report});
+    },
+  };
+  try {
+    importScripts('convertmorv.js');
+  } catch {
+    self.postMessage({type: 'probe', report: false});
+  }
+}
+
+function readRecords(FS) {
+  let bytes;
+  try {
+    bytes = FS.readFile(reportFile);
+  } catch {
+    return null;
+  }
+  const {records, unreadable} = morvResults.readRecords(new TextDecoder().decode(bytes));
+  return {bytes, records, unreadable};
+}
+
 self.onmessage = (event) => {
-  const {design, artMap} = event.data;
+  if (event.data.probe) {
+    probe();
+    return;
+  }
+  const {design, artMap, report} = event.data;
   const designBytes = new Uint8Array(design.bytes);
   const output = makeConsole();
   self.postMessage({type: 'start', lines: countLines(designBytes)});
@@ -83,10 +133,15 @@ self.onmessage = (event) => {
       FS.mkdir(folder);
       FS.writeFile(folder + designName, designBytes);
       FS.writeFile(folder + 'MORVArtMap.txt', new Uint8Array(artMap.bytes));
+      const args = ['--no-pause', folder + designName];
+      if (report) {
+        FS.mkdir(reportFolder);
+        args.splice(1, 0, '--report', reportFile);
+      }
       const started = performance.now();
       let exitCode;
       try {
-        exitCode = self.Module.callMain(['--no-pause', folder + designName]);
+        exitCode = self.Module.callMain(args);
       } catch (e) {
         output.flush();
         self.postMessage({type: 'failed', message: String(e)});
@@ -100,8 +155,9 @@ self.onmessage = (event) => {
         files.push({name, bytes: FS.readFile(folder + name)});
       }
       const whole = output.whole();
-      self.postMessage({type: 'done', exitCode, seconds, files, console: whole},
-        [...files.map((f) => f.bytes.buffer), whole.buffer]);
+      const records = report ? readRecords(FS) : null;
+      self.postMessage({type: 'done', exitCode, seconds, files, console: whole, records},
+        [...files.map((f) => f.bytes.buffer), whole.buffer, ...(records ? [records.bytes.buffer] : [])]);
     },
   };
   try {

@@ -1,7 +1,14 @@
 // The page in a real browser (Chromium driven by puppeteer-core), served from build/web/ on the
 // loopback address: the files it offers are the native build's, byte for byte, a design that
-// stops shows its alerts and still offers what was written, and a 50 MB design converts while the
-// page stays responsive.
+// stops shows its alerts, its place and what to do and still offers what was written, each level
+// file is drawn as a map (and a 100 x 100 level with 10,000 events well under a second), the
+// reports stand in a table tied to the design's lines, and a 50 MB design converts while the page
+// stays responsive.
+//
+// The report records: a converter that writes them (its --help names --report) gives the page its
+// own; until then the tests hand the page the records of web/test/records/, written for these
+// designs as the converter will write them, through the page's test hook, and check the page
+// against whichever records it shows.
 //   CHROMIUM=/path/to/chromium     the browser (default: chromium, chromium-browser or google-chrome on PATH)
 //   MORV_UPDATE_SCREENSHOT=1       also store the screenshot of the converted sample as docs/web-page.png
 import assert from 'node:assert/strict';
@@ -16,7 +23,8 @@ import {after, before, test} from 'node:test';
 import {unzipSync} from 'fflate';
 import puppeteer from 'puppeteer-core';
 
-import {designFolder, difference, outputsOf, root, runNative, scratch, testDesigns, webFolder} from './common.mjs';
+import {designFolder, difference, outputsOf, root, runNative, scratch, testDesigns, webFolder, writeFullMapDesign}
+  from '../test-helpers/common.mjs';
 import {serve} from '../serve.mjs';
 
 function findChromium() {
@@ -103,9 +111,66 @@ const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
 function describeFiles(files) {
   return [...files].map(([name, bytes]) => ({
-    name, size: `${bytes.length.toLocaleString('en-US')} bytes`, download: name, length: bytes.length,
-    sha256: sha256(bytes),
+    name, size: name === 'JReaderErrors.txt' && bytes.length === 0 ? '(no reports)' :
+      `${bytes.length.toLocaleString('en-US')} bytes`, download: name, length: bytes.length, sha256: sha256(bytes),
   }));
+}
+
+// The console pane leaves out the prompts, which wait for nothing in the page.
+const withoutPrompts = (text) => text.replaceAll('Press Enter -->', '');
+
+// The records the page shows for the run: the run's own when the converter wrote them, else the
+// hand-written ones of web/test/records/NAME.jsonl, handed to the page. Gives them parsed.
+async function recordsOf(page, name) {
+  let text = await page.evaluate(async () => (document.getElementById('records-all').hidden ? null :
+    (await fetch(document.getElementById('records-link').href)).text()));
+  if (text === null) {
+    text = readFileSync(join(root, `web/test/records/${name}.jsonl`), 'utf8');
+    await page.evaluate((records) => window.convertmorvPage.useRecords(records), text);
+  }
+  return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+// Chooses a level's tab and waits for its map.
+async function showLevel(page, file) {
+  await page.click(`#level-tabs button[data-file="${file}"]`);
+  await page.waitForFunction((f) => document.getElementById('level-map').dataset.drawn === f, {timeout: 30000}, file);
+  return page.evaluate(() => ({
+    markers: document.querySelectorAll('#level-map svg .lm-ev').length,
+    unplaced: [...document.querySelectorAll('#level-map .unplaced li')].map((li) => li.textContent),
+    status: document.getElementById('level-status').textContent,
+  }));
+}
+
+// What the design view shows: its heading and its lines, the marked one apart.
+const designView = (page) => page.evaluate(() => {
+  const view = document.getElementById('design-view');
+  return {
+    hidden: view.hidden,
+    heading: view.querySelector('h3')?.textContent,
+    marked: view.querySelector('mark.here')?.textContent,
+    lines: [...view.querySelectorAll('.design-lines > *')].map((l) => Number(l.dataset.line)),
+  };
+});
+
+// The design view of line n as the page should show it, read from the design file itself.
+function wantDesignView(design, n, name = 'design.json') {
+  const lines = readFileSync(design, 'utf8').split('\n');
+  const shown = [];
+  for (let i = Math.max(1, n - 5); i <= Math.min(lines.length, n + 5); ++i) shown.push(i);
+  const width = String(shown[shown.length - 1]).length;
+  const text = lines[n - 1].length > 400 ? `${lines[n - 1].slice(0, 400)} …` : lines[n - 1];
+  return {hidden: false, heading: `${name}, line ${n}`, marked: `${String(n).padStart(width)}  ${text}\n`, lines: shown};
+}
+
+// The stop's place as the page words it from the stop record.
+function wantPlace(stop) {
+  const parts = [];
+  if (stop.line !== null) parts.push(`design line ${stop.line}`);
+  if (stop.level !== null) parts.push(`level ${stop.level}`);
+  if (stop.event !== null) parts.push(`event ${stop.event}${stop.type !== null ? ` (${stop.type})` : ''}`);
+  if (stop.file !== null) parts.push(`while writing ${stop.file}`);
+  return `Where: ${parts.join(', ')}`;
 }
 
 // The converter names the design by its path: ./design.json natively, /design/design.json in the page.
@@ -121,14 +186,11 @@ test('the sample converted in the page gives the native files, one by one and zi
   const page = await openPage();
   const shown = await convertInPage(page, nativeDir);
   assert.deepEqual(shown.files, describeFiles(want));
-  assert.equal(shown.console, native.out.toString());
+  assert.equal(shown.console, withoutPrompts(native.out.toString()));
+  assert.ok(native.out.toString().endsWith('All Done.  Press Enter -->'));
   assert.equal(shown.consoleSha256, sha256(native.out));
   assert.deepEqual(shown.alerts, []);
-  assert.equal(shown.exit, `Exit code 0: a complete run; ${want.size} files written.`);
-
-  mkdirSync(scratch, {recursive: true});
-  await page.screenshot({path: join(scratch, 'web-page.png'), fullPage: true});
-  if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-page.png'), join(root, 'docs/web-page.png'));
+  assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
 
   const downloads = join(scratch, 'browser/sample/downloads');
   rmSync(downloads, {recursive: true, force: true});
@@ -179,25 +241,267 @@ test('dropped files and a picked folder give the page its design and art map', {
   await folderPage.close();
 });
 
-for (const name of ['malformed', 'stopped']) {
-  test(`the ${name} design shows its alerts in the page and offers the files written so far`, {skip}, async () => {
-    const design = testDesigns.find((d) => d.name === name);
-    const nativeDir = designFolder(join(scratch, `browser/${name}/native`), design.design, design.artMap);
-    const native = runNative(nativeDir);
-    assert.equal(native.code, 2);
-    const page = await openPage();
-    const shown = await convertInPage(page, nativeDir);
-    await page.close();
-    const stderr = native.err.toString();
-    const boxes = stderr.split('\n').filter((line) => line.startsWith('Error: ')).map((line) => line.slice(7));
-    assert.ok(boxes.length > 0);
-    assert.deepEqual(shown.alerts, boxes);
-    assert.equal(shown.highlighted, pagePaths(stderr));
-    assert.equal(shown.plain, pagePaths(native.out.toString()));
-    assert.match(shown.exit, /^Exit code 2: the run stopped/);
-    assert.deepEqual(shown.files, describeFiles(outputsOf(nativeDir)));
-  });
+// Each stopped design: its alerts, its place and what to do, and the files written so far. The
+// malformed design has no hand-written records: from a converter without them its place is the
+// design's "file:line:" line on standard error.
+const stops = {
+  'malformed': {records: null, line: 5},
+  'stopped': {records: 'stopped', line: 1},
+  'null-event': {records: 'null-event', line: 376, partial: 'Level007.txt'},
+};
+for (const [name, expected] of Object.entries(stops)) {
+  test(`the ${name} design shows its stop with its place in the page and offers the files written so far`, {skip},
+    async () => {
+      const design = testDesigns.find((d) => d.name === name);
+      const nativeDir = designFolder(join(scratch, `browser/${name}/native`), design.design, design.artMap);
+      const native = runNative(nativeDir);
+      assert.equal(native.code, 2);
+      const page = await openPage();
+      const shown = await convertInPage(page, nativeDir);
+      const stderr = native.err.toString();
+      const boxes = stderr.split('\n').filter((line) => line.startsWith('Error: ')).map((line) => line.slice(7));
+      assert.ok(boxes.length > 0);
+      assert.deepEqual(shown.alerts, boxes);
+      assert.equal(shown.highlighted, pagePaths(stderr));
+      assert.equal(shown.plain, withoutPrompts(pagePaths(native.out.toString())));
+      assert.match(shown.exit, /^Exit code 2: the run stopped/);
+      assert.deepEqual(shown.files, describeFiles(outputsOf(nativeDir)));
+
+      const records = expected.records || !(await page.$eval('#records-all', (e) => e.hidden)) ?
+        await recordsOf(page, expected.records) : null;
+      const stop = records ? records.find((r) => r.kind === 'stop') : null;
+      const place = await page.evaluate(() => ({
+        place: document.querySelector('#stop-place .place-line') ?
+          [...document.querySelectorAll('#stop-place .place-line')].map((l) => l.textContent) :
+          document.getElementById('stop-place').textContent,
+        advice: document.getElementById('stop-advice').hidden ? null : document.getElementById('stop-advice').textContent,
+        notes: Object.fromEntries([...document.querySelectorAll('#file-list tr')].map((r) => [r.cells[0].textContent,
+          r.cells[3].textContent]).filter(([, note]) => note)),
+      }));
+      if (stop) {
+        assert.equal(stop.message, boxes[0]);
+        assert.deepEqual(place, {place: wantPlace(stop), advice: stop.advice,
+          notes: stop.file ? {[stop.file]: 'incomplete: the run stopped while writing it'} : {}});
+      } else {
+        const placeLines = stderr.split('\n').filter((l) => /^\.\/design\.json:\d+: /.test(l)).map((l) => l.slice(2));
+        assert.ok(placeLines.length > 0);
+        assert.deepEqual(place, {place: placeLines, advice: null, notes: {}});
+      }
+      // The place's line shows the design's lines around it.
+      await page.click('#stop-place button');
+      assert.deepEqual(await designView(page), wantDesignView(design.design, expected.line));
+
+      if (expected.partial) {
+        // The level file the run was writing is drawn as far as it got, its cut event listed.
+        assert.deepEqual(await showLevel(page, expected.partial), {
+          markers: 1, unplaced: ['an event cut short where the run stopped'],
+          status: '1 event on the map, 1 without a place; drawn in ' +
+            `${Math.round((await page.evaluate(() => window.convertmorvPage.lastDraw())).drawMs)} ms; ` +
+            'the file is incomplete: the run stopped while writing it.',
+        });
+      }
+      await page.close();
+    });
 }
+
+test('the sample\'s levels are drawn from its level files, with the Small Town\'s buildings round the town', {skip},
+  async () => {
+    const design = testDesigns.find((d) => d.name === 'sample');
+    const nativeDir = designFolder(join(scratch, 'browser/levels/native'), design.design, design.artMap);
+    assert.equal(runNative(nativeDir).code, 0);
+    const page = await openPage();
+    await convertInPage(page, nativeDir);
+    assert.deepEqual(await page.$$eval('#level-tabs button', (tabs) => tabs.map((t) => t.textContent)),
+      ['Level 1 · Riverford Vale', 'Level 2 · Keep Cellars', 'Level 12 · Watchtower', 'Level 20 · Event Hall']);
+    const counts = {};
+    for (const file of ['Level001.txt', 'Level002.txt', 'Level012.txt', 'Level020.txt']) {
+      const shown = await showLevel(page, file);
+      counts[file] = [shown.markers, shown.unplaced.length];
+    }
+    assert.deepEqual(counts, {'Level001.txt': [3, 0], 'Level002.txt': [4, 0], 'Level012.txt': [2, 0],
+      'Level020.txt': [30, 8]});
+
+    // The Event Hall: the town's buildings have no place; they are listed with their town and
+    // stand round its marker.
+    const hall = await showLevel(page, 'Level020.txt');
+    assert.deepEqual(hall.unplaced, [
+      'an event written as "monster" only, without id, type or place',
+      '42 · Tavern — building "tavern" of Small Town 31 at (3, 3)',
+      '43 · Temple — building "temple" of Small Town 31 at (3, 3)',
+      '44 · Training Hall — building "train" of Small Town 31 at (3, 3)',
+      '45 · Shop — building "shop" of Small Town 31 at (3, 3)',
+      '46 · Camp — building "inn" of Small Town 31 at (3, 3)',
+      '47 · Vault — building "vault" of Small Town 31 at (3, 3)',
+      'an event written as "restEvent" only, without id, type or place',
+    ]);
+    const town = await page.evaluate(() => {
+      const cell = (el, x, y) => [Math.floor(el.getAttribute(x) / 10), Math.floor(el.getAttribute(y) / 10)];
+      return {
+        town: cell(document.querySelector('#level-map .lm-ev[data-id="31"]'), 'cx', 'cy'),
+        buildings: [...document.querySelectorAll('#level-map .lm-bld')].map((b) => [b.dataset.id, cell(b, 'x', 'y')]),
+      };
+    });
+    assert.deepEqual(town, {town: [3, 3], buildings: [['43', [3, 3]], ['44', [3, 3]], ['45', [3, 3]], ['46', [3, 3]],
+      ['42', [3, 3]], ['47', [3, 3]]]});
+
+    // Hovering a marker tells what it is; clicking it shows its part of the level file.
+    const tip = async (selector) => {
+      await page.hover(selector);
+      return page.$eval('#level-map .map-tip', (t) => (t.hidden ? null : [...t.children].map((c) => c.textContent)));
+    };
+    const townMarker = '#level-map .lm-ev[data-id="31"]';
+    assert.deepEqual(await tip(townMarker), ['Event 31 · Small Town', 'at (3, 3), design line 389',
+      'Riverford market town.', 'buildings: temple 43, train 44, shop 45, inn 46, tavern 42, vault 47']);
+    await page.click(townMarker);
+    const part = await page.evaluate(() => ({
+      heading: document.querySelector('#level-map .event-part h4').textContent,
+      text: document.querySelector('#level-map .event-part pre').textContent,
+    }));
+    const file = readFileSync(join(nativeDir, 'Level020.txt'), 'utf8').split('\n');
+    const [, first, last] = /lines (\d+)–(\d+)$/.exec(part.heading).map(Number);
+    assert.equal(part.heading, `Event 31 · Small Town · Level020.txt lines ${first}–${last}`);
+    // The event's object, from its brace to its own (the comma after it is the array's).
+    assert.equal(part.text, file.slice(first - 1, last).join('\n').trimStart().replace(/,$/, ''));
+    assert.match(file[first], /"general":\{"json Line Number":"389",$/);
+    assert.match(file[first + 1], /"eventType":"Small Town",$/);
+    // Its design line is a click away.
+    await page.click('#level-map .event-part button');
+    assert.deepEqual(await designView(page), wantDesignView(design.design, 389));
+
+    // Each map saves as SVG and as PNG.
+    const downloads = join(scratch, 'browser/levels/downloads');
+    rmSync(downloads, {recursive: true, force: true});
+    mkdirSync(downloads, {recursive: true});
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    await page.click('#save-svg');
+    await page.click('#save-png');
+    const arrived = async (name) => {
+      for (let waited = 0; !existsSync(join(downloads, name)) && waited < 20000; waited += 100) {
+        await new Promise((ok) => setTimeout(ok, 100));
+      }
+      return readFileSync(join(downloads, name));
+    };
+    // The SVG file is a document of its own with the markers of the map on the page.
+    const svg = (await arrived('Level020.svg')).toString();
+    assert.ok(svg.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg"'));
+    const markers = await page.evaluate((text) => {
+      const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
+      const ids = (root) => [...root.querySelectorAll('.lm-ev')].map((m) => m.getAttribute('data-id'));
+      return {errors: doc.querySelectorAll('parsererror').length, file: ids(doc),
+        page: ids(document.querySelector('#level-map svg'))};
+    }, svg);
+    assert.deepEqual(markers, {errors: 0, file: markers.page, page: markers.page});
+    assert.equal(markers.page.length, 30);
+    const png = await arrived('Level020.png');
+    const size = await page.$eval('#level-map svg', (s) => [Number(s.getAttribute('width')), Number(s.getAttribute('height'))]);
+    assert.equal(png.subarray(1, 4).toString(), 'PNG');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], size.map((n) => n * 2));
+    await page.close();
+  });
+
+test('the sample\'s reports stand in a table grouped by message, filtered, each row showing its design line', {skip},
+  async () => {
+    const design = testDesigns.find((d) => d.name === 'sample');
+    const nativeDir = designFolder(join(scratch, 'browser/reports/native'), design.design, design.artMap);
+    assert.equal(runNative(nativeDir).code, 0);
+    const page = await openPage();
+    await convertInPage(page, nativeDir);
+    const records = await recordsOf(page, 'sample');
+    const table = () => page.evaluate(() => [...document.querySelectorAll('#report-table tbody')].map((g) => ({
+      group: [g.querySelector('.pattern').textContent, g.querySelector('.count').textContent],
+      rows: [...g.querySelectorAll('tr.record')].map((r) => [...r.cells].map((c) => c.textContent)),
+    })));
+    const row = (r) => [r.message, String(r.line ?? ''), String(r.level ?? ''), String(r.event ?? ''), r.type ?? ''];
+    const ofPattern = (p) => records.filter((r) => r.pattern === p).map(row);
+    const weapon = 'Cannot determine weapon type of "%s"';
+    const missing = 'Cannot find data named %s';
+    assert.deepEqual(records.filter((r) => r.kind !== 'report'), []);
+    assert.equal(await page.$eval('#reports-summary', (p) => p.textContent), '9 reports, in 2 groups by message. ' +
+      'Open a group for its lines; click a line to see it in the design.');
+    assert.deepEqual(await table(), [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: []}]);
+
+    // A group opens to its rows; a row shows the design's lines around its line, the line marked.
+    await page.click('#report-table tbody:nth-of-type(2) .group-toggle');
+    assert.deepEqual(await table(), [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: ofPattern(missing)}]);
+    assert.deepEqual(ofPattern(missing)[2], ['Cannot find data named item_6_quantity', '369', '20', '11', 'Combat Treasure']);
+    await page.click('#report-table tbody:nth-of-type(2) tr.record:nth-of-type(4)');
+    assert.deepEqual(await designView(page), wantDesignView(design.design, 369));
+
+    // The filter keeps the records that match, in their groups, opened.
+    await page.type('#report-filter', 'ammo');
+    assert.deepEqual(await table(), [{group: [weapon, '1 of 4'],
+      rows: [['Cannot determine weapon type of "ammo"', '86', '', '', '']]}]);
+    await page.click('#report-table tr.record');
+    assert.deepEqual(await designView(page), wantDesignView(design.design, 86));
+    await page.$eval('#report-filter', (input) => {
+      input.value = 'no such thing';
+      input.dispatchEvent(new Event('input'));
+    });
+    assert.deepEqual([await table(), await page.$eval('#reports-none', (p) => p.hidden)], [[], false]);
+    await page.$eval('#report-filter', (input) => {
+      input.value = 'level 20';
+      input.dispatchEvent(new Event('input'));
+    });
+    assert.deepEqual(await table(), [{group: [missing, '5'], rows: ofPattern(missing)}]);
+
+    // The screenshot of the README: the Event Hall's map with a marker pointed at, and the
+    // reports with a line shown.
+    await page.$eval('#report-filter', (input) => {
+      input.value = '';
+      input.dispatchEvent(new Event('input'));
+    });
+    await page.click('#report-table tbody:nth-of-type(2) tr.record');
+    await showLevel(page, 'Level020.txt');
+    await page.hover('#level-map .lm-ev[data-id="31"]');
+    mkdirSync(scratch, {recursive: true});
+    await page.screenshot({path: join(scratch, 'web-page.png'), fullPage: true});
+    if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-page.png'), join(root, 'docs/web-page.png'));
+    await page.close();
+  });
+
+test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}, async () => {
+  const folder = join(scratch, 'browser/full-map');
+  const design = writeFullMapDesign(join(scratch, 'browser/full-map-design.json'));
+  designFolder(folder, design);
+  assert.equal(runNative(folder).code, 0);
+  const page = await openPage();
+  await convertInPage(page, folder, 120000);
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level001.txt',
+    {timeout: 60000});
+  const first = await page.evaluate(() => window.convertmorvPage.lastDraw());
+  assert.deepEqual(await page.evaluate(() => ({
+    markers: document.querySelectorAll('#level-map svg .lm-ev').length,
+    unplaced: document.querySelectorAll('#level-map .unplaced li').length,
+  })), {markers: 10000, unplaced: 0});
+  // Drawn again from its summary, timed from the click until two frames have been painted:
+  // the drawing, its layout and its paint. The median of five.
+  const frames = [];
+  for (let i = 0; i < 5; ++i) {
+    frames.push(await page.evaluate(() => new Promise((done) => {
+      const started = performance.now();
+      document.querySelector('#level-tabs button[data-file="Level001.txt"]').click();
+      requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - started)));
+    })));
+  }
+  frames.sort((a, b) => a - b);
+  const again = await page.evaluate(() => window.convertmorvPage.lastDraw());
+  await page.close();
+  const figures = {
+    levelFileBytes: statSync(join(folder, 'Level001.txt')).size,
+    markers: again.markers,
+    readInWorkerMs: Math.round(first.readSeconds * 1000),
+    firstDrawMs: Math.round(first.drawMs),
+    drawMs: Math.round(again.drawMs),
+    clickToPaintedMedianMs: Math.round(frames[2]),
+    clickToPaintedWorstMs: Math.round(frames[4]),
+  };
+  writeFileSync(join(scratch, 'timings-map.json'), JSON.stringify(figures, null, 2) + '\n');
+  console.log(`100 x 100 map, 10,000 events: ${JSON.stringify(figures)}`);
+  assert.ok(frames[2] < 500, `the map took ${Math.round(frames[2])} ms from the click to its paint`);
+  rmSync(design, {force: true});
+  rmSync(folder, {recursive: true, force: true});
+});
 
 test('a 50 MB design converts in the worker while the page stays responsive', {skip}, async () => {
   const nativeDir = join(scratch, 'browser/big/native');

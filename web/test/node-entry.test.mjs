@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {test} from 'node:test';
 
-import {designFolder, difference, outputsOf, runNative, runNodeEntry, scratch, testDesigns} from './common.mjs';
+import {designFolder, difference, outputsOf, runNative, runNodeEntry, scratch, testDesigns} from '../test-helpers/common.mjs';
 
 for (const design of testDesigns) {
   test(`node entry equals the native build on ${design.name}`, () => {

@@ -1,7 +1,8 @@
 // What the tests of the web build share: where things are, the test designs, and runs of the
 // native converter and of the Node entry in scratch folders, whose outputs are compared byte for byte.
+// It lies outside web/test/ so that `node --test web/test/` does not take it for a test.
 import {spawnSync} from 'node:child_process';
-import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -13,11 +14,13 @@ export const scratch = resolve(root, process.env.MORV_WEB_SCRATCH || 'build/web-
 const sampleArtMap = join(root, 'examples/sample/MORVArtMap.txt');
 
 // Every design the web build is compared on, each with the sample's art map: the sample, a
-// malformed design, one that stops after the text databases, and the fuzz seeds.
+// malformed design, one that stops after the text databases, one that stops at a Null event in
+// its second level, and the fuzz seeds.
 export const testDesigns = [
   {name: 'sample', design: join(root, 'examples/sample/design.json')},
   {name: 'malformed', design: join(root, 'web/test/designs/malformed/design.json')},
   {name: 'stopped', design: join(root, 'web/test/designs/stopped/design.json')},
+  {name: 'null-event', design: join(root, 'web/test/designs/null-event/design.json')},
   ...readdirSync(join(root, 'fuzz/corpus')).sort().map((file) => ({
     name: `fuzz-${file.replace(/\.json$/, '')}`,
     design: join(root, 'fuzz/corpus', file),
@@ -72,4 +75,50 @@ export function difference(want, got) {
     return `${name}: ${bytes.length} bytes wanted, ${other.length} got, first difference at byte ${at}`;
   }
   return '';
+}
+
+// A design whose one level is 100 x 100 cells with an event on every cell: 10,000 events, made
+// from the sample's sections and the events of its Event Hall (without the Monster and Rest
+// events, which have no place, and the Small Town, whose buildings have none either). The map
+// has walls round its edge, a locked door every 7th cell along row 50, and three zones.
+export function writeFullMapDesign(path) {
+  const sample = JSON.parse(readFileSync(join(root, 'examples/sample/design.json'), 'utf8'));
+  const hall = sample.levels.find((l) => l.id === 20);
+  const kinds = hall.events.filter((e) => !['Monster', 'Rest', 'Small Town'].includes(e.type));
+  const size = 100;
+  const cells = [];
+  const events = [];
+  for (let y = 0; y < size; ++y) {
+    for (let x = 0; x < size; ++x) {
+      const id = y * size + x + 1;
+      const side = (edge, door) => (edge ? ['dungeon walls - slot 1', 'Blocked'] : door ? ['dungeon walls - slot 2', 'Locked'] :
+        ['none', 'Open']);
+      const [n, nb] = side(y === 0, y === 50 && x % 7 === 0);
+      const [e, eb] = side(x === size - 1, false);
+      const [s, sb] = side(y === size - 1, false);
+      const [w, wb] = side(x === 0, false);
+      cells.push({x, y, zone: 1 + Math.floor((3 * y) / size), event_id: id, wall_north: n, wall_north_blockage: nb,
+        wall_east: e, wall_east_blockage: eb, wall_south: s, wall_south_blockage: sb, wall_west: w,
+        wall_west_blockage: wb});
+      events.push({...kinds[(id - 1) % kinds.length], id});
+    }
+  }
+  const level = {
+    id: 1,
+    config: {
+      name: 'Full Map', map_width: size, map_height: size, is_overland: 0,
+      art_slots: {treasure: 'chest', camp: 'camp', Wall_1: 'dungeon walls', Wall_2: 'none', Wall_3: 'none',
+        backdrop_1: 'none', backdrop_2: 'none', backdrop_3: 'none', backdrop_4: 'none'},
+      entry_points: [{id: 0, facing: 'south', x: 0, y: 0}], rest_events: [],
+      zones: [1, 2, 3].map((id) => ({id, name: `Band ${id}`, message: ''})), step_events: [],
+    },
+    strings: [],
+    map_grid: cells,
+    events,
+  };
+  const design = {art: sample.art, sounds: sample.sounds, monsters: sample.monsters, spells: sample.spells,
+    items: sample.items, levels: [level], global: sample.global};
+  mkdirSync(dirname(path), {recursive: true});
+  writeFileSync(path, JSON.stringify(design, null, 1));
+  return path;
 }
