@@ -484,7 +484,12 @@
         }
         case 'done': {
           worker.terminate();
-          if (promptHeld) appendConsole('', false);
+          if (promptHeld) {
+            // The output ended in a piece of the prompt's text, not in the prompt: it is output.
+            const rest = promptHeld;
+            promptHeld = '';
+            ui.console.appendChild(document.createTextNode(rest));
+          }
           outputFiles = message.files;
           lastRun = {
             exitCode: message.exitCode, files: outputFiles, records: message.records, recordsExpected: report,
