@@ -14,8 +14,8 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
-import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync,
-  writeFileSync} from 'node:fs';
+import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
+  statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {delimiter, join} from 'node:path';
 import {after, before, test} from 'node:test';
@@ -191,6 +191,16 @@ test('the sample converted in the page gives the native files, one by one and zi
   assert.equal(shown.consoleSha256, sha256(native.out));
   assert.deepEqual(shown.alerts, []);
   assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
+  // A converter that writes no records gives no table, and the page says so.
+  const table = await page.evaluate(() => ({
+    records: !document.getElementById('records-all').hidden,
+    table: !document.getElementById('reports').hidden,
+    note: document.getElementById('reports-missing').hidden ? null : document.getElementById('reports-missing').textContent,
+  }));
+  if (!table.records) {
+    assert.deepEqual(table, {records: false, table: false, note: 'This converter writes no report records, so there ' +
+      'is no table of the reports: they are in the console and in JReaderErrors.txt.'});
+  }
 
   const downloads = join(scratch, 'browser/sample/downloads');
   rmSync(downloads, {recursive: true, force: true});
@@ -459,6 +469,52 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
     if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-page.png'), join(root, 'docs/web-page.png'));
     await page.close();
   });
+
+// The page's side of --report, against a stand-in for the converter whose help names the option:
+// the run is given --report with a file of its own, and the page's table and report.jsonl are that
+// file's records.
+test('with a converter that knows --report, the page asks for the records and shows them', {skip}, async () => {
+  const folder = join(scratch, 'browser/report-page');
+  rmSync(folder, {recursive: true, force: true});
+  mkdirSync(folder, {recursive: true});
+  for (const name of readdirSync(webFolder)) copyFileSync(join(webFolder, name), join(folder, name));
+  copyFileSync(join(root, 'web/test-helpers/report-converter.js'), join(folder, 'convertmorv.js'));
+  const records = '{"kind":"report","message":"Cannot find data named item_4_quantity","pattern":"Cannot find data ' +
+    'named %s","line":369,"level":20,"event":11,"type":"Combat Treasure","file":null,"advice":null}\n' +
+    '{"kind":"message","message":"Unable to map graphic for picture \'skeleton\'","pattern":"Unable to map graphic ' +
+    'for picture \'%s\'","line":null,"level":20,"event":10,"type":"Pick One Combat","file":null,"advice":null}\n';
+  writeFileSync(join(folder, 'stand-in-records.jsonl'), records);
+  const standIn = await serve(folder);
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
+  await page.goto(standIn.url);
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const shown = await convertInPage(page, designFolder(join(scratch, 'browser/report-page-design'), design.design));
+  const args = await page.evaluate(async () => (await fetch(
+    [...document.querySelectorAll('#file-list tr')].find((r) => r.cells[0].textContent === 'args.txt')
+      .querySelector('a').href)).json());
+  const got = await page.evaluate(async () => ({
+    records: await (await fetch(document.getElementById('records-link').href)).text(),
+    summary: document.getElementById('reports-summary').textContent,
+    groups: [...document.querySelectorAll('#report-table .group-toggle')].map((g) => g.textContent),
+    missing: document.getElementById('reports-missing').hidden,
+  }));
+  await page.close();
+  await standIn.close();
+  assert.deepEqual(args, ['--no-pause', '--report', '/report/report.jsonl', '/design/design.json']);
+  assert.deepEqual(shown.files.map((f) => [f.name, f.size]), [['JReaderErrors.txt', '(no reports)'],
+    ['args.txt', `${JSON.stringify(args).length} bytes`]]);
+  assert.equal(shown.exit, 'Exit code 0: a complete run with 1 report; 2 files written.');
+  assert.equal(shown.console, 'I am ConvertMORV version 1.0007\nReading MORV file.....\nI am ConvertMORV version 1.0007\n' +
+    'All Done.  ');
+  assert.deepEqual(got, {
+    records,
+    summary: '1 report and 1 console message, in 2 groups by message. Open a group for its lines; click a line ' +
+      'to see it in the design.',
+    groups: ['Cannot find data named %s1line 369', 'Unable to map graphic for picture \'%s\'1console only'],
+    missing: true,
+  });
+});
 
 test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}, async () => {
   const folder = join(scratch, 'browser/full-map');
