@@ -303,8 +303,7 @@
     if (records) {
       reports = records.filter((x) => x.kind === 'report').length;
     } else {
-      const log = r.files.find((f) => f.name === 'JReaderErrors.txt');
-      if (log) reports = morvResults.countLoggedReports(new TextDecoder().decode(log.bytes));
+      reports = r.loggedReports;
     }
     const reportsText = reports === null ? '' : reports === 0 ? ' with no reports' : ` with ${plural(reports, 'report')}`;
     const files = plural(r.files.length, 'file');
@@ -493,6 +492,7 @@
           outputFiles = message.files;
           lastRun = {
             exitCode: message.exitCode, files: outputFiles, records: message.records, recordsExpected: report,
+            loggedReports: message.loggedReports,
             stderr: stderrText, designPath: `/design/${designName}`,
             design: morvReports.makeDesign(design.name, new Uint8Array(designBytes)),
           };

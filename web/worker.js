@@ -3,8 +3,9 @@
 //   {type: 'start', lines}           the design's line count, for the progress line
 //   {type: 'out' | 'err', text}      console output, in order, a batch at a time
 //   {type: 'alert', message}         a message box of the converter
-//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console, records}
-//                                    console: all of it, as bytes; records: see below
+//   {type: 'done', exitCode, seconds, files: [{name, bytes}], console, records, loggedReports}
+//                                    console: all of it, as bytes; records: see below;
+//                                    loggedReports: the reports in JReaderErrors.txt (null without it)
 //   {type: 'failed', message}        the module itself could not run
 // The files are what the converter left in the design folder, whether the run completed or stopped.
 //
@@ -156,7 +157,10 @@ self.onmessage = (event) => {
       }
       const whole = output.whole();
       const records = report ? readRecords(FS) : null;
-      self.postMessage({type: 'done', exitCode, seconds, files, console: whole, records},
+      // How many reports the log holds, for the page's exit line when there are no records.
+      const log = files.find((f) => f.name === 'JReaderErrors.txt');
+      const loggedReports = log ? morvResults.countLoggedReports(new TextDecoder().decode(log.bytes)) : null;
+      self.postMessage({type: 'done', exitCode, seconds, files, console: whole, records, loggedReports},
         [...files.map((f) => f.bytes.buffer), whole.buffer, ...(records ? [records.bytes.buffer] : [])]);
     },
   };
