@@ -6,7 +6,9 @@
 namespace morv {
 
 bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreated ifNot) const {
-  if (sink.open(cat(inputs.outputFolder, fileName))) return true;
+  const std::string path = cat(inputs.outputFolder, fileName);
+  inputs.files.refuseOutput(console, path, fileName);
+  if (sink.open(path)) return true;
   if (ifNot == IfNotCreated::kStop) abortConversion(cat("Cannot open output file '", fileName, "'"));
   return false;
 }

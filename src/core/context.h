@@ -10,6 +10,7 @@
 
 #include "core/art_map.h"
 #include "core/console.h"
+#include "core/input_files.h"
 #include "core/item_catalog.h"
 #include "core/level_state.h"
 #include "core/output.h"
@@ -28,6 +29,7 @@ struct RunInputs {
   // design folder, as the run sets it).
   std::string designFolder;
   std::string outputFolder;
+  InputFiles files;  // the design file and the art map, which no output may be created over
   ArtMap artMap;
   ItemCatalog items;  // the names items.txt lists, once the items stage has run
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
@@ -48,7 +50,8 @@ struct Context {
 
   // Creates (or truncates) the output file `fileName` in the output folder for `sink`. When it
   // cannot be created, the run stops with "Cannot open output file '<name>'" (kStop), or the call
-  // gives false (kGoOn). Every output file of the run is created here.
+  // gives false (kGoOn). Every output file of the run is created here; one that is an input file
+  // stops the run, before it is created.
   bool createFile(OutputSink& sink, std::string_view fileName,
                   IfNotCreated ifNot = IfNotCreated::kStop) const;
 

@@ -51,6 +51,7 @@ int convert(const Options& options, RunState& run) {
     cannotOpen(context.console, path, whyNot);
     abortConversion("Cannot open input file");
   }
+  run.inputs.files.add(path, "the design file", "rename the design file or convert into another folder");
 
   // The design folder is the path up to its last separator. A bare file name lies in the current
   // folder: the prefix is empty and every other file is opened by its bare name.
@@ -64,6 +65,12 @@ int convert(const Options& options, RunState& run) {
     cannotOpen(context.console, artMapPath, whyNot);
     abortConversion("Cannot open'MORVArtMap.txt' in the same folder as the 'json' file");
   }
+  run.inputs.files.add(artMapPath, "the art map", "make MORVArtMap.txt a file of its own");
+  // An output created over an input would destroy it. Every output is checked as it is created;
+  // those whose names are known now are also checked at once, so that such a run stops before it
+  // writes anything.
+  for (std::string_view name : kOutputFiles)
+    run.inputs.files.refuseOutput(context.console, cat(run.inputs.outputFolder, name), name);
   run.inputs.artMap = loadArtMap(context.console, artMap);
 
   OutputSink reportLog(OutputSink::Mode::kText);

@@ -1,0 +1,107 @@
+#include "core/input_files.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "core/abort.h"
+#include "core/text.h"
+
+namespace morv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path with its symbolic links and dot segments resolved as far as its folders are there.
+std::string resolvedPath(const std::string& path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::path(path), error);
+  if (error) resolved = fs::absolute(fs::path(path), error).lexically_normal();
+  return error ? path : resolved.string();
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+#ifdef _WIN32
+  // File names on Windows do not tell upper from lower case.
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+#else
+  return a == b;
+#endif
+}
+
+#ifndef _WIN32
+// The device and inode of the file at `path`, through symbolic links; false when it is not there.
+bool fileNumber(const std::string& path, uint64_t& device, uint64_t& inode) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return false;
+  device = static_cast<uint64_t>(status.st_dev);
+  inode = static_cast<uint64_t>(status.st_ino);
+  return true;
+}
+#endif
+
+}  // namespace
+
+void InputFiles::add(const std::string& path, std::string what, std::string remedy) {
+  Input input;
+  input.what = std::move(what);
+  input.remedy = std::move(remedy);
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fs::path(path), error);
+  input.path = error ? path : absolute.string();
+  input.resolved = resolvedPath(path);
+#ifndef _WIN32
+  input.numbered = fileNumber(path, input.device, input.inode);
+#endif
+  inputs_.push_back(std::move(input));
+}
+
+const InputFiles::Input* InputFiles::find(const std::string& path) const {
+  if (inputs_.empty()) return nullptr;
+  bool there = false;
+#ifdef _WIN32
+  // Windows's stat gives no inode; the standard library compares the volume and the file index.
+  std::error_code error;
+  there = fs::exists(fs::path(path), error);
+  if (there) {
+    for (const Input& input : inputs_) {
+      if (fs::equivalent(fs::path(path), fs::path(input.path), error)) return &input;
+    }
+  }
+#else
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  there = fileNumber(path, device, inode);
+  if (there) {
+    for (const Input& input : inputs_) {
+      if (input.numbered && input.device == device && input.inode == inode) return &input;
+    }
+  }
+#endif
+  // A file that is not there has no number to compare: its resolved path is compared instead.
+  std::string resolved;
+  for (const Input& input : inputs_) {
+    if (there && input.numbered) continue;
+    if (resolved.empty()) resolved = resolvedPath(path);
+    if (samePath(resolved, input.resolved)) return &input;
+  }
+  return nullptr;
+}
+
+void InputFiles::refuseOutput(Console& console, const std::string& path, std::string_view fileName) const {
+  const Input* input = find(path);
+  if (input == nullptr) return;
+  console.err(cat("convertmorv: '", path, "' is ", input->what, "; ", input->remedy, "\n"));
+  abortConversion(cat("Cannot open output file '", fileName, "'"));
+}
+
+}  // namespace morv

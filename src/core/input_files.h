@@ -1,0 +1,44 @@
+// The files a run reads (the design file and the art map), so that no output of the run is created
+// over one of them: a design saved under an output's name, or linked to one, would be destroyed by
+// the run's own output. Outputs that are symbolic links to other files stay allowed (a level file
+// linked into the engine's folder); only one that comes out at an input is refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/console.h"
+
+namespace morv {
+
+class InputFiles {
+ public:
+  // Records the file at `path`, which the run has just read, as an input. The message of a clash
+  // names it by `what` ("the design file") and says what to do (`remedy`).
+  void add(const std::string& path, std::string what, std::string remedy);
+
+  // Stops the run when the output file `fileName`, at `path`, is one of the inputs: a line on
+  // standard error says which, then "Cannot open output file '<name>'", before the file is created.
+  // Where the output is there, it is an input when both have the same device and inode (a hard
+  // link, a symbolic link to it, another spelling of its path); where it is not, when its resolved
+  // path is the input's.
+  void refuseOutput(Console& console, const std::string& path, std::string_view fileName) const;
+
+ private:
+  struct Input {
+    std::string what;
+    std::string remedy;
+    std::string path;       // as the run opened it, made absolute
+    std::string resolved;   // symbolic links and dot segments resolved
+    bool numbered = false;  // device and inode known
+    uint64_t device = 0;
+    uint64_t inode = 0;
+  };
+  const Input* find(const std::string& path) const;
+
+  std::vector<Input> inputs_;
+};
+
+}  // namespace morv
