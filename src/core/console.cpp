@@ -4,6 +4,15 @@
 
 namespace morv {
 
+namespace {
+
+// The error of the failed write; never 0, which stands for none.
+int lastError() {
+  return errno != 0 ? errno : EIO;
+}
+
+}  // namespace
+
 Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause)
     : out_(out), err_(err), in_(in), pause_(pause) {}
 
@@ -15,7 +24,8 @@ Console::~Console() {
 
 void Console::out(std::string_view text) {
   if (out_ != nullptr) {
-    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() && outError_ == 0) outError_ = errno;
+    if (outError_ == 0 && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
+      outError_ = lastError();
   } else {
     outText_.append(text);
   }
@@ -48,7 +58,7 @@ void Console::waitForLine() {
 }
 
 void Console::flush() {
-  if (out_ != nullptr && std::fflush(out_) != 0 && outError_ == 0) outError_ = errno;
+  if (out_ != nullptr && outError_ == 0 && std::fflush(out_) != 0) outError_ = lastError();
 }
 
 }  // namespace morv

@@ -27,7 +27,13 @@ class Console {
 
   void flush();
   // The error number of the first failed write or flush of the output stream; 0 when none failed.
+  // Once one failed, nothing more is written to that stream.
   int outError() const { return outError_; }
+  // Takes the output stream as failed with `error` from the start (it was closed when the process
+  // started).
+  void outFailed(int error) {
+    if (outError_ == 0) outError_ = error;
+  }
   bool pausing() const { return pause_; }
   const std::string& capturedOut() const { return outText_; }
   const std::string& capturedErr() const { return errText_; }

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "core/console.h"
+#include "driver/platform.h"
 #include "driver/program.h"
 
 int main(int argc, char** argv) {
+  const int outErrorAtStart = morv::platform::prepareStreams();
   std::vector<std::string> args(argv, argv + argc);
   morv::driver::Options options = morv::driver::parseOptions(args);
   try {
     morv::Console console(stdout, stderr, stdin, options.pause);
+    console.outFailed(outErrorAtStart);
     int code = morv::driver::runProgram(options, console);
     // Output lost on standard output is a failed run, told once the files are complete.
     console.flush();

@@ -1,5 +1,5 @@
-// What the converter needs from the platform: the start-up of its application layer and the modal
-// message box. Everything else is portable.
+// What the converter needs from the platform: the standard streams and signals readied at start,
+// the start-up of its application layer and the modal message box. Everything else is portable.
 #pragma once
 
 #include <string_view>
@@ -7,6 +7,13 @@
 #include "core/console.h"
 
 namespace morv::platform {
+
+// Readies the process before it opens any file: a standard stream (input, output, error) that was
+// closed at start is opened on the null device, so that no file of the run takes its place, and a
+// write that fails (a closed pipe, a file size limit) gives its error to the run instead of ending
+// the process. Gives the error with which standard output fails from the start, as it was closed;
+// 0 when it was open.
+int prepareStreams();
 
 // Gives false when the platform's application layer cannot start.
 bool startUp();

@@ -10,6 +10,11 @@
 
 namespace morv::platform {
 
+// The host gives the module its streams, and a failed write ends no module: nothing to ready.
+int prepareStreams() {
+  return 0;
+}
+
 namespace {
 
 // clang-format off

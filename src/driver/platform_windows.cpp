@@ -13,6 +13,13 @@
 
 namespace morv::platform {
 
+// The C runtime keeps the numbers 0, 1 and 2 for the standard streams even when the process starts
+// without them, so no file takes their place (a write to a missing one fails, and the run treats it
+// as lost output); and no signal ends a process on a failed write. Nothing to ready.
+int prepareStreams() {
+  return 0;
+}
+
 bool startUp() {
   // The module handle and the command line are what a Windows application layer is started with;
   // without them the process was not started as a program.

@@ -116,6 +116,120 @@ TEST(OutputFailure, LostStandardOutputEndsWithExitTwoAfterTheFiles) {
   for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
 }
 
+// A file size limit makes a write fail like a full disk, not end the process by a signal: the file
+// as far as the limit let it, the files before it complete, the stop of a file that cannot be
+// written.
+TEST(OutputFailure, AFileSizeLimitStopsTheRunWithTheMessageOfAFailedWrite) {
+  std::string manyMonsters = kDesign;
+  std::string orcs;
+  for (int i = 0; i < 30; ++i) orcs += (i == 0 ? "" : ",") + std::string("{\"name\":\"Orc\"}");
+  manyMonsters.replace(manyMonsters.find("{\"name\":\"Orc\"}"), 14, orcs);
+  struct Case {
+    std::string design;
+    std::string jobs;
+    std::string file;  // the first file over 4 KiB
+    std::vector<std::string> writtenBefore;
+  } cases[] = {
+      {manyMonsters, "1", "monsters.txt", {}},
+      {kDesign, "1", "Level001.txt", {"monsters.txt", "spells.txt", "items.txt"}},
+      {kDesign, "4", "Level001.txt", {"monsters.txt", "spells.txt", "items.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + ", --jobs " + c.jobs);
+    ScratchDir good;
+    writeDesign(good, c.design);
+    ASSERT_EQ(runConverter({"--no-pause", good.file("design.json")}).exitCode, 0);
+    ASSERT_GT(good.read(c.file).size(), 4096u);
+
+    ScratchDir dir;
+    writeDesign(dir, c.design);
+    // 8 blocks of 512 bytes.
+    ProcessResult r = morv::testing::runProcess(
+        "/bin/sh", {"-c", "ulimit -f 8 && exec \"$0\" --no-pause --jobs \"$1\" \"$2\"", MORV_BINARY, c.jobs,
+                    dir.file("design.json")});
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "Error: Cannot write output file '" + c.file + "'\nError: JReader error\n");
+    ASSERT_GE(r.out.size(), 2 * kBanner.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - 2 * kBanner.size()), kBanner + kBanner);
+    EXPECT_EQ(dir.read(c.file), good.read(c.file).substr(0, 4096));
+    for (const std::string& name : c.writtenBefore) EXPECT_EQ(dir.read(name), good.read(name)) << name;
+  }
+}
+
+// `convertmorv design.json | head`: standard output closed by its reader while the run still has
+// much to print. Nothing more is printed, the files are completed, and the run ends with exit code 2
+// and one line on standard error.
+TEST(OutputFailure, AClosedPipeOnStandardOutputEndsWithExitTwoAfterTheFiles) {
+  // Some 370 KiB of reports while the monsters are converted, before any file is complete: far more
+  // than a pipe holds.
+  std::string design = kDesign;
+  std::string monsters;
+  for (int i = 0; i < 3000; ++i) monsters += (i == 0 ? "" : ",") + std::string("{\"name\":\"Orc\"}");
+  design.replace(design.find("{\"name\":\"Orc\"}"), 14, monsters);
+  ScratchDir good;
+  writeDesign(good, design);
+  ProcessResult complete = runConverter({"--no-pause", good.file("design.json")});
+  ASSERT_EQ(complete.exitCode, 0);
+  ASSERT_GT(complete.out.size(), size_t{256} << 10);
+
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    ScratchDir dir;
+    writeDesign(dir, design);
+    morv::testing::ProcessSetup setup;
+    setup.outReadLimit = 1;
+    ProcessResult r = runConverter({"--no-pause", "--jobs", jobs, dir.file("design.json")}, setup);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "convertmorv: write error: Broken pipe\n");
+    EXPECT_EQ(r.out, complete.out.substr(0, r.out.size()));
+    EXPECT_EQ(filesIn(dir.path()), kAllFiles);
+    for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
+  }
+}
+
+// Started without one of its standard streams, the run must not take that stream's number for a
+// file: its output would go into the report log. The missing stream is one that cannot be written
+// (or read): lost standard output ends the run with exit code 2 after the files.
+TEST(OutputFailure, AStandardStreamClosedAtStartIsNoFileOfTheRun) {
+  // Reports on standard output and in the report log, a diagnostic and the alerts on standard
+  // error, and waits for Enter on standard input.
+  const std::string design =
+      "{\"art\":[],\"sounds\":[],\"monsters\":[{\"name\":\"Orc\"}],\"spells\":[],\n\"items\" []}";
+  ScratchDir good;
+  writeDesign(good, design);
+  ProcessResult normal = runConverter({"design.json"}, "", 60, good.path());
+  ASSERT_EQ(normal.exitCode, 2);
+  ASSERT_NE(normal.err, "");
+  ASSERT_NE(good.read("JReaderErrors.txt"), "");
+
+  struct Case {
+    int fd;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {0, normal.out, normal.err},
+      {1, "", normal.err + "convertmorv: write error: Bad file descriptor\n"},
+      {2, normal.out, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("descriptor " + std::to_string(c.fd) + " closed");
+    ScratchDir dir;
+    writeDesign(dir, design);
+    morv::testing::ProcessSetup setup;
+    setup.closedAtStart = {c.fd};
+    setup.workingDir = dir.path();
+    ProcessResult r = runConverter({"design.json"}, setup);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(dir.read("JReaderErrors.txt"), good.read("JReaderErrors.txt"));
+    EXPECT_EQ(filesIn(dir.path()), filesIn(good.path()));
+    for (const std::string& name : filesIn(good.path())) EXPECT_EQ(dir.read(name), good.read(name)) << name;
+  }
+}
+
 TEST(OutputFiles, OnlyTheDesignFolderGetsFilesAndTheInputsStayAsTheyWere) {
   struct Case {
     std::string title;

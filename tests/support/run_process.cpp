@@ -14,6 +14,18 @@ namespace morv::testing {
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, int timeoutSeconds, const std::string& workingDir) {
+  ProcessSetup setup;
+  setup.input = input;
+  setup.timeoutSeconds = timeoutSeconds;
+  setup.workingDir = workingDir;
+  return runProcess(program, args, setup);
+}
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessSetup& setup) {
+  const std::string& input = setup.input;
+  const std::string& workingDir = setup.workingDir;
+  const int timeoutSeconds = setup.timeoutSeconds;
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -23,6 +35,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    for (int fd : setup.closedAtStart) close(fd);
+    // This process ignores SIGPIPE (below), which a child would inherit.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
     if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -46,6 +62,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   bool outOpen = true, errOpen = true;
+  bool outClosedEarly = false;
   while (outOpen || errOpen) {
     pollfd fds[3];
     int n = 0;
@@ -72,6 +89,11 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
       }
     };
     drain(outIndex, outPipe[0], result.out, outOpen);
+    if (outOpen && result.out.size() >= setup.outReadLimit) {
+      close(outPipe[0]);
+      outOpen = false;
+      outClosedEarly = true;
+    }
     drain(errIndex, errPipe[0], result.err, errOpen);
     if (inIndex >= 0 && (fds[inIndex].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(inPipe[1], input.data() + written, input.size() - written);
@@ -83,7 +105,7 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     }
   }
   if (inOpen) close(inPipe[1]);
-  close(outPipe[0]);
+  if (!outClosedEarly) close(outPipe[0]);
   close(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -95,6 +117,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 ProcessResult runConverter(const std::vector<std::string>& args, const std::string& input, int timeoutSeconds,
                            const std::string& workingDir) {
   return runProcess(MORV_BINARY, args, input, timeoutSeconds, workingDir);
+}
+
+ProcessResult runConverter(const std::vector<std::string>& args, const ProcessSetup& setup) {
+  return runProcess(MORV_BINARY, args, setup);
 }
 
 }  // namespace morv::testing

@@ -1,6 +1,7 @@
 // Runs the converter binary as a user would: arguments, standard input, a time limit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,22 @@ struct ProcessResult {
   std::string err;
 };
 
+// How the process is started and read, beyond its arguments.
+struct ProcessSetup {
+  std::string input;  // its standard input, then the end of input
+  int timeoutSeconds = 60;
+  std::string workingDir;  // empty: this process's
+  // Standard descriptors (0, 1, 2) the process starts without, as `>&-` gives them.
+  std::vector<int> closedAtStart;
+  // The read end of its standard output is closed once this many bytes have come, as `| head -c`
+  // does; what came is kept.
+  size_t outReadLimit = SIZE_MAX;
+};
+
+// The process starts with the signals a shell gives it: a closed pipe and a file size limit end it
+// unless it ignores them itself.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessSetup& setup);
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = {}, int timeoutSeconds = 60,
                          const std::string& workingDir = {});
@@ -21,5 +38,6 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
 // runProcess on the convertmorv binary of this build.
 ProcessResult runConverter(const std::vector<std::string>& args, const std::string& input = {},
                            int timeoutSeconds = 60, const std::string& workingDir = {});
+ProcessResult runConverter(const std::vector<std::string>& args, const ProcessSetup& setup);
 
 }  // namespace morv::testing
