@@ -2,8 +2,6 @@
 // "%%design%%", then the design file (an input without that line serves as both). The conversion
 // runs in a scratch folder with pausing on, so the art map's one-time pause, the message boxes and
 // the final wait all read from a console input that runs out.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,17 +12,14 @@
 
 #include "core/console.h"
 #include "driver/program.h"
+#include "scratch_folder.h"
 
 namespace {
 
 constexpr std::string_view kSeparator = "\n%%design%%\n";
 
 const std::string& scratchFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "convertmorv-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
+  static const std::string folder = morv::fuzz::makeScratchFolder();
   // Registered after the folder's name, so it runs while the name is still there.
   static const bool removedAtExit = std::atexit([] {
                                       std::error_code ignored;

@@ -1,8 +1,6 @@
 // Fuzz target: the whole conversion of one design file, in-process, in a scratch folder with an
 // empty art map. Built with libFuzzer by scripts/fuzz.sh; replayed over a corpus by replay_main.cpp
 // in every test run.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +10,18 @@
 
 #include "core/console.h"
 #include "driver/program.h"
+#include "scratch_folder.h"
 
 namespace {
 
 const std::string& scratchFolder() {
   static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "convertmorv-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::FILE* art = std::fopen((pattern + "/MORVArtMap.txt").c_str(), "wb");
+    std::string made = morv::fuzz::makeScratchFolder();
+    std::FILE* art = std::fopen((made + "/MORVArtMap.txt").c_str(), "wb");
     if (art == nullptr) std::abort();
     std::fputs("\"camp\" \"camp.png\"\n\"walls\" \"w.png\" \"d.png\"\n", art);
     std::fclose(art);
-    return pattern;
+    return made;
   }();
   // Registered after the folder's name, so it runs while the name is still there.
   static const bool removedAtExit = std::atexit([] {
