@@ -87,10 +87,11 @@ const InputFiles::Input* InputFiles::find(const std::string& path) const {
     }
   }
 #endif
-  // A file that is not there has no number to compare: its resolved path is compared instead.
+  // Where there is no number to compare, the resolved paths are. A file that is not there is none
+  // of the inputs that are known by their numbers: those were there when the run read them.
   std::string resolved;
   for (const Input& input : inputs_) {
-    if (there && input.numbered) continue;
+    if (input.numbered) continue;
     if (resolved.empty()) resolved = resolvedPath(path);
     if (samePath(resolved, input.resolved)) return &input;
   }
