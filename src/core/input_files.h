@@ -21,9 +21,10 @@ class InputFiles {
 
   // Stops the run when the output file `fileName`, at `path`, is one of the inputs: a line on
   // standard error says which, then "Cannot open output file '<name>'", before the file is created.
-  // Where the output is there, it is an input when both have the same device and inode (a hard
-  // link, a symbolic link to it, another spelling of its path); where it is not, when its resolved
-  // path is the input's.
+  // A file is known by its device and inode where it is there (so a hard link, a symbolic link to
+  // it and another spelling of its path are the same file), and by its resolved path where it is
+  // not, or where the system gives no inode (Windows, which compares volume and file index
+  // instead).
   void refuseOutput(Console& console, const std::string& path, std::string_view fileName) const;
 
  private:
