@@ -41,7 +41,7 @@ void Console::err(std::string_view text) {
   }
 }
 
-void Console::waitForLine() {
+void Console::waitForLine(Prompt prompt) {
   if (!pause_) return;
   ++waits_;
   if (in_ == nullptr) {
@@ -51,6 +51,7 @@ void Console::waitForLine() {
     return;
   }
   flush();
+  if (prompt == Prompt::kOnOut && outError_ != 0) return;
   for (;;) {
     int c = std::fgetc(in_);
     if (c == EOF || c == '\n') return;

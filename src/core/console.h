@@ -21,9 +21,12 @@ class Console {
 
   void out(std::string_view text);
   void err(std::string_view text);
+  // Where the prompt before a wait was shown.
+  enum class Prompt { kOnOut, kOnErr };
   // Reads one line of input (up to and including its line end); returns at once at end of input
-  // and when pausing is off.
-  void waitForLine();
+  // and when pausing is off, and when the prompt was for standard output and that has failed (a
+  // closed pipe): nobody saw it, and the run would look hung.
+  void waitForLine(Prompt prompt = Prompt::kOnOut);
 
   void flush();
   // The error number of the first failed write or flush of the output stream; 0 when none failed.

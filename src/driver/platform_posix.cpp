@@ -40,7 +40,7 @@ bool startUp() {
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   if (console.pausing()) console.err("Press Enter -->");
-  console.waitForLine();
+  console.waitForLine(Console::Prompt::kOnErr);
 }
 
 }  // namespace morv::platform

@@ -35,7 +35,7 @@ void errorBox(Console& console, std::string_view message) {
   // Run as a console program (the Node entry) without --no-pause, the box says it waits, as on a
   // console; the page runs with --no-pause.
   if (console.pausing()) console.err("Press Enter -->");
-  console.waitForLine();
+  console.waitForLine(Console::Prompt::kOnErr);
 }
 
 }  // namespace morv::platform

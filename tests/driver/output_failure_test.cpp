@@ -187,6 +187,20 @@ TEST(OutputFailure, AClosedPipeOnStandardOutputEndsWithExitTwoAfterTheFiles) {
     EXPECT_EQ(filesIn(dir.path()), kAllFiles);
     for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
   }
+
+  // Without --no-pause and nobody at the keyboard: the prompt "All Done.  Press Enter -->" could not
+  // be shown, so the run does not wait for an Enter that nobody knows is wanted.
+  ScratchDir dir;
+  writeDesign(dir, design);
+  morv::testing::ProcessSetup setup;
+  setup.outReadLimit = 1;
+  setup.inputStaysOpen = true;
+  setup.timeoutSeconds = 20;
+  ProcessResult r = runConverter({dir.file("design.json")}, setup);
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "convertmorv: write error: Broken pipe\n");
+  for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
 }
 
 // Started without one of its standard streams, the run must not take that stream's number for a

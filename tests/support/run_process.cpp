@@ -56,10 +56,16 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   ProcessResult result;
   size_t written = 0;
   bool inOpen = true;
-  if (input.empty()) {
-    close(inPipe[1]);
+  bool inHeld = false;  // open, but with nothing more to write
+  auto inputWritten = [&] {
+    if (setup.inputStaysOpen) {
+      inHeld = true;
+    } else {
+      close(inPipe[1]);
+    }
     inOpen = false;
-  }
+  };
+  if (input.empty()) inputWritten();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
   bool outOpen = true, errOpen = true;
   bool outClosedEarly = false;
@@ -98,13 +104,10 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     if (inIndex >= 0 && (fds[inIndex].revents & (POLLOUT | POLLERR | POLLHUP))) {
       ssize_t put = write(inPipe[1], input.data() + written, input.size() - written);
       if (put > 0) written += static_cast<size_t>(put);
-      if (put < 0 || written == input.size()) {
-        close(inPipe[1]);
-        inOpen = false;
-      }
+      if (put < 0 || written == input.size()) inputWritten();
     }
   }
-  if (inOpen) close(inPipe[1]);
+  if (inOpen || inHeld) close(inPipe[1]);
   if (!outClosedEarly) close(outPipe[0]);
   close(errPipe[0]);
   int status = 0;

@@ -25,6 +25,9 @@ struct ProcessSetup {
   // The read end of its standard output is closed once this many bytes have come, as `| head -c`
   // does; what came is kept.
   size_t outReadLimit = SIZE_MAX;
+  // Standard input stays open once `input` is written, with nothing more to read, as a terminal
+  // nobody types at, until the process has ended.
+  bool inputStaysOpen = false;
 };
 
 // The process starts with the signals a shell gives it: a closed pipe and a file size limit end it
