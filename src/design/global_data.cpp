@@ -123,8 +123,7 @@ void writeSpecials(json::Cursor& global, json::Writer& out, std::string_view key
                    int count) {
   out.openArray(key);
   for (int n = 1; n <= count; ++n) {
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     out.text("name", global.text(cat(member, sprintfString("%03d", n))));
     out.int32("id", n);
     out.int32("stage", 0);
@@ -139,8 +138,7 @@ void writeSpecials(json::Cursor& global, json::Writer& out, std::string_view key
 void writeQuests(json::Writer& out) {
   out.openArray("quests");
   for (int n = 1; n <= 44; ++n) {
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     out.text("name", sprintfString("quest_%03d", n));
     out.int32("id", n);
     out.text("state", "Not Started");
@@ -191,8 +189,7 @@ void writeCoins(json::Writer& out) {
 void writeLevelTitles(json::Writer& out) {
   out.openArray("data");
   for (const LevelTitle& title : kLevelTitles) {
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     out.text("name", title.name);
     out.int32("modifyHD", title.modify);
     out.int32("modifyQty", title.modify);

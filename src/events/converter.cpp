@@ -6,8 +6,7 @@ namespace morv::events {
 
 void startNextEvent(json::Writer& out) {
   out.closeObject();
-  out.elementSeparator();
-  out.openObject();
+  out.openElement();
 }
 
 std::string numberedKey(std::string_view prefix, int64_t n, std::string_view suffix, size_t width) {

@@ -25,8 +25,7 @@ void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
                   std::span<const DispatchRow> table) {
   json::Cursor details = event.copy();
   details.enterObject("details");
-  out.elementSeparator();
-  out.openObject();
+  out.openElement();
   std::string_view type = event.text("type");
   const DispatchRow* row = findDispatchRow(table, type);
   if (row == nullptr) {
@@ -73,8 +72,7 @@ void writeEvents(Context& context, const json::Cursor& level, json::Writer& out,
 
   out.openArray("specialKeys");
   for (int i = 0; i < kSpecialKeys; ++i) {
-    out.elementSeparator();
-    out.text(json::Key::none(), "0");
+    out.element("0");
   }
   out.closeArray();
 

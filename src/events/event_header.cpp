@@ -168,9 +168,7 @@ void writeControl(json::Writer& out, const EventControl& control) {
 
 void writeGeneral(Context& context, json::Writer& out, const EventHeader& header) {
   out.openObject("general");
-  out.setLineBreaks(false);
-  out.int32("json Line Number", header.line);
-  out.setLineBreaks(true);
+  out.sameLine([&] { out.int32("json Line Number", header.line); });
   out.enumeration("eventType", static_cast<int32_t>(header.type), names::kEventType);
   out.uint32("eventID", static_cast<uint32_t>(header.id));
   out.pair("xy", header.x, header.y);

@@ -20,8 +20,7 @@ void readItemList(const Context& context, json::Cursor& cursor, std::string_view
 void writeItemList(json::Writer& out, json::Key key, const ItemList& items) {
   out.openArray(key);
   for (const ItemEntry& entry : items) {
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     out.int32("key", entry.key);
     out.text("itemID", entry.itemId);
     out.int32("ready", entry.ready);

@@ -77,7 +77,7 @@ std::string shown(std::string_view text) {
 }  // namespace
 
 Document::Document(std::string bytes, Console& console, Limits limits)
-    : bytes_(std::move(bytes)), console_(console), lexer_(bytes_, console, limits) {
+    : bytes_(std::move(bytes)), console_(console), lexer_(bytes_.data(), bytes_.size(), console, limits) {
   // Every node but the root follows a comma or an opening bracket, or is the last of its list: the
   // count of these bytes bounds the node count closely, so the arena is allocated once.
   // The opening brackets bound the lists likewise.
@@ -107,7 +107,7 @@ Document::~Document() = default;
 
 Token Document::readToken() {
   const Token token = lexer_.next();
-  if (lexer_.stop() != kOk) setStatus(lexer_.stop());
+  if (token == Token::kNone) setStatus(lexer_.stop());  // the lexer gives nothing only where it stops
   return token;
 }
 

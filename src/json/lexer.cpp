@@ -11,10 +11,6 @@ namespace morv::json {
 
 namespace {
 
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 size_t findQuotedStop(const char* data, size_t i, size_t size) {
   while (i + 8 <= size) {
@@ -51,18 +47,18 @@ TextRef Lexer::textRef(uint64_t off, size_t len) const {
 
 // The character after a backslash, taken literally; false at the end of the input.
 bool Lexer::readProtected(char& c) {
-  if (pos_ >= bytes_.size()) {
+  if (pos_ >= size_) {
     stop_ = kEndOfInput;
     return false;
   }
-  c = bytes_[pos_++];
+  c = data_[pos_++];
   if (c == '\n') newLine();
   return true;
 }
 
 Token Lexer::readQuoted() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
+  const char* data = data_;
+  const size_t size = size_;
   size_t start = pos_;
   size_t i = findQuotedStop(data, start, size);
   if (i < size && data[i] == '"') {
@@ -72,7 +68,7 @@ Token Lexer::readQuoted() {
   }
   // Slow path: backslashes are dropped and protect the next character, a line end is an error. The
   // text is rewritten in place, behind the reading position.
-  char* write = bytes_.data() + i;
+  char* write = data_ + i;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
@@ -89,13 +85,13 @@ Token Lexer::readQuoted() {
     if (c == '\\' && !readProtected(c)) return Token::kNone;
     *write++ = c;
   }
-  text_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
+  text_ = textRef(start, static_cast<size_t>(write - (data_ + start)));
   return Token::kValue;
 }
 
 Token Lexer::readUnquoted() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
+  const char* data = data_;
+  const size_t size = size_;
   size_t start = pos_;
   size_t i = start;
   for (;;) {
@@ -119,7 +115,7 @@ Token Lexer::readUnquoted() {
     }
     return Token::kValue;
   }
-  char* write = bytes_.data() + i;
+  char* write = data_ + i;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
@@ -137,43 +133,8 @@ Token Lexer::readUnquoted() {
     if (c == '\\' && !readProtected(c)) return Token::kNone;
     *write++ = c;
   }
-  text_ = textRef(start, static_cast<size_t>(write - (bytes_.data() + start)));
+  text_ = textRef(start, static_cast<size_t>(write - (data_ + start)));
   return Token::kValue;
-}
-
-Token Lexer::next() {
-  const char* data = bytes_.data();
-  size_t size = bytes_.size();
-  for (;;) {
-    if (pos_ >= size) {
-      stop_ = kEndOfInput;
-      return token_ = Token::kNone;
-    }
-    char c = data[pos_];
-    if (!isSpace(c)) break;
-    ++pos_;
-    if (c == '\n') newLine();
-  }
-  char c = data[pos_++];
-  switch (c) {
-    case '{':
-      return token_ = Token::kOpenBrace;
-    case '}':
-      return token_ = Token::kCloseBrace;
-    case '[':
-      return token_ = Token::kOpenBracket;
-    case ']':
-      return token_ = Token::kCloseBracket;
-    case ':':
-      return token_ = Token::kColon;
-    case ',':
-      return token_ = Token::kComma;
-    case '"':
-      return token_ = readQuoted();
-    default:
-      --pos_;
-      return token_ = readUnquoted();
-  }
 }
 
 }  // namespace morv::json

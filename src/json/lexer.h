@@ -4,8 +4,8 @@
 // file's bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "core/console.h"
 
@@ -53,13 +53,44 @@ struct TextRef {
 
 class Lexer {
  public:
-  // Reads `bytes`, which it rewrites in place; every thousandth line is counted on the console.
-  Lexer(std::string& bytes, Console& console, Limits limits)
-      : bytes_(bytes), console_(console), limits_(limits) {}
+  // Reads the `size` bytes at `data`, which it rewrites in place; every thousandth line is counted
+  // on the console.
+  Lexer(char* data, size_t size, Console& console, Limits limits)
+      : data_(data), size_(size), console_(console), limits_(limits) {}
 
   // Reads the next token. At the end of the input, and at a line end inside a quoted text, it is
   // kNone and stop() tells which.
-  Token next();
+  Token next() {
+    for (;;) {
+      if (pos_ >= size_) {
+        stop_ = kEndOfInput;
+        return token_ = Token::kNone;
+      }
+      const char c = data_[pos_];
+      if (c != ' ' && c != '\t' && c != '\n') break;
+      ++pos_;
+      if (c == '\n') newLine();
+    }
+    switch (data_[pos_++]) {
+      case '{':
+        return token_ = Token::kOpenBrace;
+      case '}':
+        return token_ = Token::kCloseBrace;
+      case '[':
+        return token_ = Token::kOpenBracket;
+      case ']':
+        return token_ = Token::kCloseBracket;
+      case ':':
+        return token_ = Token::kColon;
+      case ',':
+        return token_ = Token::kComma;
+      case '"':
+        return token_ = readQuoted();
+      default:
+        --pos_;
+        return token_ = readUnquoted();
+    }
+  }
   // The last token read, and the text of the last value read.
   Token token() const { return token_; }
   TextRef text() const { return text_; }
@@ -75,7 +106,8 @@ class Lexer {
   void newLine();
   TextRef textRef(uint64_t off, size_t len) const;
 
-  std::string& bytes_;
+  char* data_;
+  size_t size_;
   Console& console_;
   Limits limits_;
   size_t pos_ = 0;

@@ -54,36 +54,45 @@ int32_t& Writer::count() {
   return counts_[level];
 }
 
-void Writer::key(Key name) {
-  if (!name.given()) return;
-  const std::string_view text = name.name();
-  if (text.empty()) abortConversion("Bad item name");
+void Writer::prefix(Key name) {
+  if (name.given() && name.name().empty()) abortConversion("Bad item name");
   int32_t& members = count();
   const bool comma = members > 0;
   ++members;
-  const size_t spaces = lineBreaks_ && depth_ > 0 ? static_cast<size_t>(depth_) * 3 : 0;
-  if (spaces + text.size() + 5 <= kKeyBuffer &&
+  // The document's top value starts it; a member outside any object (a piece written alone)
+  // starts a line as any other.
+  const bool newLine = lineBreaks_ && (depth_ > 0 || name.given());
+  const size_t spaces = newLine ? static_cast<size_t>(depth_) * 3 : 0;
+  const std::string_view text = name.name();
+  const size_t keyBytes = name.given() ? text.size() + 3 : 0;
+  if (spaces + keyBytes + 2 <= kKeyBuffer &&
       std::find_if(text.begin(), text.end(), needsEscape) == text.end()) {
-    // The usual key: separator, line end, indentation and the quoted name written at once.
+    // The usual prefix: separator, line end, indentation and the quoted name written at once.
     char buffer[kKeyBuffer];
     char* p = buffer;
     if (comma) *p++ = ',';
-    if (lineBreaks_) *p++ = '\n';
+    if (newLine) *p++ = '\n';
     std::memset(p, ' ', spaces);
     p += spaces;
-    *p++ = '"';
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
-    *p++ = '"';
-    *p++ = ':';
-    out_.write(std::string_view(buffer, static_cast<size_t>(p - buffer)));
+    if (name.given()) {
+      *p++ = '"';
+      std::memcpy(p, text.data(), text.size());
+      p += text.size();
+      *p++ = '"';
+      *p++ = ':';
+    }
+    if (p != buffer) out_.write(std::string_view(buffer, static_cast<size_t>(p - buffer)));
     return;
   }
   if (comma) out_.put(',');
-  if (lineBreaks_) out_.put('\n');
-  indent();
-  writeQuoted(text);
-  out_.put(':');
+  if (newLine) {
+    out_.put('\n');
+    indent();
+  }
+  if (name.given()) {
+    writeQuoted(text);
+    out_.put(':');
+  }
 }
 
 void Writer::rawMembers(std::string_view bytes, int32_t members) {
@@ -91,34 +100,26 @@ void Writer::rawMembers(std::string_view bytes, int32_t members) {
   count() += members;
 }
 
-void Writer::elementSeparator() {
-  int32_t& members = count();
-  if (members != 0) out_.put(',');
-  ++members;
-  if (lineBreaks_) {
-    out_.put('\n');
-    indent();
-  }
+std::string Writer::memberLineStart(int32_t deeper) const {
+  std::string start = ",";
+  if (lineBreaks_) start += "\n" + std::string(static_cast<size_t>(depth_ + deeper) * 3, ' ');
+  return start;
 }
 
-void Writer::openObject() {
+void Writer::openObject(Key name) {
+  // An object named by an empty text has no key: as an element, it is an object of the array.
+  prefix(name.given() && name.name().empty() ? Key::none() : name);
   out_.put('{');
   ++depth_;
   count() = 0;
 }
 
-void Writer::openObject(Key name) {
-  if (name.given() && !name.name().empty()) key(name);
-  openObject();
-}
-
 void Writer::openArray(Key name) {
-  key(name);
+  prefix(name);
   out_.put('[');
   ++depth_;
   count() = 0;
 }
-
 void Writer::close(char bracket) {
   if (depth_ <= 0) abortConversion("Import Internal Error");
   int32_t members = count();
@@ -138,7 +139,7 @@ void Writer::closeArray() {
 }
 
 void Writer::text(Key name, std::string_view value) {
-  key(name);
+  prefix(name);
   writeQuoted(value);
 }
 
@@ -159,7 +160,7 @@ void Writer::uint32(Key name, uint32_t value) {
   int64(name, value);
 }
 void Writer::int64(Key name, int64_t value) {
-  key(name);
+  prefix(name);
   char digits[24];
   auto result = std::to_chars(digits, digits + sizeof digits, value);
   quotedNumber(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
@@ -181,50 +182,29 @@ void Writer::dice(Key name, int32_t count, int32_t sides, int32_t bonus) {
 }
 
 void Writer::intList(Key name, std::span<const int32_t> values) {
-  key(name);
-  out_.put('[');
-  for (size_t i = 0; i < values.size(); ++i) {
-    char digits[16];
-    char* p = digits;
-    if (i > 0) *p++ = ',';
-    p = std::to_chars(p, digits + sizeof digits, values[i]).ptr;
-    out_.write(std::string_view(digits, static_cast<size_t>(p - digits)));
-  }
-  out_.put(']');
+  openArray(name);
+  onOneLine([&] {
+    for (int32_t value : values) {
+      prefix(Key::none());
+      char digits[16];
+      const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+      out_.write(std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    closeArray();
+  });
 }
 
 void Writer::bitSetOf(Key name, uint32_t bits, names::Table table) {
   openArray(name);
-  const bool lineBreaks = lineBreaks_;
-  lineBreaks_ = false;
-  for (size_t i = 0; i < table.size() && i < 32; ++i) {
-    if (bits & (uint32_t{1} << i)) {
-      elementSeparator();
-      writeEscaped(table[i]);
+  onOneLine([&] {
+    for (size_t i = 0; i < table.size() && i < 32; ++i) {
+      if (bits & (uint32_t{1} << i)) {
+        prefix(Key::none());
+        writeEscaped(table[i]);
+      }
     }
-  }
-  closeArray();
-  lineBreaks_ = lineBreaks;
-}
-
-void Writer::byteString(Key name, std::span<const uint8_t> bytes) {
-  static const char* const kHex = "0123456789abcdef";
-  openArray(name);
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t remaining = bytes.size() - pos;
-    size_t chunk = remaining >= 80 ? 40 : remaining > 40 ? remaining / 2 : remaining;
-    std::string digits;
-    digits.reserve(chunk * 2);
-    for (size_t i = 0; i < chunk; ++i) {
-      digits += kHex[bytes[pos + i] >> 4];
-      digits += kHex[bytes[pos + i] & 15];
-    }
-    elementSeparator();
-    writeQuoted(digits);
-    pos += chunk;
-  }
-  closeArray();
+    closeArray();
+  });
 }
 
 }  // namespace morv::json

@@ -3,13 +3,14 @@
 // each value that another follows, no blanks around the colon. Every scalar is written as a quoted
 // text. With line breaks off, members follow each other on one line.
 //
-// Commas, line ends and indentation are decided in one place (key and elementSeparator); no caller
-// writes them itself.
+// Commas, line ends and indentation are decided in one place (prefix(), before every value); no
+// caller writes them itself.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,27 +60,19 @@ class Writer {
  public:
   explicit Writer(OutputSink& out) : out_(out) {}
 
-  // Layout primitives.
-  void setLineBreaks(bool on) { lineBreaks_ = on; }
-  bool lineBreaks() const { return lineBreaks_; }
-  void writeEscaped(std::string_view text);
-  void writeQuoted(std::string_view text);
-  void indent();
-  void key(Key name);
-  void elementSeparator();
-  void openObject();
-  void openObject(Key name);
+  // Containers. An object without a key is the document's top object, or the next element of the
+  // array being written (openElement() says so at the call).
+  void openObject(Key name = Key::none());
+  void openElement() { openObject(Key::none()); }
   void openArray(Key name);
   void closeObject();
   void closeArray();
   int32_t depth() const { return depth_; }
-  // Members laid out by the caller, for output written in bulk: the bytes go out as they are and
-  // count as `members` members of the innermost container (for the separators and the closing line
-  // that follow).
-  void rawMembers(std::string_view bytes, int32_t members);
+  bool lineBreaks() const { return lineBreaks_; }
 
-  // Member writers; each starts with key(name).
+  // Member writers; with Key::none() each writes the next element of an array instead.
   void text(Key name, std::string_view value);
+  void element(std::string_view value) { text(Key::none(), value); }
   void textIfNotEmpty(Key name, std::string_view value);
   void int32(Key name, int32_t value);
   void uint8(Key name, uint8_t value);
@@ -96,45 +89,64 @@ class Writer {
     enumerationAt(name, static_cast<uint32_t>(index), table);
   }
   void dice(Key name, int32_t count, int32_t sides, int32_t bonus);
+  // Unquoted numbers as a bracketed list on one line.
   void intList(Key name, std::span<const int32_t> values);
   void pair(Key name, int32_t x, int32_t y) {
     const int32_t values[2] = {x, y};
     intList(name, values);
   }
-  // The names of the set bits, lowest first, as a bracketed list on one line; the line breaks are
-  // as they were before.
+  // The names of the set bits, lowest first, unquoted, as a bracketed list on one line.
   template <std::unsigned_integral Bits>
   void bitSet(Key name, Bits bits, names::Table table) {
     static_assert(sizeof(Bits) <= 4);
     bitSetOf(name, static_cast<uint32_t>(bits), table);
   }
-  void byteString(Key name, std::span<const uint8_t> bytes);
 
   // An object on one line: its key starts a line as any member's does, then `members` write the
-  // object's members with line breaks off, and after the closing brace the line breaks are as they
-  // were before.
+  // object's members on that line, and after the closing brace the line breaks are as they were.
   template <typename Members>
   void compactObject(Key name, Members&& members) {
     openObject(name);
-    compactBody(members);
+    onOneLine([&] {
+      members();
+      closeObject();
+    });
   }
   // The same as the next element of an array.
   template <typename Members>
   void compactElement(Members&& members) {
-    elementSeparator();
-    openObject();
-    compactBody(members);
+    compactObject(Key::none(), members);
+  }
+  // Members that stay on the line where they start: the first follows the opening brace or the
+  // member before it on its line, each further one follows it there.
+  template <typename Members>
+  void sameLine(Members&& members) {
+    onOneLine(members);
   }
 
+  // The one fast path: members of the innermost object laid out by the caller in bulk (the cells
+  // of a map grid). The bytes go out as they are and count as `members` members (for the
+  // separators and the closing line that follow). memberLineStart(n) gives the caller the bytes
+  // the writer puts before a member (not the first) that starts a line n levels below the current
+  // depth.
+  void rawMembers(std::string_view bytes, int32_t members);
+  std::string memberLineStart(int32_t deeper) const;
+
  private:
-  template <typename Members>
-  void compactBody(Members& members) {
+  template <typename Body>
+  void onOneLine(Body&& body) {
     const bool lineBreaks = lineBreaks_;
     lineBreaks_ = false;
-    members();
-    closeObject();
+    body();
     lineBreaks_ = lineBreaks;
   }
+  // What stands before every value: the comma when the container already holds one, the line end
+  // and indentation when line breaks are on (not before the document's top object), then the key
+  // unless it is Key::none(). No other routine places a separator.
+  void prefix(Key name);
+  void writeEscaped(std::string_view text);
+  void writeQuoted(std::string_view text);
+  void indent();
   void enumerationAt(Key name, uint32_t index, names::Table table);
   void bitSetOf(Key name, uint32_t bits, names::Table table);
   int32_t& count();

@@ -28,8 +28,7 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
       context.console.out(cat("Cannot determine Art Mapping for ", slot, "\n"));
     }
   }
-  out.elementSeparator();
-  out.openObject();
+  out.openElement();
   out.text("wallFile", wallFile);
   out.text("wallFileName", "");
   out.text("doorFile", doorFile);
@@ -56,8 +55,7 @@ void writeBackgroundSet(Context& context, const std::string& slot, json::Writer&
         context.console.out(cat("Cannot map background named '", slot, "' to a graphic file\n"));
     }
   }
-  out.elementSeparator();
-  out.openObject();
+  out.openElement();
   out.text("backgroundFile", file);
   out.text("backgroundFileAlt", "");
   out.text("soundFile", "");

@@ -65,8 +65,7 @@ void writeArray(const json::Cursor& config, std::string_view source, std::string
   elements.enterArray(source);
   out.openArray(key);
   elements.forEachElement([&](json::Cursor& element) {
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     writeElement(element);
     out.closeObject();
   });

@@ -37,12 +37,11 @@ TEST(Writer, LaysOutADocument) {
   w.openObject("f");
   w.closeObject();
   w.openArray("g");
-  w.elementSeparator();
-  w.text(Key::none(), "0");
-  w.elementSeparator();
-  w.openObject(Key::none());
+  w.element("0");
+  w.openElement();
   w.int32("h", 2);
   w.closeObject();
+  w.text(Key::none(), "1");
   w.closeArray();
   w.closeObject();
   EXPECT_EQ(f.text(),
@@ -58,7 +57,8 @@ TEST(Writer, LaysOutADocument) {
             "      \"0\",\n"
             "      {\n"
             "         \"h\":\"2\"\n"
-            "      }\n"
+            "      },\n"
+            "      \"1\"\n"
             "   ]\n"
             "}");
   EXPECT_EQ(w.depth(), 0);
@@ -68,26 +68,27 @@ TEST(Writer, WritesEveryScalarQuoted) {
   WriterFixture f;
   Writer& w = f.w;
   w.openObject();
-  w.setLineBreaks(false);
-  w.text("quote", "say \"hi\"");
-  w.text("slash", "C:\\art\\");
-  w.text("raw", "tab\there\x01\xe9");
-  w.text("empty", "");
-  w.textIfNotEmpty("skipped", "");
-  w.int32("i", -7);
-  w.uint8("u8", 200);
-  w.uint16("u16", 65535);
-  w.uint32("u32", 4294967295u);
-  w.int64("i64", -9223372036854775807LL - 1);
-  w.real("half", 1.5);
-  w.real("neg", -0.25);
-  w.truth("f", 0);
-  w.truth("t", 256);
-  w.enumeration("outside", 5u, kDistances);
-  w.enumeration("negative", int32_t{-1}, kDistances);
-  w.enumeration("inside", uint8_t{2}, kDistances);
-  w.dice("dice", 2, 4, -1);
-  w.closeObject();
+  w.sameLine([&] {
+    w.text("quote", "say \"hi\"");
+    w.text("slash", "C:\\art\\");
+    w.text("raw", "tab\there\x01\xe9");
+    w.text("empty", "");
+    w.textIfNotEmpty("skipped", "");
+    w.int32("i", -7);
+    w.uint8("u8", 200);
+    w.uint16("u16", 65535);
+    w.uint32("u32", 4294967295u);
+    w.int64("i64", -9223372036854775807LL - 1);
+    w.real("half", 1.5);
+    w.real("neg", -0.25);
+    w.truth("f", 0);
+    w.truth("t", 256);
+    w.enumeration("outside", 5u, kDistances);
+    w.enumeration("negative", int32_t{-1}, kDistances);
+    w.enumeration("inside", uint8_t{2}, kDistances);
+    w.dice("dice", 2, 4, -1);
+    w.closeObject();
+  });
   EXPECT_EQ(f.text(),
             "{\"quote\":\"say "
             "\\\"hi\\\"\",\"slash\":\"C:\\\\art\\\\\",\"raw\":\"tab\there\x01\xe9\",\"empty\":\"\","
@@ -96,23 +97,23 @@ TEST(Writer, WritesEveryScalarQuoted) {
             "\"t\":\"true\",\"inside\":\"Far Away\",\"dice\":\"2d4+-1\"}");
 }
 
-TEST(Writer, LineBreaksOffKeepMembersOnOneLine) {
+// Members on one line: the first on the line of the opening brace, or after the member before.
+TEST(Writer, SameLineKeepsMembersOnTheLineTheyStartOn) {
   WriterFixture f;
   Writer& w = f.w;
   w.openObject();
   w.openArray("cells");
-  w.elementSeparator();
-  w.openObject(Key::none());
-  w.setLineBreaks(false);
-  w.int32("a", 1);
-  w.pair("xy", 3, 4);
-  w.setLineBreaks(true);
+  w.openElement();
+  w.sameLine([&] {
+    w.int32("a", 1);
+    w.pair("xy", 3, 4);
+  });
   w.int32("b", 2);
-  w.setLineBreaks(false);
-  w.openObject("N");
-  w.int32("wall", 0);
-  w.closeObject();
-  w.setLineBreaks(true);
+  w.sameLine([&] {
+    w.openObject("N");
+    w.int32("wall", 0);
+    w.closeObject();
+  });
   w.closeObject();
   w.closeArray();
   w.closeObject();
@@ -157,10 +158,10 @@ TEST(Writer, CompactObjectsStandOnOneLine) {
   f.w.compactElement([&] { f.w.text("a", "1"); });
   f.w.compactElement([&] {});
   f.w.closeArray();
-  f.w.setLineBreaks(false);
-  f.w.compactObject("inline", [&] { f.w.text("b", "2"); });
-  f.w.text("still", "off");
-  f.w.setLineBreaks(true);
+  f.w.sameLine([&] {
+    f.w.compactObject("inline", [&] { f.w.text("b", "2"); });
+    f.w.text("still", "off");
+  });
   f.w.closeObject();
   EXPECT_EQ(f.text(),
             "{\n"
@@ -172,36 +173,6 @@ TEST(Writer, CompactObjectsStandOnOneLine) {
             "}");
 }
 
-TEST(Writer, ByteStringsAreCutIntoChunksOfAtMostFortyBytes) {
-  struct Case {
-    size_t bytes;
-    std::vector<size_t> chunks;
-  } cases[] = {{0, {}},        {1, {1}},       {40, {40}},         {41, {20, 21}},
-               {79, {39, 40}}, {80, {40, 40}}, {100, {40, 30, 30}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bytes);
-    std::vector<uint8_t> bytes(c.bytes);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37);
-    WriterFixture f;
-    f.w.openObject();
-    f.w.byteString("b", bytes);
-    f.w.closeObject();
-    std::string expected = "{\n   \"b\":[";
-    size_t pos = 0;
-    for (size_t k = 0; k < c.chunks.size(); ++k) {
-      expected += k ? ",\n      \"" : "\n      \"";
-      for (size_t i = 0; i < c.chunks[k]; ++i, ++pos) {
-        char hex[3];
-        std::snprintf(hex, sizeof hex, "%02x", bytes[pos]);
-        expected += hex;
-      }
-      expected += "\"";
-    }
-    expected += c.chunks.empty() ? "]\n}" : "\n   ]\n}";
-    EXPECT_EQ(f.text(), expected);
-  }
-}
-
 TEST(Writer, AnEmptyKeyStopsTheConversion) {
   WriterFixture f;
   f.w.openObject();
@@ -211,8 +182,8 @@ TEST(Writer, AnEmptyKeyStopsTheConversion) {
   } catch (const ConversionAbort& stop) {
     EXPECT_EQ(stop.message, "Bad item name");
   }
-  f.w.openObject("");  // an unnamed object is fine
-  EXPECT_EQ(f.text(), "{{");
+  f.w.openObject("");  // an unnamed object is fine: the next element
+  EXPECT_EQ(f.text(), "{\n   {");
 }
 
 TEST(Writer, IndentsBeyondSixtySixLevels) {

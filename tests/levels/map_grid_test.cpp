@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/abort.h"
 #include "level_fixture.h"
@@ -284,6 +286,70 @@ TEST_F(MapGridTest, ClearsTheCellsOfThePreviousLevel) {
       "{\"config\":{\"map_width\":2,\"map_height\":2,\"is_overland\":0,\"art_slots\":{}},\"map_grid\":[]}");
   for (int x = 0; x < kMapSide; ++x) {
     for (int y = 0; y < kMapSide; ++y) ASSERT_EQ(context.level.cell(x, y), MapCell{}) << x << "," << y;
+  }
+}
+
+// A cell through the writer's own forms, member by member: what the bulk-written grid must equal.
+void writeCellByWriter(json::Writer& out, const MapCell& cell) {
+  out.openElement();
+  out.sameLine([&] {
+    out.int32("comment MORV json line number = ", cell.line);
+    out.pair("xy", cell.x, cell.y);
+    if (!cell.overland.empty()) out.text("backdrop", cell.overland);
+  });
+  out.int32("zone", cell.zone);
+  out.sameLine([&] {
+    out.truth("eventExists", cell.eventId != 0);
+    if (cell.eventId != 0) out.int32("comment EventID = ", cell.eventId);
+  });
+  const int32_t walls[4] = {cell.northWall, cell.eastWall, cell.southWall, cell.westWall};
+  const std::string* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
+  constexpr std::array<std::string_view, 4> kNames = {"N", "E", "S", "W"};
+  for (size_t i = 0; i < 4; ++i) {
+    out.compactObject(kNames[i], [&] {
+      out.int32("wall", walls[i]);
+      out.text("block", *blocks[i]);
+      out.text("background", cell.overland);
+    });
+  }
+  out.closeObject();
+}
+
+// The grid is written in bulk for speed; its bytes are those of the writer's own forms for the
+// same cells, at any depth: line numbers, negative and large numbers, cells with and without an
+// event, the overland mark, and texts the writer escapes.
+TEST(MapGridBulk, WritesTheBytesOfTheWritersOwnForms) {
+  LevelState level;
+  level.width = 3;
+  level.height = 2;
+  level.cell(0, 0) = MapCell{0, 0, 5, 0, "", 1, 2, "Open", 0, "Blocked", 16, "Locked, Key 8", 1, "????"};
+  level.cell(1, 0) =
+      MapCell{1, 0, 2147483647, -2147483647 - 1, "1", -3, 1, "a\"quote", 2, "back\\slash", 3, "", 4, "\"\\"};
+  level.cell(2, 1) = MapCell{-1, 99, -7, 12, "1", 0, 0, "", 0, "", 0, "", 0, ""};
+  for (int depth = 0; depth < 3; ++depth) {
+    SCOPED_TRACE(depth);
+    auto grid = [&](bool bulk) {
+      OutputSink sink;
+      json::Writer out(sink);
+      out.openObject();
+      for (int i = 0; i < depth; ++i) out.openObject("deeper");
+      if (bulk) {
+        writeMapGrid(level, out);
+      } else {
+        out.openArray("map_grid");
+        for (int32_t y = 0; y < level.height; ++y) {
+          for (int32_t x = 0; x < level.width; ++x) writeCellByWriter(out, level.cell(x, y));
+        }
+        out.closeArray();
+      }
+      out.text("after", "x");
+      for (int i = 0; i < depth; ++i) out.closeObject();
+      out.closeObject();
+      return sink.contents();
+    };
+    const std::string expected = grid(false);
+    EXPECT_EQ(grid(true), expected);
+    EXPECT_NE(expected.find("\"block\":\"a\\\"quote\""), std::string::npos);  // the escaping was exercised
   }
 }
 

@@ -153,7 +153,6 @@ void CombatEvent::writeParticular(Context& /*context*/, json::Writer& out) const
   out.openArray("monsters");
   for (const MonsterEntry& monster : monsters) {
     if (monster.name == kNoMonster) continue;
-    out.elementSeparator();
     writeMonsterEntry(out, json::Key::none(), monster);
   }
   out.closeArray();
@@ -213,8 +212,7 @@ void EncounterEvent::writeParticular(Context& /*context*/, json::Writer& out) co
   out.openArray("encounterButtons");
   for (const EncounterButton& button : buttons) {
     if (button.present == 0) continue;
-    out.elementSeparator();
-    out.openObject();
+    out.openElement();
     out.text("label", button.label);
     out.truth("present", button.present);
     out.truth("allowedUpClose", button.allowedUpClose);

@@ -38,8 +38,7 @@ struct MonsterEntry {
 // cursor quiet first.
 void readMonsterEntry(const Context& context, json::Cursor& cursor, MonsterEntry& monster);
 
-// Writes the monster as an object under `key` (Key::none() for an element of an array, after the
-// element separator).
+// Writes the monster as an object under `key` (Key::none() for an element of an array).
 void writeMonsterEntry(json::Writer& out, json::Key key, const MonsterEntry& monster);
 
 struct CombatSounds {

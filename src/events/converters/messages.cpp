@@ -79,8 +79,7 @@ void SoundsEvent::read(Context& /*context*/, json::Cursor& details) {
 void SoundsEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
   out.openArray("sounds");
   for (const std::string& sound : sounds) {
-    out.elementSeparator();
-    out.text(json::Key::none(), sound);
+    out.element(sound);
   }
   out.closeArray();
 }
