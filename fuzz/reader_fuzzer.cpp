@@ -28,13 +28,13 @@ void readValue(Cursor& cursor, std::string_view name) {
   cursor.yesNo(name);
   cursor.integer(name);
   int64_t wide = 0;
-  cursor.int64Into(name, wide);
+  cursor.int64IfPresent(name, wide);
   cursor.floating(name);
   cursor.truth(name);
   cursor.lenientFlag(name);
   cursor.strictFlag(name);
   int32_t choice = 0;
-  cursor.enumeration(name, kNames, choice);
+  cursor.enumerationOrZero(name, kNames, choice);
   Cursor::digitWalk(cursor.text(name));
 }
 

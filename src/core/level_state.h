@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/wrap.h"
+
 namespace morv {
 
 struct EntryPoint {
@@ -90,6 +92,14 @@ struct LevelState {
   // Where each event id of the current level sits on its map, filled once per level before its
   // events are converted, so placing an event never scans the map.
   EventPlaces eventPlaces;
+
+  // Takes the level's next free event id for an event a converter creates, and raises it (wrapping
+  // at 32 bits).
+  int32_t takeEventId() {
+    const int32_t id = nextEventId;
+    nextEventId = addWrapped(id, 1);
+    return id;
+  }
 
   // Grid positions (x * 100 + y) that the map reading changed since the grid was last cleared, so
   // that clearing it for the next level costs what the previous level's map cost, not the whole grid.

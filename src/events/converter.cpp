@@ -1,6 +1,6 @@
 #include "events/converter.h"
 
-#include "core/text.h"
+#include <charconv>
 
 namespace morv::events {
 
@@ -9,11 +9,13 @@ void startNextEvent(json::Writer& out) {
   out.openElement();
 }
 
-std::string numberedKey(std::string_view prefix, int64_t n, std::string_view suffix, size_t width) {
-  const std::string digits = num(n);
+std::string numberedKey(std::string_view prefix, size_t n, std::string_view suffix, size_t width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const size_t count = static_cast<size_t>(end - digits);
   std::string key(prefix);
-  if (digits.size() < width) key.append(width - digits.size(), '0');
-  key += digits;
+  if (count < width) key.append(width - count, '0');
+  key.append(digits, count);
   key.append(suffix);
   return key;
 }

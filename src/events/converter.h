@@ -5,21 +5,29 @@
 //   struct ChainEvent {
 //     EventHeader header;
 //     uint32_t chain = 0;
-//     void read(Context& context, json::Cursor& details);
-//     void writeParticular(Context& context, json::Writer& out) const;
+//     void read(json::Cursor& details);
+//     void writeParticular(json::Writer& out) const;
 //   };
+//
+// A read that needs the run (the level's number, the item catalog) takes the context first:
+// read(Context& context, json::Cursor& details). A record that writes events of its own before
+// itself (the buildings of a small town) has a hook for them, called between its read and its
+// write:
+//
+//     void writeEventsBefore(Context& context, json::Writer& out);
+//
+// which writes each into the event object that is open and then opens the next (startNextEvent).
 //
 // convert<ChainEvent> is then the converter of a dispatch row: the life cycle of a record is
 // written once, here.
 #pragma once
 
 #include <concepts>
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "core/context.h"
-#include "events/dispatch_table.h"
 #include "events/event_header.h"
 #include "events/names.h"
 #include "json/cursor.h"
@@ -28,12 +36,13 @@
 namespace morv::events {
 
 template <typename Record>
-concept EventRecord = requires(Record& record, const Record& written, Context& context, json::Cursor& details,
-                               json::Writer& out) {
+concept EventRecord = requires(Record& record, const Record& written, json::Writer& out) {
   { record.header } -> std::convertible_to<EventHeader&>;
-  record.read(context, details);
-  written.writeParticular(context, out);
-};
+  written.writeParticular(out);
+}
+&&(
+    requires(Record& record, json::Cursor& details) { record.read(details); } ||
+    requires(Record & record, Context& context, json::Cursor& details) { record.read(context, details); });
 
 // Writes the event into the object the caller opened: "general" from the header, then
 // "particular". Also for records that were never read (the buildings of a small town).
@@ -41,19 +50,24 @@ template <EventRecord Record>
 void writeEvent(Context& context, json::Writer& out, const Record& record) {
   writeGeneral(context, out, record.header);
   out.openObject("particular");
-  record.writeParticular(context, out);
+  record.writeParticular(out);
   out.closeObject();
 }
 
 // The converter of a dispatch row: a record with its defaults, its header read through the event
-// cursor with the row's event type, its own members read through the details cursor, the event
-// written, the record dropped.
+// cursor with the row's event type, its own members read through the details cursor, the events it
+// writes before itself, the event written, the record dropped.
 template <EventRecord Record>
 void convert(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
              EventType type) {
   Record record;
   readEventHeader(context, event, type, record.header);
-  record.read(context, details);
+  if constexpr (requires { record.read(details); }) {
+    record.read(details);
+  } else {
+    record.read(context, details);
+  }
+  if constexpr (requires { record.writeEventsBefore(context, out); }) record.writeEventsBefore(context, out);
   writeEvent(context, out, record);
 }
 
@@ -64,6 +78,6 @@ void startNextEvent(json::Writer& out);
 
 // The key of the n-th of a run of numbered keys: `prefix`, n in decimal with zeros before it up to
 // `width` digits, `suffix` ("button_" 3 "_label", "sound_" 7 "" with width 2 is "sound_07").
-std::string numberedKey(std::string_view prefix, int64_t n, std::string_view suffix = {}, size_t width = 0);
+std::string numberedKey(std::string_view prefix, size_t n, std::string_view suffix = {}, size_t width = 0);
 
 }  // namespace morv::events

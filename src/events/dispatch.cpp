@@ -55,12 +55,6 @@ int32_t computeNextEventId(const json::Cursor& level) {
   return next;
 }
 
-int32_t takeEventId(LevelState& level) {
-  int32_t id = level.nextEventId;
-  level.nextEventId = following(id);
-  return id;
-}
-
 void writeEvents(Context& context, const json::Cursor& level, json::Writer& out) {
   writeEvents(context, level, out, dispatchTable());
 }

@@ -21,7 +21,4 @@ void writeEvents(Context& context, const json::Cursor& level, json::Writer& out,
 // One more than the largest "id" among the level's source events, and at least 1.
 int32_t computeNextEventId(const json::Cursor& level);
 
-// Takes the level's next free event id for an event a converter creates, and raises it.
-int32_t takeEventId(LevelState& level);
-
 }  // namespace morv::events

@@ -49,7 +49,7 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Remove NPC", EventType::kRemoveNpc, convert<RemoveNpcEvent>},
     {"Rest", EventType::kNoEvent, convertRest},
     {"Shop", EventType::kShop, convert<ShopEvent>},
-    {"Small Town", EventType::kSmallTown, convertSmallTown},
+    {"Small Town", EventType::kSmallTown, convert<SmallTownEvent>},
     {"Sounds", EventType::kSounds, convert<SoundsEvent>},
     {"Special Items", EventType::kSpecialItem, convert<SpecialItemEvent>},
     {"Stairs", EventType::kTransferModule, convert<StairsEvent>},

@@ -70,10 +70,10 @@ void readTrigger(json::Cursor& event, EventControl& control) {
   switch (trigger) {
     case kTriggerHasItem:
     case kTriggerNotHaveItem:
-      event.textInto("trigger_Data", control.item);
+      event.textOrEmpty("trigger_Data", control.item);
       break;
     case kTriggerRandomChance:
-      event.integerInto("trigger_Data", control.chance);
+      event.integerIfPresent("trigger_Data", control.chance);
       break;
     case kTriggerFacingOnArrival:  // lower-case d, unlike the other triggers
       control.facing =
@@ -82,13 +82,13 @@ void readTrigger(json::Cursor& event, EventControl& control) {
     case kTriggerQuestComplete:
     case kTriggerQuestFailed:
     case kTriggerQuestInProgress:
-      event.integerInto("trigger_Data", control.quest);
+      event.integerIfPresent("trigger_Data", control.quest);
       break;
     case kTriggerClassInParty:
-      event.textInto("trigger_Data", control.characterClass);
+      event.textOrEmpty("trigger_Data", control.characterClass);
       break;
     case kTriggerRaceInParty:
-      event.textInto("trigger_Data", control.race);
+      event.textOrEmpty("trigger_Data", control.race);
       break;
     default:
       break;
@@ -105,9 +105,9 @@ void readEventControl(json::Cursor& event, EventControl& control) {
   control.spellLevel = event.integer("spellLevel");
   control.scriptByteCoded = event.lenientFlag("zelkBinary");
   if (control.scriptByteCoded == 1) abortNotImplemented(kZelkBinaryNotImplemented);
-  event.textInto("zelkData", control.script);
-  event.integerInto("specialItem", control.specialItem);
-  event.integerInto("specialKey", control.specialKey);
+  event.textOrEmpty("zelkData", control.script);
+  event.integerIfPresent("specialItem", control.specialItem);
+  event.integerIfPresent("specialKey", control.specialKey);
 }
 
 void readEventHeader(Context& context, json::Cursor& event, EventType type, EventHeader& header) {
@@ -121,9 +121,9 @@ void readEventHeader(Context& context, json::Cursor& event, EventType type, Even
   readEventControl(event, header.control);
   readPictureByName(event, "picture", header.picture1);
   readPicture(event, "picture2", header.picture2);
-  event.textInto("text", header.text);
-  event.textInto("text2", header.text2);
-  event.textInto("text3", header.text3);
+  event.textOrEmpty("text", header.text);
+  event.textOrEmpty("text2", header.text2);
+  event.textOrEmpty("text3", header.text3);
   // The source has one chained event; the chain trigger decides which of the two links it is.
   header.chainHappen = event.integer("chained_event_id");
   header.chainNotHappen = header.chainHappen;
@@ -132,17 +132,15 @@ void readEventHeader(Context& context, json::Cursor& event, EventType type, Even
   } else {
     header.chainNotHappen = 0;
   }
-  event.int64Into("timer", header.timer);
+  event.int64IfPresent("timer", header.timer);
 }
 
 void writeControl(json::Writer& out, const EventControl& control) {
   const int32_t trigger = control.eventTrigger;
   out.openObject("control");
   if (control.onceOnly != 0) out.int32("onceOnly", control.onceOnly);
-  if (control.chainTrigger != 0) {
-    out.enumeration("chainTrigger", static_cast<uint32_t>(control.chainTrigger), names::kChainTrigger);
-  }
-  if (trigger != 0) out.enumeration("eventTrigger", static_cast<uint32_t>(trigger), names::kEventTrigger);
+  if (control.chainTrigger != 0) out.enumeration("chainTrigger", control.chainTrigger, names::kChainTrigger);
+  if (trigger != 0) out.enumeration("eventTrigger", trigger, names::kEventTrigger);
   if ((trigger == kTriggerRaceInParty || trigger == kTriggerRaceNotInParty) && !control.race.empty()) {
     out.text("race", control.race);
   }
@@ -151,15 +149,15 @@ void writeControl(json::Writer& out, const EventControl& control) {
   out.textIfNotEmpty("item", control.item);
   out.textIfNotEmpty("character", control.character);
   out.textIfNotEmpty("spell", control.spell);
-  if (control.spellClass != 0) out.uint32("spellClass", static_cast<uint32_t>(control.spellClass));
-  if (control.spellLevel != 0) out.uint32("spellLevel", static_cast<uint32_t>(control.spellLevel));
+  if (control.spellClass != 0) out.uint32("spellClass", control.spellClass);
+  if (control.spellLevel != 0) out.uint32("spellLevel", control.spellLevel);
   out.textIfNotEmpty("zelkData", control.script);
   if (trigger == kTriggerGenderInParty || trigger == kTriggerGenderNotInParty) {
-    out.enumeration("gender", static_cast<uint32_t>(control.gender), names::kGender);
+    out.enumeration("gender", control.gender, names::kGender);
   }
   if (control.quest >= 0) out.int32("quest", control.quest);
   if (control.chance != 100) out.int32("chance", control.chance);
-  out.enumeration("facing", static_cast<uint32_t>(control.facing), names::kFacingSide);
+  out.enumeration("facing", control.facing, names::kFacingSide);
   if (control.specialItem >= 0) out.int32("specialItem", control.specialItem);
   if (control.specialKey >= 0) out.int32("specialKey", control.specialKey);
   if (trigger == kTriggerPartyAtXY) out.pair("partyXY", control.partyX, control.partyY);
@@ -169,8 +167,8 @@ void writeControl(json::Writer& out, const EventControl& control) {
 void writeGeneral(Context& context, json::Writer& out, const EventHeader& header) {
   out.openObject("general");
   out.sameLine([&] { out.int32("json Line Number", header.line); });
-  out.enumeration("eventType", static_cast<int32_t>(header.type), names::kEventType);
-  out.uint32("eventID", static_cast<uint32_t>(header.id));
+  out.enumeration("eventType", header.type, names::kEventType);
+  out.uint32("eventID", header.id);  // the unsigned value of its 32 bits, as the engine reads ids
   out.pair("xy", header.x, header.y);
   writeControl(out, header.control);
   writePicture(context, out, "picture1", header.picture1);
@@ -178,10 +176,8 @@ void writeGeneral(Context& context, json::Writer& out, const EventHeader& header
   out.textIfNotEmpty("text", header.text);
   out.textIfNotEmpty("text2", header.text2);
   out.textIfNotEmpty("text3", header.text3);
-  if (header.chainHappen != 0) out.uint32("chainEventHappen", static_cast<uint32_t>(header.chainHappen));
-  if (header.chainNotHappen != 0) {
-    out.uint32("chainEventNotHappen", static_cast<uint32_t>(header.chainNotHappen));
-  }
+  if (header.chainHappen != 0) out.uint32("chainEventHappen", header.chainHappen);
+  if (header.chainNotHappen != 0) out.uint32("chainEventNotHappen", header.chainNotHappen);
   if (header.timer != 0) out.int64("timer", header.timer);
   out.closeObject();
 }

@@ -58,8 +58,8 @@ struct EventControl {
   int32_t partyX = -1;
   int32_t partyY = -1;
   std::string spell;
-  int32_t spellClass = 0;
-  int32_t spellLevel = 0;
+  uint32_t spellClass = 0;
+  uint32_t spellLevel = 0;
   std::string script;
   int32_t scriptByteCoded = 0;
 };
@@ -76,8 +76,8 @@ struct EventHeader {
   std::string text;
   std::string text2;
   std::string text3;
-  int32_t chainHappen = 0;
-  int32_t chainNotHappen = 0;
+  uint32_t chainHappen = 0;  // event ids
+  uint32_t chainNotHappen = 0;
   int64_t timer = 0;
 };
 

@@ -6,24 +6,24 @@ namespace morv::events {
 
 void readPictureByName(json::Cursor& cursor, std::string_view name, PictureData& picture) {
   cursor.setQuiet();
-  cursor.textInto(name, picture.fileName);
+  cursor.textOrEmpty(name, picture.fileName);
   picture.kinds = picture.fileName.empty() ? 0 : kSmallPicKinds;
 }
 
 void readPicture(json::Cursor& cursor, std::string_view name, PictureData& picture) {
   if (!cursor.enterObject(name)) return;
   picture.kinds = cursor.bitSet("picType", names::kPicType);
-  cursor.textInto("filename", picture.fileName);
-  cursor.integerInto("timeDelay", picture.timeDelay);
-  cursor.integerInto("numFrame", picture.frameCount);
-  cursor.integerInto("width", picture.width);
-  cursor.integerInto("height", picture.height);
-  cursor.integerInto("flags", picture.flags);
-  cursor.integerInto("maxLoops", picture.loopLimit);
-  cursor.integerInto("style", picture.style);
+  cursor.textOrEmpty("filename", picture.fileName);
+  cursor.integerIfPresent("timeDelay", picture.timeDelay);
+  cursor.integerIfPresent("numFrame", picture.frameCount);
+  cursor.integerIfPresent("width", picture.width);
+  cursor.integerIfPresent("height", picture.height);
+  cursor.integerIfPresent("flags", picture.flags);
+  cursor.integerIfPresent("maxLoops", picture.loopLimit);
+  cursor.integerIfPresent("style", picture.style);
   picture.allowCentering = cursor.lenientFlag("allowCentering");
   picture.useAlpha = cursor.lenientFlag("useAlpha");
-  cursor.integerInto("alpha", picture.alpha);
+  cursor.integerIfPresent("alpha", picture.alpha);
   cursor.leave();
 }
 

@@ -11,13 +11,13 @@ void readTransfer(Context& context, json::Cursor& cursor, TransferLocation& loca
   cursor.setQuiet();
   // "dest_entry" wins over "dest_entry_point" when both are given.
   location.entryPoint = -1;
-  cursor.integerInto("dest_entry_point", location.entryPoint);
-  cursor.integerInto("dest_entry", location.entryPoint);
+  cursor.integerIfPresent("dest_entry_point", location.entryPoint);
+  cursor.integerIfPresent("dest_entry", location.entryPoint);
   const int32_t level = addWrapped(cursor.integer("dest_level"), -1);
   location.level = level < 0 ? context.level.currentLevelIndex : level;
-  cursor.integerInto("dest_x", location.x);
-  cursor.integerInto("dest_y", location.y);
-  cursor.enumeration("dest_facing", names::kCompass, location.facing);
+  cursor.integerIfPresent("dest_x", location.x);
+  cursor.integerIfPresent("dest_y", location.y);
+  cursor.enumerationOrZero("dest_facing", names::kCompass, location.facing);
 }
 
 void writeTransfer(json::Writer& out, json::Key key, const TransferLocation& location) {

@@ -189,7 +189,7 @@ std::string_view Cursor::text(std::string_view name) {
   return member == kNoNode ? std::string_view() : document_->value(member);
 }
 
-bool Cursor::textInto(std::string_view name, std::string& out) {
+bool Cursor::textOrEmpty(std::string_view name, std::string& out) {
   NodeId member = findMember(name);
   if (member == kNoNode) {
     out.clear();
@@ -216,7 +216,7 @@ int32_t Cursor::integer(std::string_view name) {
   return member == kNoNode ? 0 : leadingInt32(document_->value(member));
 }
 
-bool Cursor::int64Into(std::string_view name, int64_t& out) {
+bool Cursor::int64IfPresent(std::string_view name, int64_t& out) {
   NodeId member = findMember(name);
   if (member == kNoNode) return false;
   out = leadingInt64(document_->value(member));
@@ -251,7 +251,7 @@ uint8_t Cursor::strictFlag(std::string_view name) {
   return value == "true" || value == "1" ? 1 : 0;
 }
 
-bool Cursor::enumeration(std::string_view name, names::Table table, int32_t& out) {
+bool Cursor::enumerationOrZero(std::string_view name, names::Table table, int32_t& out) {
   out = 0;
   NodeId member = findMember(name);
   if (member == kNoNode) return false;
@@ -265,9 +265,9 @@ bool Cursor::enumeration(std::string_view name, names::Table table, int32_t& out
   return false;
 }
 
-bool Cursor::enumeration(std::string_view name, names::Table table, uint8_t& out) {
+bool Cursor::enumerationOrZero(std::string_view name, names::Table table, uint8_t& out) {
   int32_t index = 0;
-  bool found = enumeration(name, table, index);
+  bool found = enumerationOrZero(name, table, index);
   out = static_cast<uint8_t>(index);
   return found;
 }

@@ -85,28 +85,32 @@ class Cursor {
   const Document& document() const { return *document_; }
   int32_t status() const { return status_; }
 
-  // Getters. Each looks the member up with findMember.
+  // Getters. Each looks the member up with findMember. Those that return a value give the empty
+  // text, 0 or false for an absent member. Those that fill a field say by their name what they do
+  // with it when the member is absent: ...OrEmpty empties it, ...OrZero sets it to 0 (also for a
+  // text no table entry has), ...IfPresent leaves it as it was; each gives whether the member was
+  // there (and, for enumerationOrZero, its text in the table).
   std::string_view text(std::string_view name);
-  bool textInto(std::string_view name, std::string& out);
+  bool textOrEmpty(std::string_view name, std::string& out);
   bool textIfPresent(std::string_view name, std::string& out);
   std::string_view yesNo(std::string_view name);
   int32_t integer(std::string_view name);
-  // The leading integer in the variable's width (a 16- or 8-bit variable keeps the low bits).
+  // The leading integer in the field's width (a 16- or 8-bit field keeps the low bits).
   template <typename Int>
-  bool integerInto(std::string_view name, Int& out) {
+  bool integerIfPresent(std::string_view name, Int& out) {
     static_assert(std::is_integral_v<Int> && sizeof(Int) <= 4);
     NodeId member = findMember(name);
     if (member == kNoNode) return false;
     out = static_cast<Int>(leadingInt32(document_->value(member)));
     return true;
   }
-  bool int64Into(std::string_view name, int64_t& out);
+  bool int64IfPresent(std::string_view name, int64_t& out);
   double floating(std::string_view name);
   bool truth(std::string_view name);
   int32_t lenientFlag(std::string_view name);
   uint8_t strictFlag(std::string_view name);
-  bool enumeration(std::string_view name, names::Table table, int32_t& out);
-  bool enumeration(std::string_view name, names::Table table, uint8_t& out);
+  bool enumerationOrZero(std::string_view name, names::Table table, int32_t& out);
+  bool enumerationOrZero(std::string_view name, names::Table table, uint8_t& out);
   // The text member `name` (an absent one reads as the empty text) matched against `words`: the
   // value of the first word it matches, else `fallback`. A text that matches no word, the empty text
   // of an absent member included, is reported with `unknown` when that is not empty.

@@ -31,6 +31,15 @@ enum class Match : uint8_t {
   kPrefix,  // the text begins with the word
 };
 
+// The index of the entry `name` of `table`, for code that names an entry rather than restating its
+// number; a name the table lacks fails to compile.
+consteval int32_t indexOf(Table table, std::string_view name) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == name) return static_cast<int32_t>(i);
+  }
+  throw "no entry of that name";
+}
+
 // The first word of the table that `text` matches, or null.
 constexpr const Word* matchWord(std::string_view text, Words words, Match match = Match::kWhole) {
   for (const Word& word : words) {

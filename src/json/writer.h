@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/output.h"
@@ -82,8 +83,10 @@ class Writer {
   void real(Key name, double value);
   void truth(Key name, int64_t value);
   // The table entry at `index`; leaves the member out entirely when the index, taken as unsigned,
-  // is not inside the table. Takes the index in whatever integer type the record holds it.
-  template <std::integral Index>
+  // is not inside the table. Takes the index in whatever integer or enumeration type the record
+  // holds it.
+  template <typename Index>
+  requires std::integral<Index> || std::is_enum_v<Index>
   void enumeration(Key name, Index index, names::Table table) {
     static_assert(sizeof(Index) <= 4);
     enumerationAt(name, static_cast<uint32_t>(index), table);

@@ -85,7 +85,7 @@ void readCell(Context& context, json::Cursor& cell) {
   MapCell& target = level.fillCell(x, y);
   target.x = x;
   target.y = y;
-  cell.integerInto("event_id", target.eventId);
+  cell.integerIfPresent("event_id", target.eventId);
   target.zone = cell.integer("zone");
   target.line = cell.elementLine();
   for (const Side& side : kSides) {
@@ -191,8 +191,8 @@ void readMapGrid(Context& context, const json::Cursor& level, json::Cursor& conf
   json::Cursor artSlots = level.copy();
   artSlots.enterObject("config");
   artSlots.enterObject("art_slots");
-  artSlots.textInto("treasure", state.treasureArt);
-  artSlots.textInto("camp", state.campArt);
+  artSlots.textOrEmpty("treasure", state.treasureArt);
+  artSlots.textOrEmpty("camp", state.campArt);
   artSlots.setQuiet();
   const int32_t overland = config.integer("is_overland");
   readSlotNames(state, artSlots, overland);

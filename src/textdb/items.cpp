@@ -125,13 +125,13 @@ ItemRecord readItem(json::Cursor& item) {
   record.rateOfFire = item.floating("rate");
   record.specialAbility = item.text("special_ability");
 
-  item.integerInto("vs_large_numSides", record.large.sides);
-  item.integerInto("vs_large_numDice", record.large.dice);
-  item.integerInto("vs_large_bonus", record.large.bonus);
-  item.integerInto("vs_small_numSides", record.small.sides);
-  item.integerInto("vs_small_numDice", record.small.dice);
-  item.integerInto("vs_small_bonus", record.small.bonus);
-  item.integerInto("encumbrance_coins", record.encumbrance);
+  item.integerIfPresent("vs_large_numSides", record.large.sides);
+  item.integerIfPresent("vs_large_numDice", record.large.dice);
+  item.integerIfPresent("vs_large_bonus", record.large.bonus);
+  item.integerIfPresent("vs_small_numSides", record.small.sides);
+  item.integerIfPresent("vs_small_numDice", record.small.dice);
+  item.integerIfPresent("vs_small_bonus", record.small.bonus);
+  item.integerIfPresent("encumbrance_coins", record.encumbrance);
 
   const std::string_view readySlot = item.text("ready_slot");
   if (const names::Word* slot = names::matchWord(readySlot, kReadySlots)) {

@@ -61,7 +61,7 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
   const std::string prefix = cat("attack_", num(n), "_");
   for (int m = 0; m < kAttackMemberCount; ++m) {
     monster.setQuiet();
-    if (!monster.integerInto(MemberName(prefix, kAttackSuffix[m]).view(), value[m])) return;
+    if (!monster.integerIfPresent(MemberName(prefix, kAttackSuffix[m]).view(), value[m])) return;
   }
   if (value[kDamageDice] == 0 && value[kDamageBonus] == 0) return;
   db.line("attack", cat(num(value[kDiceSides]), ",", num(value[kDamageDice]), ",", num(value[kDamageBonus]),
@@ -76,7 +76,7 @@ void writeEquipment(json::Cursor& monster, Database& db, int n) {
   if (!monster.textIfPresent(member, item)) return;
   int32_t count = 0;
   monster.setQuiet();
-  if (!monster.integerInto(MemberName(member, "_count").view(), count)) return;
+  if (!monster.integerIfPresent(MemberName(member, "_count").view(), count)) return;
   db.line("item", cat(item, ",", num(count)));
 }
 

@@ -205,7 +205,7 @@ void noteConverter(Context& context, json::Cursor& event, json::Cursor& details,
   EventHeader header;
   readEventHeader(context, event, type, header);
   std::string note;
-  details.textInto("note", note);
+  details.textOrEmpty("note", note);
   writeGeneral(context, out, header);
   out.openObject("particular");
   out.text("note", note);
@@ -316,11 +316,11 @@ TEST(DispatchTest, NextEventIdIsOneMoreThanTheLargestIdAndAtLeastOne) {
 TEST(DispatchTest, TakingAnEventIdRaisesNextEventId) {
   LevelState level;
   level.nextEventId = 10;
-  EXPECT_EQ(takeEventId(level), 10);
-  EXPECT_EQ(takeEventId(level), 11);
+  EXPECT_EQ(level.takeEventId(), 10);
+  EXPECT_EQ(level.takeEventId(), 11);
   EXPECT_EQ(level.nextEventId, 12);
   level.nextEventId = std::numeric_limits<int32_t>::max();
-  EXPECT_EQ(takeEventId(level), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(level.takeEventId(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(level.nextEventId, std::numeric_limits<int32_t>::min());
 }
 

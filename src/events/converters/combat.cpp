@@ -5,14 +5,14 @@
 
 #include "events/names.h"
 #include "events/picture.h"
+#include "events/treasure.h"
 
 namespace morv::events {
 
 namespace {
 
-constexpr int32_t kInFrontOf = 15;  // names::kFacingSide
+constexpr int32_t kInFrontOf = names::indexOf(names::kFacingSide, "In Front Of");
 constexpr int32_t kMonsterSlots = 6;
-constexpr int32_t kTreasureSlots = 8;
 constexpr std::string_view kNoMonster = "NONE";
 
 constexpr std::array<names::Word, 5> kMonsterTypes = {{
@@ -69,7 +69,7 @@ void readMonsterEntry(const Context& context, json::Cursor& cursor, MonsterEntry
   monster.type = cursor.compared("type", kMonsterTypes, 0);
   cursor.textIfPresent("name", monster.name);
   monster.friendly = cursor.strictFlag("friendly");
-  cursor.integerInto("moraleAdjustment", monster.moraleAdjustment);
+  cursor.integerIfPresent("moraleAdjustment", monster.moraleAdjustment);
   monster.diceSides = cursor.integer("diceSides");
   monster.diceNumber = cursor.integer("diceNumber");
   monster.diceBonus = cursor.integer("diceBonus");
@@ -104,12 +104,12 @@ void writeCombatSounds(json::Writer& out, const CombatSounds& sounds) {
   out.closeObject();
 }
 
-void CombatEvent::read(Context& /*context*/, json::Cursor& details) {
+void CombatEvent::read(json::Cursor& details) {
   details.setQuiet();
-  details.textInto("deathSound", deathSound);
-  details.textInto("moveSound", moveSound);
-  details.textInto("turnUdeadSound", turnUdeadSound);
-  details.textInto("text", header.text);
+  details.textOrEmpty("deathSound", deathSound);
+  details.textOrEmpty("moveSound", moveSound);
+  details.textOrEmpty("turnUdeadSound", turnUdeadSound);
+  details.textOrEmpty("text", header.text);
   distance = details.compared("start_distance", kStartDistanceWords, 0);
   direction = kInFrontOf;
   surprise = details.compared("surprise", kSurpriseWords, 0);
@@ -118,21 +118,21 @@ void CombatEvent::read(Context& /*context*/, json::Cursor& details) {
   monsterTreasure = details.lenientFlag("no_treasure_from_monsters") == 0 ? 1 : 0;
   partyNeverDies = details.lenientFlag("party_never_dies");
   noMagic = details.lenientFlag("magic_disabled");
-  details.integerInto("monster_morale_modifier_pcnt", monsterMorale);
+  details.integerIfPresent("monster_morale_modifier_pcnt", monsterMorale);
   turnModifier = details.compared("turn_modifier", kTurnModifierWords, 0);
   randomMonster = 0;
   noExperience = 0;
   for (int32_t n = 1; n <= kMonsterSlots; ++n) {
     MonsterEntry& monster = monsters.emplace_back();
     monster.name = upperCase(details.text(numberedKey("monster_", n, "_type")));
-    details.integerInto(numberedKey("monster_", n, "_friendly"), monster.friendly);
-    details.integerInto(numberedKey("monster_", n, "_count"), monster.number);
+    details.integerIfPresent(numberedKey("monster_", n, "_friendly"), monster.friendly);
+    details.integerIfPresent(numberedKey("monster_", n, "_count"), monster.number);
     monster.fixedNumberOfMonsters = 1;
   }
   readPictureByName(details, "picture", header.picture1);
 }
 
-void CombatEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void CombatEvent::writeParticular(json::Writer& out) const {
   out.textIfNotEmpty("deathSound", deathSound);
   out.textIfNotEmpty("moveSound", moveSound);
   out.textIfNotEmpty("turnUdeadSound", turnUdeadSound);
@@ -158,39 +158,22 @@ void CombatEvent::writeParticular(Context& /*context*/, json::Writer& out) const
   out.closeArray();
 }
 
-void readTreasure(json::Cursor& details, MoneyData& money, ItemList& items, bool skipEmptyOrNone) {
-  int32_t amount = 0;
-  if (details.integerInto("gems", amount)) money.gems.push_back({.value = amount, .id = 0});
-  details.integerInto("platinum", money.coins[0]);
-  if (details.integerInto("jewelry", amount)) money.jewels.push_back({.value = amount, .id = 0});
-  for (int32_t n = 1; n <= kTreasureSlots; ++n) {
-    std::string item;
-    if (!details.textIfPresent(numberedKey("item_", n), item)) continue;
-    if (skipEmptyOrNone && (item.empty() || item == "none")) continue;
-    ItemEntry& entry = items.emplace_back();
-    entry.key = static_cast<int32_t>(items.size());
-    entry.itemId = std::move(item);
-    entry.quantity = 0;
-    details.integerInto(numberedKey("item_", n, "_quantity"), entry.quantity);
-  }
-}
-
-void CombatTreasureEvent::read(Context& /*context*/, json::Cursor& details) {
+void CombatTreasureEvent::read(json::Cursor& details) {
   readTreasure(details, money, items, false);
 }
 
-void CombatTreasureEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void CombatTreasureEvent::writeParticular(json::Writer& out) const {
   writeMoney(out, money);
   writeItemList(out, "items", items);
 }
 
-void EncounterEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.enumeration("picture_distance", names::kDistance, distance);
-  details.integerInto("monster_speed", monsterSpeed);
-  details.enumeration("action_if_range_zero", names::kEncounterResult, zeroRangeResult);
-  details.integerInto("combat_event", combatChain);
-  details.integerInto("talk_event", talkChain);
-  details.integerInto("escape_event", escapeChain);
+void EncounterEvent::read(json::Cursor& details) {
+  details.enumerationOrZero("picture_distance", names::kDistance, distance);
+  details.integerIfPresent("monster_speed", monsterSpeed);
+  details.enumerationOrZero("action_if_range_zero", names::kEncounterResult, zeroRangeResult);
+  details.integerIfPresent("combat_event", combatChain);
+  details.integerIfPresent("talk_event", talkChain);
+  details.integerIfPresent("escape_event", escapeChain);
   for (int32_t n = 1; n <= static_cast<int32_t>(buttons.size()); ++n) {
     EncounterButton& button = buttons[static_cast<size_t>(n - 1)];
     button.optionResult = details.compared(numberedKey("button_", n, "_action"), kButtonActionWords, 0);
@@ -202,7 +185,7 @@ void EncounterEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void EncounterEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void EncounterEvent::writeParticular(json::Writer& out) const {
   out.enumeration("distance", distance, names::kDistance);
   out.int32("monsterSpeed", monsterSpeed);
   out.int32("zeroRangeResult", zeroRangeResult);

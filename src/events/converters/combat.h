@@ -71,23 +71,17 @@ struct CombatEvent {
   CombatSounds sounds;
   std::vector<MonsterEntry> monsters;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
-
-// The treasure members a design's treasure events share: "gems", "platinum" and "jewelry", each
-// added to `money` only when present, then the item slots "item_1" to "item_8" with their
-// "item_%d_quantity". A slot is taken when its item member is present; with `skipEmptyOrNone` also
-// only when its text is neither empty nor "none".
-void readTreasure(json::Cursor& details, MoneyData& money, ItemList& items, bool skipEmptyOrNone);
 
 struct CombatTreasureEvent {
   EventHeader header;
   MoneyData money;
   ItemList items;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct EncounterButton {
@@ -109,8 +103,8 @@ struct EncounterEvent {
   uint32_t escapeChain = 0;
   std::array<EncounterButton, 5> buttons;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // "Monster": no header and no "general"; the monster is read from the event's own "details" and

@@ -10,28 +10,28 @@ constexpr uint32_t kNullNotImplemented = 0xcd941;
 
 }  // namespace
 
-void ChainEvent::read(Context& /*context*/, json::Cursor& details) {
+void ChainEvent::read(json::Cursor& details) {
   chain = 0;
   details.setQuiet();
-  details.integerInto("chain_event", chain);
+  details.integerIfPresent("chain_event", chain);
 }
 
-void ChainEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void ChainEvent::writeParticular(json::Writer& out) const {
   out.uint32("chain", chain);
 }
 
 // Slot i takes the (i+1)-th member "possibleChain"; the slots end with the members.
-void RandomEvent::read(Context& /*context*/, json::Cursor& details) {
+void RandomEvent::read(json::Cursor& details) {
   for (size_t i = 0; i < possibleChains.size(); ++i) {
     details.setQuiet();
     if (!details.enterObject("possibleChain", i)) break;
-    details.integerInto("chain", possibleChains[i].chain);
-    details.integerInto("chance", possibleChains[i].chance);
+    details.integerIfPresent("chain", possibleChains[i].chain);
+    details.integerIfPresent("chance", possibleChains[i].chance);
     details.leave();
   }
 }
 
-void RandomEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void RandomEvent::writeParticular(json::Writer& out) const {
   for (const PossibleChain& slot : possibleChains) {
     if (slot.chance == 0 || slot.chain == 0) continue;
     out.compactObject("possibleChain", [&] {
@@ -46,11 +46,11 @@ void convertRest(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& de
                  EventType /*type*/) {
   RestSettings rest;
   const bool entered = details.enterObject("restEvent");
-  details.integerInto("allowResting", rest.allowResting);
-  details.integerInto("restEvent", rest.restEvent);
-  details.integerInto("chance", rest.chance);
-  details.integerInto("everyMin", rest.everyMin);
-  details.integerInto("prevMinChecked", rest.prevMinChecked);
+  details.integerIfPresent("allowResting", rest.allowResting);
+  details.integerIfPresent("restEvent", rest.restEvent);
+  details.integerIfPresent("chance", rest.chance);
+  details.integerIfPresent("everyMin", rest.everyMin);
+  details.integerIfPresent("prevMinChecked", rest.prevMinChecked);
   if (entered) details.leave();
 
   out.openObject("restEvent");

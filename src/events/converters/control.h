@@ -18,8 +18,8 @@ struct ChainEvent {
   EventHeader header;
   uint32_t chain = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // One of the events a random event may chain to, and its chance; a slot with either 0 is unused.
@@ -34,8 +34,8 @@ struct RandomEvent {
   EventHeader header;
   std::array<PossibleChain, kPossibleChains> possibleChains;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // A rest event is no target event of its own: it writes only its settings.

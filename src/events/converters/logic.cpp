@@ -9,7 +9,7 @@ namespace morv::events {
 
 namespace {
 
-constexpr int32_t kOutcomeTeleport = 2;  // names::kOutcomeAction
+constexpr int32_t kOutcomeTeleport = names::indexOf(names::kOutcomeAction, "Teleport");
 constexpr int kUtilitiesItemKeys = 6;
 constexpr int32_t kWhoTriesDieSides = 12;
 
@@ -44,7 +44,7 @@ void writeItemOperations(json::Writer& out, const ItemOperations& operations) {
   }
 }
 
-void SpecialItemEvent::read(Context& /*context*/, json::Cursor& details) {
+void SpecialItemEvent::read(json::Cursor& details) {
   std::string kind;
   std::string action;
   details.textIfPresent("special_item_key_quest", kind);
@@ -58,7 +58,7 @@ void SpecialItemEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void SpecialItemEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void SpecialItemEvent::writeParticular(json::Writer& out) const {
   out.truth("waitForReturn", waitForReturn);
   out.truth("forceExit", forceExit);
   writeItemOperations(out, operations);
@@ -66,23 +66,23 @@ void SpecialItemEvent::writeParticular(Context& /*context*/, json::Writer& out) 
 
 void TakePartyItemsEvent::read(Context& context, json::Cursor& details) {
   putItemsInVault = details.lenientFlag("putItemsInVault");
-  if (putItemsInVault != 0) details.integerInto("whichVault", whichVault);
+  if (putItemsInVault != 0) details.integerIfPresent("whichVault", whichVault);
   mustHitReturn = details.lenientFlag("mustHitReturn");
   takeWhat = details.bitSetByte("takeWhat", names::kTakeWhat);
-  details.enumeration("takeFrom", names::kTakeFrom, takeFrom);
-  details.enumeration("moneyType", names::kMoneyType, moneyType);
-  details.integerInto("money", money);
-  details.enumeration("moneyQuantity", names::kQuantity, moneyQuantity);
-  details.integerInto("jewelry", jewelry);
-  details.enumeration("jewelryQuantity", names::kQuantity, jewelryQuantity);
-  details.integerInto("gems", gems);
-  details.enumeration("gemsQuantity", names::kQuantity, gemsQuantity);
-  details.integerInto("items", items);
-  details.enumeration("itemsQuantity", names::kQuantity, itemsQuantity);
+  details.enumerationOrZero("takeFrom", names::kTakeFrom, takeFrom);
+  details.enumerationOrZero("moneyType", names::kMoneyType, moneyType);
+  details.integerIfPresent("money", money);
+  details.enumerationOrZero("moneyQuantity", names::kQuantity, moneyQuantity);
+  details.integerIfPresent("jewelry", jewelry);
+  details.enumerationOrZero("jewelryQuantity", names::kQuantity, jewelryQuantity);
+  details.integerIfPresent("gems", gems);
+  details.enumerationOrZero("gemsQuantity", names::kQuantity, gemsQuantity);
+  details.integerIfPresent("items", items);
+  details.enumerationOrZero("itemsQuantity", names::kQuantity, itemsQuantity);
   readItemList(context, details, "itemList", itemList);
 }
 
-void TakePartyItemsEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void TakePartyItemsEvent::writeParticular(json::Writer& out) const {
   out.truth("putItemsInVault", putItemsInVault);
   if (putItemsInVault != 0) out.uint8("whichVault", whichVault);
   out.truth("mustHitReturn", mustHitReturn);
@@ -100,10 +100,10 @@ void TakePartyItemsEvent::writeParticular(Context& /*context*/, json::Writer& ou
   writeItemList(out, "itemList", itemList);
 }
 
-void UtilitiesEvent::read(Context& /*context*/, json::Cursor& details) {
+void UtilitiesEvent::read(json::Cursor& details) {
   endPlay = details.lenientFlag("force_game_exit");
-  details.enumeration("multi_item_operand", names::kOperation, operation);
-  details.enumeration("single_item_operand", names::kItemCheck, itemCheck);
+  details.enumerationOrZero("multi_item_operand", names::kOperation, operation);
+  details.enumerationOrZero("single_item_operand", names::kItemCheck, itemCheck);
   mathAmount = 0;
   for (int n = 0; n < kUtilitiesItemKeys; ++n) {
     details.setQuiet();
@@ -118,7 +118,7 @@ void UtilitiesEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void UtilitiesEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void UtilitiesEvent::writeParticular(json::Writer& out) const {
   out.truth("endPlay", endPlay);
   out.enumeration("operation", operation, names::kOperation);
   out.enumeration("itemCheck", itemCheck, names::kItemCheck);
@@ -133,17 +133,17 @@ void UtilitiesEvent::writeParticular(Context& /*context*/, json::Writer& out) co
 // Both teleports read the same destination; only their execute members differ.
 void WhoPaysEvent::read(Context& context, json::Cursor& details) {
   impossible = 0;
-  details.integerInto("success_amount", platinum);
-  details.integerInto("success_event", successChain);
-  details.enumeration("success_action", names::kOutcomeAction, successAction);
+  details.integerIfPresent("success_amount", platinum);
+  details.integerIfPresent("success_event", successChain);
+  details.enumerationOrZero("success_action", names::kOutcomeAction, successAction);
   readTransfer(context, details, successTeleport, "teleport_dest_event_execute");
-  details.integerInto("fail_event", failChain);
-  details.enumeration("failAction", names::kOutcomeAction, failAction);
+  details.integerIfPresent("fail_event", failChain);
+  details.enumerationOrZero("failAction", names::kOutcomeAction, failAction);
   readTransfer(context, details, failTeleport, "dest_event_execute");
-  details.enumeration("moneyType", names::kMoneyType, moneyType);
+  details.enumerationOrZero("moneyType", names::kMoneyType, moneyType);
 }
 
-void WhoPaysEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void WhoPaysEvent::writeParticular(json::Writer& out) const {
   out.truth("possible", impossible == 0);
   out.int32("gems", gems);
   out.int32("jewels", jewels);
@@ -172,14 +172,14 @@ void WhoTriesEvent::read(Context& context, json::Cursor& details) {
     default:
       break;
   }
-  details.integerInto("check_value", strBonus);
+  details.integerIfPresent("check_value", strBonus);
   compareToDie = 1;
   dieSides = kWhoTriesDieSides;
-  details.integerInto("num_attempts_allowed", numberOfTries);
-  details.enumeration("success_action", names::kOutcomeAction, successAction);
-  details.integerInto("success_event", successChain);
-  details.enumeration("fail_action", names::kOutcomeAction, failAction);
-  details.integerInto("fail_event", failChain);
+  details.integerIfPresent("num_attempts_allowed", numberOfTries);
+  details.enumerationOrZero("success_action", names::kOutcomeAction, successAction);
+  details.integerIfPresent("success_event", successChain);
+  details.enumerationOrZero("fail_action", names::kOutcomeAction, failAction);
+  details.integerIfPresent("fail_event", failChain);
   details.textIfPresent("text", header.text);
   details.textIfPresent("success_text", header.text2);
   details.textIfPresent("fail_text", header.text3);
@@ -187,7 +187,7 @@ void WhoTriesEvent::read(Context& context, json::Cursor& details) {
   failTransfer.level = context.level.currentLevelIndex;
 }
 
-void WhoTriesEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void WhoTriesEvent::writeParticular(json::Writer& out) const {
   out.truth("alwaysSucceeds", alwaysSucceeds);
   out.truth("alwaysFails", alwaysFails);
   out.truth("checkStr", checkStr);

@@ -38,8 +38,8 @@ struct SpecialItemEvent {
   int32_t forceExit = 0;
   ItemOperations operations;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct TakePartyItemsEvent {
@@ -61,7 +61,7 @@ struct TakePartyItemsEvent {
   ItemList itemList;
 
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 struct UtilitiesEvent {
@@ -76,8 +76,8 @@ struct UtilitiesEvent {
   int32_t resultItemIndex = 0;
   ItemOperations operations;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct WhoPaysEvent {
@@ -95,7 +95,7 @@ struct WhoPaysEvent {
   int32_t moneyType = 0;  // names::kMoneyType
 
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 struct WhoTriesEvent {
@@ -128,7 +128,7 @@ struct WhoTriesEvent {
   TransferLocation failTransfer;
 
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

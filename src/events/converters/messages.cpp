@@ -25,7 +25,7 @@ constexpr std::array<names::Word, 4> kStatementDistances = {{
 
 // The messages are appended to the event's text: "/b" where highlighting starts, "/w" where it
 // ends, "/n" after a message that waits for return; empty messages leave no trace.
-void TextStatementEvent::read(Context& /*context*/, json::Cursor& details) {
+void TextStatementEvent::read(json::Cursor& details) {
   std::array<std::string_view, kMessages> messages;
   std::array<bool, kMessages> hitReturn{};
   std::array<bool, kMessages> highlight{};
@@ -60,7 +60,7 @@ void TextStatementEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void TextStatementEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void TextStatementEvent::writeParticular(json::Writer& out) const {
   out.truth("waitForReturn", waitForReturn);
   out.truth("forceBackup", forceBackup);
   out.truth("highLightText", highLightText);
@@ -69,14 +69,14 @@ void TextStatementEvent::writeParticular(Context& /*context*/, json::Writer& out
 }
 
 // Nothing makes the cursor quiet, so every absent key of the ten is reported.
-void SoundsEvent::read(Context& /*context*/, json::Cursor& details) {
+void SoundsEvent::read(json::Cursor& details) {
   for (int n = 1; n <= kSoundKeys; ++n) {
     std::string sound;
     if (details.textIfPresent(numberedKey("sound_", n, {}, 2), sound)) sounds.push_back(std::move(sound));
   }
 }
 
-void SoundsEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void SoundsEvent::writeParticular(json::Writer& out) const {
   out.openArray("sounds");
   for (const std::string& sound : sounds) {
     out.element(sound);

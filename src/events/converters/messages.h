@@ -21,16 +21,16 @@ struct TextStatementEvent {
   int32_t distance = 0;  // names::kDistance
   std::string sound;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct SoundsEvent {
   EventHeader header;
   std::vector<std::string> sounds;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

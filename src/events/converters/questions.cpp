@@ -9,20 +9,18 @@ namespace morv::events {
 
 namespace {
 
-enum PostChainActionCode : int32_t {
-  kDoNothing = 0,
-  kReturnToQuestion = 1,
-  kBackupOneStep = 2,
-};
+constexpr int32_t kDoNothing = names::indexOf(names::kPostChainAction, "Do Nothing");
+constexpr int32_t kReturnToQuestion = names::indexOf(names::kPostChainAction, "Return To Question");
+constexpr int32_t kBackupOneStep = names::indexOf(names::kPostChainAction, "Backup One Step");
 
 // The words of "quest_accepted_on", each with its entry of names::kQuestAccept.
 constexpr names::Word kQuestAcceptWords[] = {
-    {"impossible", 0},
-    {"yes", 1},
-    {"no", 2},
-    {"yes or no", 3},
-    {"impossible no question", 4},
-    {"automatic no question", 5},
+    {"impossible", names::indexOf(names::kQuestAccept, "Impossible")},
+    {"yes", names::indexOf(names::kQuestAccept, "On Yes")},
+    {"no", names::indexOf(names::kQuestAccept, "On No")},
+    {"yes or no", names::indexOf(names::kQuestAccept, "On Yes or No")},
+    {"impossible no question", names::indexOf(names::kQuestAccept, "Impossible (No Question)")},
+    {"automatic no question", names::indexOf(names::kQuestAccept, "Automatic (No Question)")},
 };
 
 // "special quest 12" names quest 12.
@@ -31,29 +29,29 @@ constexpr names::Word kQuestPrefixWords[] = {{kQuestPrefix, 0}};
 
 }  // namespace
 
-void QuestionYesNoEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.enumeration("yes_action", names::kPostChainAction, yesChainAction);
+void QuestionYesNoEvent::read(json::Cursor& details) {
+  details.enumerationOrZero("yes_action", names::kPostChainAction, yesChainAction);
   details.setQuiet();
-  details.integerInto("yes_event", yesChain);
-  details.enumeration("no_action", names::kPostChainAction, noChainAction);
-  details.integerInto("no_event", noChain);
+  details.integerIfPresent("yes_event", yesChain);
+  details.enumerationOrZero("no_action", names::kPostChainAction, noChainAction);
+  details.integerIfPresent("no_event", noChain);
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void QuestionYesNoEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void QuestionYesNoEvent::writeParticular(json::Writer& out) const {
   out.enumeration("yesChainAction", yesChainAction, names::kPostChainAction);
   if (yesChain != 0) out.uint32("yesChain", yesChain);
   out.enumeration("noChainAction", noChainAction, names::kPostChainAction);
   if (noChain != 0) out.uint32("noChain", noChain);
 }
 
-void QuestionButtonEvent::read(Context& /*context*/, json::Cursor& details) {
+void QuestionButtonEvent::read(json::Cursor& details) {
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
     buttons[n - 1].forceBackup = details.lenientFlag(numberedKey("button_", n, "_force_backup_one_step"));
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
-    details.integerInto(numberedKey("button_", n, "_chain_event"), buttons[n - 1].chain);
+    details.integerIfPresent(numberedKey("button_", n, "_chain_event"), buttons[n - 1].chain);
   }
   for (size_t n = 1; n <= kQuestionOptions; ++n) {
     details.textIfPresent(numberedKey("button_", n, "_label"), buttons[n - 1].label);
@@ -80,7 +78,7 @@ void QuestionButtonEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void QuestionButtonEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void QuestionButtonEvent::writeParticular(json::Writer& out) const {
   out.openArray("buttonList");
   for (const QuestionOption& option : buttonList) {
     out.compactElement([&] {
@@ -93,7 +91,7 @@ void QuestionButtonEvent::writeParticular(Context& /*context*/, json::Writer& ou
   out.closeArray();
 }
 
-void QuestionListEvent::read(Context& /*context*/, json::Cursor& details) {
+void QuestionListEvent::read(json::Cursor& details) {
   details.textIfPresent("text", title);
   numButton = static_cast<int32_t>(kQuestionOptions);
   // Returning to the question wins over backing up when an answer asks for both.
@@ -101,7 +99,7 @@ void QuestionListEvent::read(Context& /*context*/, json::Cursor& details) {
     QuestionOption& option = options[n - 1];
     details.textIfPresent(numberedKey("answer_", n), option.label);
     option.postChainAction = kDoNothing;
-    details.integerInto(numberedKey("answer_", n, "_chain_event"), option.chain);
+    details.integerIfPresent(numberedKey("answer_", n, "_chain_event"), option.chain);
     if (details.strictFlag(numberedKey("answer_", n, "_force_backup_one_step")) == 1) {
       option.postChainAction = kBackupOneStep;
     }
@@ -113,7 +111,7 @@ void QuestionListEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void QuestionListEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void QuestionListEvent::writeParticular(json::Writer& out) const {
   out.text("title", title);
   out.int32("numButton", numButton);
   out.openArray("options");
@@ -130,18 +128,18 @@ void QuestionListEvent::writeParticular(Context& /*context*/, json::Writer& out)
 
 void EnterPasswordEvent::read(Context& context, json::Cursor& details) {
   details.textIfPresent("password", password);
-  details.integerInto("num_attempts_allowed", numberOfTries);
-  details.integerInto("success_event", successChain);
-  details.integerInto("fail_event", failChain);
-  details.enumeration("success_action", names::kOutcomeAction, successAction);
-  details.enumeration("fail_action", names::kOutcomeAction, failAction);
+  details.integerIfPresent("num_attempts_allowed", numberOfTries);
+  details.integerIfPresent("success_event", successChain);
+  details.integerIfPresent("fail_event", failChain);
+  details.enumerationOrZero("success_action", names::kOutcomeAction, successAction);
+  details.enumerationOrZero("fail_action", names::kOutcomeAction, failAction);
   // Both destinations come from the same "dest_" members and differ only in their execute flag;
   // the first read makes the cursor quiet.
   readTransfer(context, details, successDestination, "teleport_dest_event_execute");
   readTransfer(context, details, failDestination);
 }
 
-void EnterPasswordEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void EnterPasswordEvent::writeParticular(json::Writer& out) const {
   out.text("password", password);
   out.int32("numberOfTries", numberOfTries);
   out.uint32("successChain", successChain);
@@ -152,7 +150,7 @@ void EnterPasswordEvent::writeParticular(Context& /*context*/, json::Writer& out
   writeTransfer(out, "failDestination", failDestination);
 }
 
-void QuestStageEvent::read(Context& /*context*/, json::Cursor& details) {
+void QuestStageEvent::read(json::Cursor& details) {
   acceptType = details.compared("quest_accepted_on", kQuestAcceptWords, acceptType);
   failOnReject = details.lenientFlag("quest_fails_on_reject");
   completeOnAccept = details.lenientFlag("quest_completes_on_accept");
@@ -160,14 +158,14 @@ void QuestStageEvent::read(Context& /*context*/, json::Cursor& details) {
   if (names::matchWord(quest, kQuestPrefixWords, names::Match::kPrefix) != nullptr) {
     questNum = json::Cursor::leadingInt32(quest.substr(kQuestPrefix.size()));
   }
-  details.integerInto("accept_event", acceptChain);
-  details.integerInto("reject_event", rejectChain);
-  details.integerInto("stage", questStage);
+  details.integerIfPresent("accept_event", acceptChain);
+  details.integerIfPresent("reject_event", rejectChain);
+  details.integerIfPresent("stage", questStage);
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void QuestStageEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void QuestStageEvent::writeParticular(json::Writer& out) const {
   out.enumeration("acceptType", acceptType, names::kQuestAccept);
   out.truth("failOnReject", failOnReject);
   out.truth("completeOnAccept", completeOnAccept);

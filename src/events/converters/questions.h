@@ -23,8 +23,8 @@ struct QuestionYesNoEvent {
   uint32_t yesChain = 0;
   uint32_t noChain = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // One button of a Question Button or one answer of a Question List.
@@ -51,8 +51,8 @@ struct QuestionButtonEvent {
   std::array<Button, kQuestionOptions> buttons;
   std::array<QuestionOption, kQuestionOptions> buttonList;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct QuestionListEvent {
@@ -61,8 +61,8 @@ struct QuestionListEvent {
   int32_t numButton = static_cast<int32_t>(kQuestionOptions);
   std::array<QuestionOption, kQuestionOptions> options;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct EnterPasswordEvent {
@@ -77,7 +77,7 @@ struct EnterPasswordEvent {
   TransferLocation failDestination;
 
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 struct QuestStageEvent {
@@ -90,8 +90,8 @@ struct QuestStageEvent {
   uint32_t acceptChain = 0;
   uint32_t rejectChain = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

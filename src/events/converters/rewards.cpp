@@ -2,67 +2,67 @@
 
 #include <array>
 
-#include "events/converters/combat.h"
 #include "events/names.h"
 #include "events/picture.h"
+#include "events/treasure.h"
 
 namespace morv::events {
 
 namespace {
 
-constexpr int32_t kSpellSave = 3;     // names::kSaveType: "Spell"
-constexpr int32_t kActiveChar = 2;    // names::kAffects
-constexpr int32_t kChanceOnEach = 4;  // names::kAffects
+constexpr int32_t kSpellSave = names::indexOf(names::kSaveType, "Spell");
+constexpr int32_t kActiveChar = names::indexOf(names::kAffects, "Active Char");
+constexpr int32_t kChanceOnEach = names::indexOf(names::kAffects, "Chance on each Char");
 constexpr std::array<names::Word, 1> kDamageTargetWords = {
     {{"percent chance per party member", kChanceOnEach}}};
 
 }  // namespace
 
-void GainExperienceEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.integerInto("experience_given", experience);
+void GainExperienceEvent::read(json::Cursor& details) {
+  details.integerIfPresent("experience_given", experience);
   details.setQuiet();
-  details.textInto("sound", sound);
+  details.textOrEmpty("sound", sound);
   chance = 100;
-  details.enumeration("experience_given_to", names::kAffects, who);
+  details.enumerationOrZero("experience_given_to", names::kAffects, who);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void GainExperienceEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void GainExperienceEvent::writeParticular(json::Writer& out) const {
   out.int32("experience", experience);
   out.textIfNotEmpty("sound", sound);
   out.int32("chance", chance);
   out.enumeration("who", who, names::kAffects);
 }
 
-void GiveTreasureEvent::read(Context& /*context*/, json::Cursor& details) {
+void GiveTreasureEvent::read(json::Cursor& details) {
   readPictureByName(details, "picture", header.picture1);
   silentGiveToActiveChar = 0;
   readTreasure(details, money, items, true);
 }
 
-void GiveTreasureEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void GiveTreasureEvent::writeParticular(json::Writer& out) const {
   writeMoney(out, money);
   out.truth("silentGiveToActiveChar", silentGiveToActiveChar);
   writeItemList(out, "items", items);
 }
 
-void DamageEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.integerInto("num_attacks", numberOfAttacks);
-  details.integerInto("percent_chance_per_party_member", chancePerAttack);
-  details.integerInto("num_dice", diceNumber);
-  details.integerInto("num_dice_sides", diceSides);
-  details.integerInto("dmg_bonus_per_attack", diceBonus);
+void DamageEvent::read(json::Cursor& details) {
+  details.integerIfPresent("num_attacks", numberOfAttacks);
+  details.integerIfPresent("percent_chance_per_party_member", chancePerAttack);
+  details.integerIfPresent("num_dice", diceNumber);
+  details.integerIfPresent("num_dice_sides", diceSides);
+  details.integerIfPresent("dmg_bonus_per_attack", diceBonus);
   // The design tool keeps no save bonus of its own: the chance per party member stands for it.
-  details.integerInto("percent_chance_per_party_member", saveBonus);
-  details.integerInto("attack_THAC0", attackTHAC0);
-  details.enumeration("save_vs", names::kSaveResult, eventSave);
+  details.integerIfPresent("percent_chance_per_party_member", saveBonus);
+  details.integerIfPresent("attack_THAC0", attackTHAC0);
+  details.enumerationOrZero("save_vs", names::kSaveResult, eventSave);
   spellSave = kSpellSave;
   affects = details.compared("target", kDamageTargetWords, kActiveChar, "Cannont determine damage target");
-  details.enumeration("picture_distance", names::kDistance, distance);
+  details.enumerationOrZero("picture_distance", names::kDistance, distance);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void DamageEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void DamageEvent::writeParticular(json::Writer& out) const {
   out.int32("numberOfAttacks", numberOfAttacks);
   out.int32("chancePerAttack", chancePerAttack);
   out.dice("damageDice", diceNumber, diceSides, diceBonus);
@@ -74,24 +74,24 @@ void DamageEvent::writeParticular(Context& /*context*/, json::Writer& out) const
   out.enumeration("distance", distance, names::kDistance);
 }
 
-void HealPartyEvent::read(Context& /*context*/, json::Cursor& details) {
+void HealPartyEvent::read(json::Cursor& details) {
   healHP = details.lenientFlag("healHP");
   healDrain = details.lenientFlag("healDrain");
   healCurse = details.lenientFlag("healCurse");
   details.setQuiet();
   if (details.enterObject("affects")) {
-    details.enumeration("who", names::kAffects, who);
-    details.integerInto("chance", chance);
+    details.enumerationOrZero("who", names::kAffects, who);
+    details.integerIfPresent("chance", chance);
     details.leave();
   }
   if (details.enterObject("adjustment")) {
-    details.integerInto("HP", HP);
-    details.enumeration("adjustHP", names::kHealAdjust, adjustHP);
+    details.integerIfPresent("HP", HP);
+    details.enumerationOrZero("adjustHP", names::kHealAdjust, adjustHP);
     details.leave();
   }
 }
 
-void HealPartyEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void HealPartyEvent::writeParticular(json::Writer& out) const {
   out.truth("healHP", healHP);
   out.truth("healDrain", healDrain);
   out.truth("healCurse", healCurse);

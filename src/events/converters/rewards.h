@@ -21,8 +21,8 @@ struct GainExperienceEvent {
   int32_t chance = 100;
   int32_t who = 0;  // names::kAffects
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct GiveTreasureEvent {
@@ -31,8 +31,8 @@ struct GiveTreasureEvent {
   int32_t silentGiveToActiveChar = 0;
   ItemList items;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct DamageEvent {
@@ -49,8 +49,8 @@ struct DamageEvent {
   int32_t affects = 0;    // names::kAffects
   int32_t distance = 0;   // names::kDistance
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct HealPartyEvent {
@@ -63,8 +63,8 @@ struct HealPartyEvent {
   int32_t HP = 0;
   uint8_t adjustHP = 0;  // names::kHealAdjust
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

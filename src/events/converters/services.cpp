@@ -36,9 +36,9 @@ void readSpellbook(json::Cursor& details, TempleSpellbook& spellbook) {
   SpellbookEntry entry;
   details.walkArray("spellList", [&](json::Cursor& element) {
     element.textIfPresent("name", entry.name);
-    element.integerInto("memorized", entry.memorized);
-    element.integerInto("level", entry.level);
-    element.integerInto("selected", entry.selected);
+    element.integerIfPresent("memorized", entry.memorized);
+    element.integerIfPresent("level", entry.level);
+    element.integerIfPresent("selected", entry.selected);
     spellbook.spellList.push_back(entry);
   });
   details.leave();
@@ -48,12 +48,12 @@ void readSpellbook(json::Cursor& details, TempleSpellbook& spellbook) {
 
 void ShopEvent::read(Context& context, json::Cursor& details) {
   forceExit = details.lenientFlag("force_backup_one_step");
-  details.enumeration("cost_modifier", names::kCostFactor, costFactor);
+  details.enumerationOrZero("cost_modifier", names::kCostFactor, costFactor);
   if (details.textIfPresent("picture", header.picture1.fileName)) header.picture1.kinds = kSmallPicKinds;
   readItemList(context, details, "items", inventory);
 }
 
-void ShopEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void ShopEvent::writeParticular(json::Writer& out) const {
   out.truth("forceExit", forceExit);
   out.enumeration("costFactor", costFactor, names::kCostFactor);
   out.int32("costToID", costToID);
@@ -66,22 +66,22 @@ void ShopEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
   writeItemList(out, "inventory", inventory);
 }
 
-void TempleEvent::read(Context& /*context*/, json::Cursor& details) {
+void TempleEvent::read(json::Cursor& details) {
   forceExit = details.lenientFlag("force_backup_one_step");
   allowDonations = details.lenientFlag("allow_donations");
-  details.enumeration("cost_modifier", names::kCostFactor, costFactor);
-  details.integerInto("highest_spell_level_offered", maxLevel);
-  details.integerInto("chain_event_donation_trigger_platinum", donationTrigger);
-  details.integerInto("chain_event_donations", donationChain);
+  details.enumerationOrZero("cost_modifier", names::kCostFactor, costFactor);
+  details.integerIfPresent("highest_spell_level_offered", maxLevel);
+  details.integerIfPresent("chain_event_donation_trigger_platinum", donationTrigger);
+  details.integerIfPresent("chain_event_donations", donationChain);
   // The source has no total of its own: the trigger amount stands for it.
-  details.integerInto("chain_event_donation_trigger_platinum", totalDonation);
+  details.integerIfPresent("chain_event_donation_trigger_platinum", totalDonation);
   details.textIfPresent("text_1", header.text);
   details.textIfPresent("text_2", header.text2);
   details.textIfPresent("picture", header.picture1.fileName);
   readSpellbook(details, spellbook);
 }
 
-void TempleEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void TempleEvent::writeParticular(json::Writer& out) const {
   out.truth("forceExit", forceExit);
   out.truth("allowDonations", allowDonations);
   out.enumeration("costFactor", costFactor, names::kCostFactor);
@@ -104,10 +104,10 @@ void TempleEvent::writeParticular(Context& /*context*/, json::Writer& out) const
   out.closeObject();
 }
 
-void TrainingHallEvent::read(Context& /*context*/, json::Cursor& details) {
+void TrainingHallEvent::read(json::Cursor& details) {
   baseclasses.clear();
   forceExit = details.lenientFlag("force_backup_one_step");
-  details.integerInto("cost", cost);
+  details.integerIfPresent("cost", cost);
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
   for (const TrainedClass& trained : kTrainedClasses) {
@@ -117,7 +117,7 @@ void TrainingHallEvent::read(Context& /*context*/, json::Cursor& details) {
   }
 }
 
-void TrainingHallEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void TrainingHallEvent::writeParticular(json::Writer& out) const {
   out.truth("forceExit", forceExit);
   out.int32("cost", cost);
   out.openArray("baseclasses");
@@ -132,13 +132,13 @@ void TrainingHallEvent::writeParticular(Context& /*context*/, json::Writer& out)
   out.closeArray();
 }
 
-void VaultEvent::read(Context& /*context*/, json::Cursor& details) {
+void VaultEvent::read(json::Cursor& details) {
   forceBackup = details.lenientFlag("force_backup_one_step");
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void VaultEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void VaultEvent::writeParticular(json::Writer& out) const {
   out.truth("forceBackup", forceBackup);
   out.uint8("vaultID", vaultID);
 }

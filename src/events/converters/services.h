@@ -29,7 +29,7 @@ struct ShopEvent {
   ItemList inventory;
 
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 struct SpellbookEntry {
@@ -57,8 +57,8 @@ struct TempleEvent {
   uint32_t donationChain = 0;
   TempleSpellbook spellbook;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct BaseclassEntry {
@@ -74,8 +74,8 @@ struct TrainingHallEvent {
   int32_t cost = 0;
   std::vector<BaseclassEntry> baseclasses;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct VaultEvent {
@@ -83,8 +83,8 @@ struct VaultEvent {
   int32_t forceBackup = 0;
   uint8_t vaultID = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

@@ -5,28 +5,28 @@
 
 namespace morv::events {
 
-void AddNpcEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.enumeration("picture_distance", names::kDistance, distance);
+void AddNpcEvent::read(json::Cursor& details) {
+  details.enumerationOrZero("picture_distance", names::kDistance, distance);
   details.textIfPresent("npc", character);
-  details.integerInto("npc_added_with_pcnt_of_max_hitpoints", HitPointModification);
+  details.integerIfPresent("npc_added_with_pcnt_of_max_hitpoints", HitPointModification);
   UseOriginal = 0;
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
 }
 
-void AddNpcEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void AddNpcEvent::writeParticular(json::Writer& out) const {
   out.enumeration("distance", distance, names::kDistance);
   out.text("character", character);
   out.int32("HitPointModification", HitPointModification);
   out.truth("UseOriginal", UseOriginal);
 }
 
-void NpcSaysEvent::read(Context& /*context*/, json::Cursor& details) {
+void NpcSaysEvent::read(json::Cursor& details) {
   details.textIfPresent("if_npc_in_party", characterID);
-  details.enumeration("picture_distance", names::kDistance, distance);
+  details.enumerationOrZero("picture_distance", names::kDistance, distance);
   details.textIfPresent("picture", header.picture1.fileName);
   details.setQuiet();
-  details.textInto("sound", sound);
+  details.textOrEmpty("sound", sound);
   mustHitReturn = details.lenientFlag("text_1_press_return");
   highlight = details.lenientFlag("text_1_highlight");
   details.textIfPresent("text_1", header.text);
@@ -34,7 +34,7 @@ void NpcSaysEvent::read(Context& /*context*/, json::Cursor& details) {
   details.textIfPresent("text_3", header.text3);
 }
 
-void NpcSaysEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void NpcSaysEvent::writeParticular(json::Writer& out) const {
   out.text("characterID", characterID);
   out.enumeration("distance", distance, names::kDistance);
   out.textIfNotEmpty("sound", sound);
@@ -42,31 +42,31 @@ void NpcSaysEvent::writeParticular(Context& /*context*/, json::Writer& out) cons
   out.truth("highlight", highlight);
 }
 
-void JournalEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.integerInto("journalEntry", journalEntry);
+void JournalEvent::read(json::Cursor& details) {
+  details.integerIfPresent("journalEntry", journalEntry);
 }
 
-void JournalEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void JournalEvent::writeParticular(json::Writer& out) const {
   out.int32("journalEntry", journalEntry);
 }
 
-void CampEvent::read(Context& /*context*/, json::Cursor& details) {
+void CampEvent::read(json::Cursor& details) {
   forceExit = details.lenientFlag("force_backup_one_step");
   readPictureByName(details, "picture", header.picture1);
 }
 
-void CampEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void CampEvent::writeParticular(json::Writer& out) const {
   out.truth("forceExit", forceExit);
 }
 
-void RemoveNpcEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.enumeration("picture_distance", names::kDistance, distance);
+void RemoveNpcEvent::read(json::Cursor& details) {
+  details.enumerationOrZero("picture_distance", names::kDistance, distance);
   details.textIfPresent("picture", header.picture1.fileName);
   details.textIfPresent("if_npc_in_party", character);
   details.textIfPresent("text", header.text);
 }
 
-void RemoveNpcEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void RemoveNpcEvent::writeParticular(json::Writer& out) const {
   out.enumeration("distance", distance, names::kDistance);
   out.text("character", character);
 }

@@ -20,8 +20,8 @@ struct AddNpcEvent {
   int32_t HitPointModification = 0;
   int32_t UseOriginal = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct RemoveNpcEvent {
@@ -29,8 +29,8 @@ struct RemoveNpcEvent {
   int32_t distance = 0;  // names::kDistance
   std::string character;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct NpcSaysEvent {
@@ -41,16 +41,16 @@ struct NpcSaysEvent {
   int32_t mustHitReturn = 0;
   int32_t highlight = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct JournalEvent {
   EventHeader header;
   int32_t journalEntry = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // Also the inn of a small town, written from a record that was never read.
@@ -58,8 +58,8 @@ struct CampEvent {
   EventHeader header;
   int32_t forceExit = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 }  // namespace morv::events

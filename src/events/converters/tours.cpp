@@ -14,29 +14,29 @@ constexpr uint32_t kTourNotImplemented = 0x551;
 // The step actions of the design tool, each with its entry of names::kTourStep; no source text
 // asks for a pause.
 constexpr names::Word kTourStepWords[] = {
-    {"Right", 4},
-    {"Left", 3},
-    {"Forward", 2},
-    {"none", 0},
+    {"Right", names::indexOf(names::kTourStep, "Turn Right")},
+    {"Left", names::indexOf(names::kTourStep, "Turn Left")},
+    {"Forward", names::indexOf(names::kTourStep, "Forward")},
+    {"none", names::indexOf(names::kTourStep, "No Action")},
 };
 
 }  // namespace
 
-void GuidedTourEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.integerInto("start_facing", facing);
+void GuidedTourEvent::read(json::Cursor& details) {
+  details.integerIfPresent("start_facing", facing);
   useStartLocation = details.lenientFlag("start_loc_use");
   executeEvent = details.lenientFlag("dest_event_execute");
-  details.integerInto("start_loc_x", x);
-  details.integerInto("start_loc_y", y);
+  details.integerIfPresent("start_loc_x", x);
+  details.integerIfPresent("start_loc_y", y);
   for (size_t n = 1; n <= kTourSteps; ++n) {
     TourStep step;
-    step.step = details.compared(numberedKey("step_", static_cast<int64_t>(n), "_action", 2), kTourStepWords,
-                                 0, "Unknown Tour step type");
+    step.step =
+        details.compared(numberedKey("step_", n, "_action", 2), kTourStepWords, 0, "Unknown Tour step type");
     steps[n - 1] = step;
   }
 }
 
-void GuidedTourEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void GuidedTourEvent::writeParticular(json::Writer& out) const {
   out.pair("xy", x, y);
   out.int32("facing", facing);
   out.truth("useStartLocation", useStartLocation);
@@ -55,17 +55,17 @@ void GuidedTourEvent::writeParticular(Context& /*context*/, json::Writer& out) c
   out.closeArray();
 }
 
-void PassTimeEvent::read(Context& /*context*/, json::Cursor& details) {
-  details.integerInto("days", days);
-  details.integerInto("hours", hours);
-  details.integerInto("minutes", minutes);
+void PassTimeEvent::read(json::Cursor& details) {
+  details.integerIfPresent("days", days);
+  details.integerIfPresent("hours", hours);
+  details.integerIfPresent("minutes", minutes);
   allowStop = 0;
   setTime = 0;
   passSilent = 0;
   details.textIfPresent("text", header.text);
 }
 
-void PassTimeEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void PassTimeEvent::writeParticular(json::Writer& out) const {
   out.uint8("days", days);
   out.uint8("hours", hours);
   out.uint8("minutes", minutes);

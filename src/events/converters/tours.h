@@ -31,8 +31,8 @@ struct GuidedTourEvent {
   int32_t useStartLocation = 0;
   std::array<TourStep, kTourSteps> steps;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct PassTimeEvent {
@@ -44,8 +44,8 @@ struct PassTimeEvent {
   int32_t setTime = 0;
   int32_t passSilent = 0;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // "Tour" has no conversion: the run stops before anything of the event is read.

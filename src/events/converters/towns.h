@@ -25,8 +25,8 @@ struct TavernDrink {
   int32_t points = 0;
 };
 
-inline constexpr int32_t kTaleOrderInOrder = 0;
-inline constexpr int32_t kTaleOrderRandom = 1;
+inline constexpr int32_t kTaleOrderInOrder = names::indexOf(names::kTaleOrder, "In Order");
+inline constexpr int32_t kTaleOrderRandom = names::indexOf(names::kTaleOrder, "Random");
 
 // Also the tavern of a small town, written from a record that was never read.
 struct TavernEvent {
@@ -44,16 +44,16 @@ struct TavernEvent {
   std::array<TavernTale, 20> tales;
   std::array<TavernDrink, 5> drinks;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 struct TavernTalesEvent {
   EventHeader header;
   std::vector<TavernTale> tales;
 
-  void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void read(json::Cursor& details);
+  void writeParticular(json::Writer& out) const;
 };
 
 // The town itself: which buildings it has, and, once they are written, their event ids.
@@ -73,15 +73,12 @@ struct SmallTownEvent {
   uint32_t tavern = 0;
   uint32_t vault = 0;
 
-  void read(Context& context, json::Cursor& details);
+  void read(json::Cursor& details);
   // Writes each building the town has as an event of its own, in the open event object and then
-  // one new element each, under ids taken from the level's next free id; keeps the ids.
-  void writeBuildings(Context& context, json::Writer& out);
-  void writeParticular(Context& context, json::Writer& out) const;
+  // one new element each, under ids taken from the level's next free id; keeps the ids. The town
+  // itself is written after them, in the element left open.
+  void writeEventsBefore(Context& context, json::Writer& out);
+  void writeParticular(json::Writer& out) const;
 };
-
-// The buildings, then the town in the element left open.
-void convertSmallTown(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
-                      EventType type);
 
 }  // namespace morv::events

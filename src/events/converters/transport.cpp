@@ -26,8 +26,8 @@ void readTransferEvent(Context& context, json::Cursor& details, const TransferKe
                        TransferEvent& event) {
   event.askYesNo = details.lenientFlag("ask_yes_no");
   event.transfer = details.lenientFlag(keys.transfer);
-  details.textInto(keys.text, event.header.text);
-  if (keys.readsText2) details.textInto("text_2", event.header.text2);
+  details.textOrEmpty(keys.text, event.header.text);
+  if (keys.readsText2) details.textOrEmpty("text_2", event.header.text2);
   event.destroyDrow = 0;
   event.activateBeforeEntry = 1;
   readTransfer(context, details, event.transferLocation);
@@ -48,7 +48,7 @@ void StairsEvent::read(Context& context, json::Cursor& details) {
   readTransferEvent(context, details, kStairsKeys, *this);
 }
 
-void TransferEvent::writeParticular(Context& /*context*/, json::Writer& out) const {
+void TransferEvent::writeParticular(json::Writer& out) const {
   out.truth("askYesNo", askYesNo);
   out.truth("transfer", transfer);
   out.truth("destroyDrow", destroyDrow);

@@ -24,7 +24,7 @@ struct TransferEvent {
 
   // The Transfer Module's own keys.
   void read(Context& context, json::Cursor& details);
-  void writeParticular(Context& context, json::Writer& out) const;
+  void writeParticular(json::Writer& out) const;
 };
 
 // A Teleporter keeps the picture of the event itself.
