@@ -23,7 +23,6 @@ class OutputSink {
   // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
   // failures name the file by its last path component.
   bool open(const std::string& path);
-  bool isOpen() const { return file_ != nullptr; }
 
   void write(std::string_view bytes) {
     if (mode_ == Mode::kText) {

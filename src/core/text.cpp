@@ -12,12 +12,6 @@ std::string num(int64_t value) {
   return std::string(digits, result.ptr);
 }
 
-std::string unum(uint64_t value) {
-  char digits[24];
-  auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, result.ptr);
-}
-
 std::string fixed6(double value) {
   // The program never changes the C locale, so "%f" always writes a dot.
   char digits[400];

@@ -23,9 +23,8 @@ std::string cat(const Parts&... parts) {
   return out;
 }
 
-// "%d", "%u" and "%lld" without a locale.
+// "%d" and "%lld" without a locale.
 std::string num(int64_t value);
-std::string unum(uint64_t value);
 // "%f": six decimals, always with a dot.
 std::string fixed6(double value);
 // printf into a string, for the few formats with widths ("Level%03d.txt").

@@ -230,7 +230,7 @@ int runProgram(const Options& options, Console& console) {
   } catch (const ConversionAbort& stop) {
     showAbort(context, stop.message);
     return kExitAborted;
-  } catch (const SilentAbort& stop) {
+  } catch (const SilentAbort&) {
     // Only reached when a stage raises one outside the handler, which none does; still a stop.
     showAbort(context, "JReader error");
     return kExitAborted;

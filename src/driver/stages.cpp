@@ -46,8 +46,8 @@ void runStages(RunState& run, const json::Document& document, OutputSink& report
     json::Cursor levels = base.copy();
     json::Cursor global = base.copy();
     levels.enterArray("levels");
-    global.enterObject("global");
-    levels::convertLevels(context, levels, global);
+    global.enterObject("global");  // looked for before the levels: its report comes first
+    levels::convertLevels(context, levels);
     design::convertGlobalData(context, global);
     global.leave();
     levels.leave();

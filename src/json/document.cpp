@@ -120,12 +120,10 @@ void Document::setStatus(int32_t code) {
 
 void Document::structuralError(std::string text) {
   setStatus(kUnexpectedToken);
-  errorText_ = std::move(text);
   // Lists of unfinished members are lost with the stop; they never reach the tree.
   if (frames_.size() > 1) liveLists_ -= containers_ - frames_[1].containersBefore;
   dropOpenContainers();
-  throw SilentAbort{errorLine_,
-                    cat(errorText_, " (found ", describeToken(lexer_.token(), lexer_.text()), ")")};
+  throw SilentAbort{errorLine_, cat(text, " (found ", describeToken(lexer_.token(), lexer_.text()), ")")};
 }
 
 NodeId Document::addNode(TextRef name, Kind kind) {

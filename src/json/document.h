@@ -43,7 +43,6 @@ class Document {
 
   int32_t status() const { return status_; }
   int32_t errorLine() const { return errorLine_; }
-  const std::string& errorText() const { return errorText_; }
   // One line telling where and why parsing stopped early, for the diagnostics on standard error.
   std::string stopDescription() const;
 
@@ -148,7 +147,6 @@ class Document {
   Lexer lexer_;
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
-  std::string errorText_;
 
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;

@@ -144,7 +144,7 @@ void convertLevelFile(Context& context, json::Cursor& level) {
 
 }  // namespace
 
-void convertLevels(Context& context, json::Cursor& levels, json::Cursor& /*global*/) {
+void convertLevels(Context& context, json::Cursor& levels) {
   if (context.inputs.jobs <= 1) {
     levels.forEachElement([&](json::Cursor& level) { convertLevelFile(context, level); });
     return;

@@ -10,8 +10,8 @@
 
 namespace morv::levels {
 
-// `levels` has entered the "levels" array and `global` the "global" object (or failed to).
-void convertLevels(Context& context, json::Cursor& levels, json::Cursor& global);
+// `levels` has entered the "levels" array (or failed to).
+void convertLevels(Context& context, json::Cursor& levels);
 
 // The name of a level's file: "Level" and the level's id in at least three digits.
 std::string levelFileName(json::Cursor& level);

@@ -10,38 +10,24 @@
 #include "core/text.h"
 #include "json/cursor.h"
 #include "json/document.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 #include "support/test_files.h"
 
 namespace morv::design {
 namespace {
 
-std::string crlf(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
+using morv::testing::crlf;
 
 // Generates Classes.txt from a design's "global" object, entered as the driver enters it.
-struct ClassesRun {
-  explicit ClassesRun(std::string design, std::string folderSuffix = "")
-      : document(std::move(design), console) {
-    run.inputs.outputFolder = dir.path() + "/" + folderSuffix;
-    document.parse();
-    json::Cursor global(document, &log);
-    global.rewind();
+struct ClassesRun : morv::testing::StageRun {
+  explicit ClassesRun(std::string design, std::string folderSuffix = "") {
+    run.inputs.outputFolder += folderSuffix;
+    json::Cursor global = load(std::move(design));
     global.enterObject("global");
-    generateClasses(run.context, global);
+    generateClasses(context, global);
   }
-  std::string file() const { return dir.read("Classes.txt"); }
-
-  morv::testing::ScratchDir dir;
-  Console console;
-  RunState run{console};
-  OutputSink log{OutputSink::Mode::kText};
-  json::Document document;
+  std::string file() const { return folder.read("Classes.txt"); }
 };
 
 std::string withLevel(std::string_view level) {
@@ -197,15 +183,15 @@ TEST(ClassesTest, AbsentLevelIsReportedAndGivesNoEquipment) {
   const std::string report =
       "Cannot find data named start_equipment_level\n   Error occurred at line number 2\n\n";
   EXPECT_EQ(run.console.capturedOut(), report);
-  EXPECT_EQ(run.log.contents(), crlf(report));
+  EXPECT_EQ(run.logText(), crlf(report));
 }
 
 // The run goes on without a class database; the level is then not even looked for.
 TEST(ClassesTest, FileThatCannotBeCreatedIsAMessageOnly) {
   ClassesRun run("{\"global\": {}}", "no such folder/");
   EXPECT_EQ(run.console.capturedOut(), "Cannot open file Classes.txt for writing\n");
-  EXPECT_EQ(run.log.contents(), "");
-  EXPECT_FALSE(run.dir.exists("Classes.txt"));
+  EXPECT_EQ(run.logText(), "");
+  EXPECT_FALSE(run.folder.exists("Classes.txt"));
 }
 
 }  // namespace

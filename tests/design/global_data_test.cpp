@@ -12,21 +12,18 @@
 #include "core/output.h"
 #include "json/cursor.h"
 #include "json/document.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 #include "support/test_files.h"
 
 namespace morv::design {
 namespace {
 
-class GlobalDataTest : public ::testing::Test {
+class GlobalDataTest : public ::testing::Test, public testing::StageRun {
  protected:
-  GlobalDataTest() { run.inputs.outputFolder = folder.path() + "/"; }
-
   // Converts the "global" object of `design` and gives GlobalData.txt.
   std::string convert(std::string design) {
-    document = std::make_unique<json::Document>(std::move(design), console);
-    document->parse();
-    json::Cursor global(*document, &reportLog);
-    global.rewind();
+    json::Cursor global = load(std::move(design));
     global.enterObject("global");
     convertGlobalData(context, global);
     return folder.read("GlobalData.txt");
@@ -35,13 +32,6 @@ class GlobalDataTest : public ::testing::Test {
   void addLevel(int32_t level, std::vector<EntryPoint> points) {
     context.outputs.levelEntryPoints.push_back(LevelEntryPoints{level, std::move(points)});
   }
-
-  Console console;
-  testing::ScratchDir folder;
-  RunState run{console};
-  Context& context = run.context;
-  OutputSink reportLog{OutputSink::Mode::kText};
-  std::unique_ptr<json::Document> document;
 };
 
 std::string firstLines(const std::string& text, int count) {
@@ -50,10 +40,7 @@ std::string firstLines(const std::string& text, int count) {
   return text.substr(0, end);
 }
 
-std::string absent(const std::string& name, int line) {
-  return "Cannot find data named " + name + "\n   Error occurred at line number " + std::to_string(line) +
-         "\n\n";
-}
+using testing::missing;
 
 std::string special(const std::string& name, int id) {
   return "      {\n"
@@ -302,7 +289,7 @@ TEST_F(GlobalDataTest, WritesEveryMemberInOrder) {
       }
    ]
 })");
-  EXPECT_EQ(console.capturedOut(), absent("special_item_005", 1));
+  EXPECT_EQ(console.capturedOut(), missing("special_item_005", 1));
   EXPECT_EQ(reportLog.contents(),
             "Cannot find data named special_item_005\r\n   Error occurred at line number 1\r\n\r\n");
 }
@@ -358,13 +345,13 @@ TEST_F(GlobalDataTest, ReportsEveryAbsentMemberInTheOrderItIsWritten) {
   std::string reports;
   for (const char* name : {"design_name", "start_level", "start_entrypoint", "start_experience",
                            "start_platinum", "start_gem", "start_jewelry"}) {
-    reports += absent(name, 2);
+    reports += missing(name, 2);
   }
   for (int n = 1; n <= 12; ++n) {
-    reports += absent("special_item_0" + std::string(n < 10 ? "0" : "") + std::to_string(n), 2);
+    reports += missing("special_item_0" + std::string(n < 10 ? "0" : "") + std::to_string(n), 2);
   }
-  for (int n = 1; n <= 8; ++n) reports += absent("special_key_00" + std::to_string(n), 2);
-  reports += absent("start_level", 2);
+  for (int n = 1; n <= 8; ++n) reports += missing("special_key_00" + std::to_string(n), 2);
+  reports += missing("start_level", 2);
   EXPECT_EQ(console.capturedOut(), reports);
   EXPECT_EQ(firstLines(file, 15), R"({
    "version":"0.914",

@@ -1,6 +1,6 @@
-// One conversion scene for the event tests: a small design document, a context on a capturing
-// console, an in-memory report log and an in-memory writer. Table-driven tests make a fresh scene
-// for every case.
+// One conversion scene for the event tests: the shared fixture (a small design document, a context
+// on a capturing console, an in-memory report log and an in-memory writer) with the event tests'
+// ways in. Table-driven tests make a fresh scene for every case.
 #pragma once
 
 #include <initializer_list>
@@ -12,19 +12,13 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/writer.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 
 namespace morv::events::testing {
 
-struct Scene {
-  // Parses `text` and gives a cursor on its root object.
-  json::Cursor load(std::string text) {
-    document = std::make_unique<json::Document>(std::move(text), console);
-    document->parse();
-    json::Cursor cursor(*document, &log);
-    cursor.rewind();
-    return cursor;
-  }
-
+// A scene of the shared fixture, with the ways in that the event tests use.
+struct Scene : morv::testing::StageRun {
   // A quiet cursor inside the first element of the root's "events" array, as the dispatch hands
   // it to a converter.
   json::Cursor firstEvent(std::string text) {
@@ -47,28 +41,9 @@ struct Scene {
       ++x;
     }
   }
-
-  const std::string& written() const { return sink.contents(); }
-  const std::string& consoleText() const { return console.capturedOut(); }
-  const std::string& logText() const { return log.contents(); }
-
-  Console console;
-  OutputSink log{OutputSink::Mode::kText};
-  RunState run{console};
-  Context& context = run.context;
-  OutputSink sink;
-  json::Writer out{sink};
-  std::unique_ptr<json::Document> document;
 };
 
-// The text of one report as the console shows it.
-inline std::string reported(const std::string& message, int line) {
-  return message + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
-}
-
-// The same report as the report log holds it.
-inline std::string logged(const std::string& message, int line) {
-  return message + "\r\n   Error occurred at line number " + std::to_string(line) + "\r\n\r\n";
-}
+using morv::testing::logged;
+using morv::testing::reported;
 
 }  // namespace morv::events::testing

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "event_fixture.h"
+#include "support/event_texts.h"
 
 namespace morv::events {
 namespace {
@@ -12,19 +14,10 @@ namespace {
 using testing::reported;
 using testing::Scene;
 
-// The members of a picture object after "picType" and "filename", with every field at its default.
-const std::string kDefaultTail =
-    "   \"timeDelay\":\"0\",\n"
-    "   \"numFrame\":\"0\",\n"
-    "   \"width\":\"0\",\n"
-    "   \"height\":\"0\",\n"
-    "   \"flags\":\"4\",\n"
-    "   \"maxLoops\":\"1\",\n"
-    "   \"style\":\"0\",\n"
-    "   \"allowCentering\":\"true\",\n"
-    "   \"useAlpha\":\"false\",\n"
-    "   \"alpha\":\"0\"\n"
-    "}";
+// The picture written alone, as a member outside any object.
+std::string pictureAlone(std::string_view fileName, std::string_view kinds) {
+  return "\n" + morv::testing::pictureBlock("pic", fileName, 0, kinds);
+}
 
 TEST(PictureTest, WritesTheFileNameMappedThroughTheArtMap) {
   struct Case {
@@ -35,18 +28,13 @@ TEST(PictureTest, WritesTheFileNameMappedThroughTheArtMap) {
     std::string console;
   };
   const Case cases[] = {
-      {"mapped", kSmallPicKinds, "Door",
-       "\n\"pic\":{\n   \"picType\":[SmallPicDib],\n   \"filename\":\"door.png\",\n" + kDefaultTail, ""},
-      {"a row of one field", kSmallPicKinds, "Lonely",
-       "\n\"pic\":{\n   \"picType\":[SmallPicDib],\n   \"filename\":\"Lonely\",\n" + kDefaultTail,
+      {"mapped", kSmallPicKinds, "Door", pictureAlone("door.png", "SmallPicDib"), ""},
+      {"a row of one field", kSmallPicKinds, "Lonely", pictureAlone("Lonely", "SmallPicDib"),
        "Cannot map picture for 'Lonely'\n"},
-      {"no row", 0x44, "Missing",
-       "\n\"pic\":{\n   \"picType\":[WallDib,IconDib],\n   \"filename\":\"Missing\",\n" + kDefaultTail,
+      {"no row", 0x44, "Missing", pictureAlone("Missing", "WallDib,IconDib"),
        "Unable to map graphic for picture 'Missing'\n"},
-      {"none", 0x10001, "none",
-       "\n\"pic\":{\n   \"picType\":[CommonDib,TransBufferDib],\n   \"filename\":\"\",\n" + kDefaultTail, ""},
-      {"an empty name", kSmallPicKinds, "",
-       "\n\"pic\":{\n   \"picType\":[SmallPicDib],\n   \"filename\":\"\",\n" + kDefaultTail,
+      {"none", 0x10001, "none", pictureAlone("", "CommonDib,TransBufferDib"), ""},
+      {"an empty name", kSmallPicKinds, "", pictureAlone("", "SmallPicDib"),
        "Unable to map graphic for picture ''\n"},
       {"no kinds", 0, "Door", "", ""},
   };

@@ -18,8 +18,7 @@ class LevelFileTest : public ::testing::Test, public LevelFixture {
     json::Cursor root = load(std::move(design));
     json::Cursor levels = root.copy();
     levels.enterArray("levels");
-    json::Cursor global = root.copy();
-    convertLevels(context, levels, global);
+    convertLevels(context, levels);
   }
   std::string levelInfo(std::string text) {
     json::Cursor config = configOf(load(std::move(text)));
@@ -132,10 +131,10 @@ TEST_F(LevelFileTest, ReportsTheAbsentMembersOfTheConfig) {
       "entryPoints":[]
    }
 })");
-  std::string reports = absent("entry_points", 1) + absent("map_width", 1) + absent("map_height", 1) +
-                        absent("is_overland", 1) + absent("name", 1);
+  std::string reports = missing("entry_points", 1) + missing("map_width", 1) + missing("map_height", 1) +
+                        missing("is_overland", 1) + missing("name", 1);
   EXPECT_EQ(console.capturedOut(), reports);
-  EXPECT_EQ(reportLog.contents(), asLog(reports));
+  EXPECT_EQ(reportLog.contents(), crlf(reports));
   EXPECT_TRUE(context.outputs.levelEntryPoints[0].points.empty());
 }
 
@@ -188,7 +187,7 @@ TEST_F(LevelFileTest, StopsOnAStringOrRestEventThatIsNotAnObject) {
     json::Cursor root = fixture.load(design);
     json::Cursor levels = root.copy();
     levels.enterArray("levels");
-    EXPECT_THROW(convertLevels(fixture.context, levels, root), SilentAbort) << design;
+    EXPECT_THROW(convertLevels(fixture.context, levels), SilentAbort) << design;
     EXPECT_EQ(fixture.folder.read("Level003.txt"), R"({
    "comment MORV json line number = ":"1",
    "ConvertMORV version":"I am ConvertMORV version 1.0007",
@@ -351,13 +350,13 @@ TEST_F(LevelFileTest, ReportsEveryAbsentMemberOfABareLevelInOrder) {
          {"config", "strings",     "rest_events", "entry_points", "map_width", "map_height", "is_overland",
           "name",   "map_width",   "map_height",  "map_grid",     "config",    "art_slots",  "treasure",
           "camp",   "is_overland", "zones",       "events",       "events",    "step_events"}) {
-      level += absent(name, line);
-      reports += absent(name, line);
+      level += missing(name, line);
+      reports += missing(name, line);
     }
     printed += level;
   }
   EXPECT_EQ(console.capturedOut(), printed);
-  EXPECT_EQ(reportLog.contents(), asLog(reports));
+  EXPECT_EQ(reportLog.contents(), crlf(reports));
   EXPECT_TRUE(folder.exists("Level042.txt"));
   EXPECT_EQ(folder.read("Level1234.txt"), R"({
    "comment MORV json line number = ":"2",

@@ -1,6 +1,6 @@
-// What the level tests share: a small design parsed in memory, a context on a capturing console
-// with a scratch design folder, the report log in memory, and a writer whose whole output is read
-// back as one text.
+// What the level tests share: the shared fixture (a small design parsed in memory, a context on a
+// capturing console with a scratch output folder, the report log in memory) and the expected
+// texts of a level's pieces.
 #pragma once
 
 #include <memory>
@@ -13,23 +13,16 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/writer.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 #include "support/test_files.h"
 
 namespace morv::levels {
 
-class LevelFixture {
+// The shared fixture; load() gives a cursor on the root of its text, which a level's pieces take as
+// the level element.
+class LevelFixture : public testing::StageRun {
  public:
-  LevelFixture() { run.inputs.outputFolder = folder.path() + "/"; }
-
-  // A cursor on the root of `text`; a level's pieces take the root as the level element.
-  json::Cursor load(std::string text) {
-    document = std::make_unique<json::Document>(std::move(text), console);
-    document->parse();
-    json::Cursor cursor(*document, &reportLog);
-    cursor.rewind();
-    return cursor;
-  }
-
   // The root's "config" object, entered as the level conversion enters it.
   static json::Cursor configOf(const json::Cursor& level) {
     json::Cursor config = level.copy();
@@ -37,7 +30,7 @@ class LevelFixture {
     return config;
   }
 
-  // Everything `write` writes into a top-level object.
+  // Everything `write` writes into a top-level object of a writer of its own.
   template <typename Write>
   static std::string written(Write write) {
     OutputSink sink;
@@ -47,30 +40,10 @@ class LevelFixture {
     out.closeObject();
     return sink.contents();
   }
-
-  Console console;
-  testing::ScratchDir folder;
-  RunState run{console};
-  Context& context = run.context;
-  OutputSink reportLog{OutputSink::Mode::kText};
-  std::unique_ptr<json::Document> document;
 };
 
-// A console text as the report log holds it: CR LF for each line end.
-inline std::string asLog(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// The report of an absent member, as the reader prints it.
-inline std::string absent(const std::string& name, int line) {
-  return "Cannot find data named " + name + "\n   Error occurred at line number " + std::to_string(line) +
-         "\n\n";
-}
+using testing::crlf;
+using testing::missing;
 
 // One element of "walls" or "backgroundSets" as written into an array of the top-level object.
 inline std::string wallSetText(const std::string& wallFile, const std::string& doorFile) {

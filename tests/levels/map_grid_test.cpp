@@ -268,10 +268,10 @@ TEST_F(MapGridTest, NamesCellBackdropsThatAreNotAmongTheSlots) {
 
 TEST_F(MapGridTest, ReportsTheAbsentMembersOfTheLevel) {
   EXPECT_EQ(convert("{\n\"config\":{\n}}"), "{\n   \"map_grid\":[]\n}");
-  std::string reports = absent("map_grid", 1) + absent("art_slots", 2) + absent("treasure", 2) +
-                        absent("camp", 2) + absent("is_overland", 2);
+  std::string reports = missing("map_grid", 1) + missing("art_slots", 2) + missing("treasure", 2) +
+                        missing("camp", 2) + missing("is_overland", 2);
   EXPECT_EQ(console.capturedOut(), reports);
-  EXPECT_EQ(reportLog.contents(), asLog(reports));
+  EXPECT_EQ(reportLog.contents(), crlf(reports));
 }
 
 // Reading the next level's map starts from a clear grid, also where the last one marked cells.

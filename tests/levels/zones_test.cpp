@@ -204,9 +204,9 @@ TEST_F(ZonesTest, WritesStepEventsWithSixteenZoneTriggers) {
 TEST_F(ZonesTest, ReportsAbsentArraysAndWritesThemEmpty) {
   EXPECT_EQ(zones("{\n\"config\":{\n}}"), "{\n   \"zones\":[]\n}");
   EXPECT_EQ(stepEvents("{\n\"config\":{\n}}"), "{\n   \"stepEvents\":[]\n}");
-  std::string reports = absent("zones", 2) + absent("step_events", 2);
+  std::string reports = missing("zones", 2) + missing("step_events", 2);
   EXPECT_EQ(console.capturedOut(), reports);
-  EXPECT_EQ(reportLog.contents(), asLog(reports));
+  EXPECT_EQ(reportLog.contents(), crlf(reports));
 }
 
 // An element that is not an object stops the run before anything of it is written.

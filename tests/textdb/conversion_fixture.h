@@ -2,7 +2,6 @@
 // design folder, and keeps what it wrote: the file, the console and the report log.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,50 +11,43 @@
 #include "core/output.h"
 #include "json/cursor.h"
 #include "json/document.h"
-#include "support/test_files.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 #include "textdb/database.h"
 
 namespace morv::textdb::testing {
 
-// The text with every line end as the files have it (CR LF).
-std::string crlf(std::string_view text);
+using morv::testing::crlf;
+using morv::testing::missing;
+using morv::testing::reported;
 
-// The reports "Cannot find data named <member>" for an object opened on `line`, in order.
-std::string missing(int line, std::initializer_list<std::string_view> members);
-// One report of the converter's own.
-std::string reportAt(int line, std::string_view message);
-
-class Conversion {
+// One database stage on the shared fixture, with the stages' shared open flag.
+class Conversion : morv::testing::StageRun {
  public:
-  explicit Conversion(std::string design);
+  explicit Conversion(std::string design) : root_(load(std::move(design))) {}
 
   // Enters the array member `arrayName` of the root and runs `convert` on it.
   template <typename Convert>
   void run(std::string_view arrayName, Convert convert) {
-    json::Cursor cursor(document_, &log_);
-    cursor.rewind();
+    json::Cursor cursor = root_.copy();
     cursor.enterArray(arrayName);
-    if constexpr (std::is_void_v<decltype(convert(run_.context, databases_, cursor))>) {
-      convert(run_.context, databases_, cursor);
+    if constexpr (std::is_void_v<decltype(convert(context, databases_, cursor))>) {
+      convert(context, databases_, cursor);
     } else {
-      run_.inputs.items.assign(convert(run_.context, databases_, cursor));  // the items stage
+      StageRun::run.inputs.items.assign(convert(context, databases_, cursor));  // the items stage
     }
   }
 
-  RunInputs& inputs() { return run_.inputs; }
+  RunInputs& inputs() { return StageRun::run.inputs; }
   DatabaseFiles& databases() { return databases_; }
-  std::string file(const std::string& name) const { return dir_.read(name); }
-  bool exists(const std::string& name) const { return dir_.exists(name); }
-  const std::string& consoleText() const { return console_.capturedOut(); }
-  const std::string& logText() const { return log_.contents(); }
+  std::string file(const std::string& name) const { return folder.read(name); }
+  bool exists(const std::string& name) const { return folder.exists(name); }
+  using StageRun::consoleText;
+  using StageRun::logText;
 
  private:
-  morv::testing::ScratchDir dir_;
-  Console console_;
-  RunState run_{console_};
+  json::Cursor root_;
   DatabaseFiles databases_;
-  OutputSink log_{OutputSink::Mode::kText};
-  json::Document document_;
 };
 
 }  // namespace morv::textdb::testing

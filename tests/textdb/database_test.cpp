@@ -56,8 +56,8 @@ TEST(DatabaseTest, AbsentArrayIsReportedAndGivesTheHeaderOnly) {
     Conversion conversion("{\n  \"other\": []\n}");
     conversion.run(kind.array, kind.convert);
     EXPECT_EQ(conversion.file(kind.file), crlf(kind.header));
-    EXPECT_EQ(conversion.consoleText(), missing(1, {kind.array}));
-    EXPECT_EQ(conversion.logText(), crlf(missing(1, {kind.array})));
+    EXPECT_EQ(conversion.consoleText(), missing({kind.array}, 1));
+    EXPECT_EQ(conversion.logText(), crlf(missing({kind.array}, 1)));
   }
 }
 

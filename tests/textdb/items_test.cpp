@@ -18,7 +18,7 @@ namespace {
 using testing::Conversion;
 using testing::crlf;
 using testing::missing;
-using testing::reportAt;
+using testing::reported;
 
 constexpr const char* kHeader =
     "// Item database file\n// The line above **must** be the first line of the items file!!!\n\n";
@@ -260,30 +260,32 @@ usable = no
 \(END)
 )"));
   const std::string reports =
-      missing(3, {"name",
-                  "identified_name",
-                  "id",
-                  "price_platinum",
-                  "hands_needed",
-                  "cursed",
-                  "num_charges",
-                  "protection_base",
-                  "protection_bonus",
-                  "range",
-                  "rate",
-                  "special_ability",
-                  "vs_large_numSides",
-                  "vs_large_numDice",
-                  "vs_large_bonus",
-                  "vs_small_numSides",
-                  "vs_small_numDice",
-                  "vs_small_bonus",
-                  "encumbrance_coins",
-                  "ready_slot"}) +
-      reportAt(3, "Cannot determine readied location of ") + missing(3, {"weapon_type"}) +
-      reportAt(3, "Cannot determine weapon type of \"\"") +
-      missing(3, {"useable_cleric", "useable_fighter", "useable_knight", "useable_magic_user",
-                  "useable_paladin_ranger", "useable_paladin_ranger", "useable_thief", "bundle_quantity"});
+      missing({"name",
+               "identified_name",
+               "id",
+               "price_platinum",
+               "hands_needed",
+               "cursed",
+               "num_charges",
+               "protection_base",
+               "protection_bonus",
+               "range",
+               "rate",
+               "special_ability",
+               "vs_large_numSides",
+               "vs_large_numDice",
+               "vs_large_bonus",
+               "vs_small_numSides",
+               "vs_small_numDice",
+               "vs_small_bonus",
+               "encumbrance_coins",
+               "ready_slot"},
+              3) +
+      reported("Cannot determine readied location of ", 3) + missing({"weapon_type"}, 3) +
+      reported("Cannot determine weapon type of \"\"", 3) +
+      missing({"useable_cleric", "useable_fighter", "useable_knight", "useable_magic_user",
+               "useable_paladin_ranger", "useable_paladin_ranger", "useable_thief", "bundle_quantity"},
+              3);
   EXPECT_EQ(conversion.consoleText(), reports);
   EXPECT_EQ(conversion.logText(), crlf(reports));
 }
@@ -295,15 +297,15 @@ TEST(ItemsTest, ReadiedLocationAndWeaponType) {
       {"other slot keeps the default",
        {{"ready_slot", "head"}},
        {},
-       reportAt(1, "Cannot determine readied location of head")},
+       reported("Cannot determine readied location of head", 1)},
       {"other weapon type",
        {{"weapon_type", "bow"}},
        {{"weapon type", "not weapon"}},
-       reportAt(1, "Cannot determine weapon type of \"bow\"")},
+       reported("Cannot determine weapon type of \"bow\"", 1)},
       {"weapon type is matched exactly",
        {{"weapon_type", "Hand_thrown"}},
        {{"weapon type", "not weapon"}},
-       reportAt(1, "Cannot determine weapon type of \"Hand_thrown\"")},
+       reported("Cannot determine weapon type of \"Hand_thrown\"", 1)},
   });
 }
 
@@ -363,7 +365,7 @@ TEST(ItemsTest, DamageDiceWriteTheBonusSign) {
       {"absent members keep 99",
        {{"vs_large_numDice", nullptr}, {"vs_small_bonus", nullptr}},
        {{"small/medium damage dice", "1d8+99"}, {"large damage dice", "99d12+0"}},
-       missing(1, {"vs_large_numDice", "vs_small_bonus"})},
+       missing({"vs_large_numDice", "vs_small_bonus"}, 1)},
       {"extreme bonus",
        {{"vs_small_bonus", "-99999999999"}},
        {{"small/medium damage dice", "1d8-2147483648"}},
@@ -385,7 +387,7 @@ TEST(ItemsTest, RateOfFireIsTruncated) {
       {"infinite", {{"rate", "inf"}}, {{"ROF per round", "-2147483648"}}, ""},
       {"not a number", {{"rate", "nan"}}, {{"ROF per round", "-2147483648"}}, ""},
       {"a word", {{"rate", "fast"}}, {{"ROF per round", "0"}}, ""},
-      {"absent", {{"rate", nullptr}}, {{"ROF per round", "0"}}, missing(1, {"rate"})},
+      {"absent", {{"rate", nullptr}}, {{"ROF per round", "0"}}, missing({"rate"}, 1)},
   });
 }
 
@@ -394,7 +396,7 @@ TEST(ItemsTest, BundleQuantityAndCanHalveJoin) {
       {"20", {{"bundle_quantity", "20"}}, {{"bundle quantity", "20"}, {"CanHalveJoin", "yes"}}, ""},
       {"0", {{"bundle_quantity", "0"}}, {}, ""},
       {"negative", {{"bundle_quantity", "-3"}}, {{"bundle quantity", "-3"}, {"CanHalveJoin", "yes"}}, ""},
-      {"absent", {{"bundle_quantity", nullptr}}, {}, missing(1, {"bundle_quantity"})},
+      {"absent", {{"bundle_quantity", nullptr}}, {}, missing({"bundle_quantity"}, 1)},
   });
 }
 

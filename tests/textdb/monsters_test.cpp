@@ -103,7 +103,7 @@ experience point value =
 Undead = 
 \(END)
 )"));
-  EXPECT_EQ(conversion.consoleText(), missing(10, {"class"}));
+  EXPECT_EQ(conversion.consoleText(), missing({"class"}, 10));
 }
 
 // Each attack number is tried on its own; one is written when all eight members exist and it has
@@ -213,7 +213,7 @@ Undead =
 \(END)
 )";
   EXPECT_EQ(convert(conversion), crlf(kHeader + empty + empty));
-  const std::string reports = missing(2, {"class", "name", "id"}) + missing(3, {"class", "name", "id"});
+  const std::string reports = missing({"class", "name", "id"}, 2) + missing({"class", "name", "id"}, 3);
   EXPECT_EQ(conversion.consoleText(), reports);
   EXPECT_EQ(conversion.logText(), crlf(reports));
 }

@@ -7,19 +7,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::convertIn;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::item;
-using testing::missing;
-using testing::picture1;
 
 const testing::LevelSetup kLevel{.art = {{"skull", "combat_Skull.png"}}, .items = {"Dagger"}};
 
@@ -551,4 +540,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

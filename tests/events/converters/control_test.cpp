@@ -6,16 +6,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::missing;
-using testing::reported;
 
 class ControlEvents : public testing::ConverterCases {};
 
@@ -164,4 +156,4 @@ TEST(NullEvent, StopsTheRun) {
 }
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

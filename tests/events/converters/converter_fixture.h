@@ -21,8 +21,18 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/writer.h"
+#include "support/event_texts.h"
+#include "support/reports.h"
+#include "support/stage_run.h"
 
 namespace morv::events::testing {
+
+using morv::testing::general;
+using morv::testing::generalWith;
+using morv::testing::missing;
+using morv::testing::picture1;
+using morv::testing::reported;
+using morv::testing::textMember;
 
 // What converting a level's events gave.
 struct Converted {
@@ -47,7 +57,7 @@ struct LevelSetup {
 //   ]}
 // so that the first event starts on line 2. Set up the context (map, item catalog, art map, level
 // index) before converting.
-class LevelScene {
+class LevelScene : public morv::testing::StageRun {
  public:
   void setUp(const LevelSetup& setup) {
     for (const ArtRow& row : setup.art) run.inputs.artMap.add(row);
@@ -59,12 +69,7 @@ class LevelScene {
     std::string text = "{\"events\":[\n";
     text.append(events);
     text.append("\n]}");
-    document_ = std::make_unique<json::Document>(std::move(text), console);
-    document_->parse();
-    json::Cursor level(*document_, &log_);
-    level.rewind();
-    OutputSink sink;
-    json::Writer out(sink);
+    json::Cursor level = load(std::move(text));
     Converted converted;
     out.openObject();
     try {
@@ -75,13 +80,9 @@ class LevelScene {
     }
     converted.events = eventsOf(sink.contents());
     converted.console = console.capturedOut();
-    converted.log = lfOf(log_.contents());
+    converted.log = lfOf(logText());
     return converted;
   }
-
-  Console console;
-  RunState run{console};
-  Context& context = run.context;
 
  private:
   static std::string lfOf(const std::string& text) {
@@ -123,9 +124,6 @@ class LevelScene {
     }
     return out;
   }
-
-  OutputSink log_{OutputSink::Mode::kText};
-  std::unique_ptr<json::Document> document_;
 };
 
 // A source event of `type` on two lines: the event object with the trigger "always" (so that its
@@ -143,58 +141,6 @@ inline std::string event(std::string_view type, std::string_view details, std::s
   out.append(details);
   out.append("}}");
   return out;
-}
-
-// The start of an event that event() made, as written: from its opening brace to the closing brace
-// of its "general", with `members` (each starting with ",\n" and indented as members of "general")
-// after its "control".
-inline std::string generalWith(std::string_view eventType, std::string_view members, int line = 2,
-                               int id = 0) {
-  return "{\n   \"general\":{\"json Line Number\":\"" + std::to_string(line) +
-         "\",\n"
-         "      \"eventType\":\"" +
-         std::string(eventType) +
-         "\",\n"
-         "      \"eventID\":\"" +
-         std::to_string(id) +
-         "\",\n"
-         "      \"xy\":[-1,-1],\n"
-         "      \"control\":{\n"
-         "         \"facing\":\"Any/All Side(s)\"\n"
-         "      }" +
-         std::string(members) + "\n   }";
-}
-
-// The same for an event whose header holds nothing of its own.
-inline std::string general(std::string_view eventType, int line = 2) {
-  return generalWith(eventType, {}, line);
-}
-
-// The member "text" of "general"; starts with ",\n" as generalWith()'s members do.
-inline std::string textMember(std::string_view text) {
-  return ",\n      \"text\":\"" + std::string(text) + "\"";
-}
-
-// The member "picture1" of "general" for a picture named by a bare text, whose file name the art
-// map gave as `fileName`; starts with ",\n" as generalWith()'s members do.
-inline std::string picture1(std::string_view fileName) {
-  return ",\n"
-         "      \"picture1\":{\n"
-         "         \"picType\":[SmallPicDib],\n"
-         "         \"filename\":\"" +
-         std::string(fileName) +
-         "\",\n"
-         "         \"timeDelay\":\"0\",\n"
-         "         \"numFrame\":\"0\",\n"
-         "         \"width\":\"0\",\n"
-         "         \"height\":\"0\",\n"
-         "         \"flags\":\"4\",\n"
-         "         \"maxLoops\":\"1\",\n"
-         "         \"style\":\"0\",\n"
-         "         \"allowCentering\":\"true\",\n"
-         "         \"useAlpha\":\"false\",\n"
-         "         \"alpha\":\"0\"\n"
-         "      }";
 }
 
 // An item as an element of a list that is a member of "particular".
@@ -215,16 +161,6 @@ inline std::string item(int key, std::string_view itemId, int quantity) {
          "            \"cursed\":\"0\",\n"
          "            \"paid\":\"0\"\n"
          "         }";
-}
-
-// One report as the console shows it (and, with LF line ends, as the report log holds it).
-inline std::string reported(std::string_view message, int line) {
-  return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
-}
-
-// The report of a member looked for and not found.
-inline std::string missing(std::string_view member, int line) {
-  return reported("Cannot find data named " + std::string(member), line);
 }
 
 // One case of a converter's table: source events in, the whole expected events and reports out.

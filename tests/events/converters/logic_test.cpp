@@ -6,19 +6,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::missing;
-using testing::picture1;
-using testing::reported;
-using testing::textMember;
 
 // The fifth level of a design whose catalog holds a sword and one of two shields.
 const testing::LevelSetup kLevelFive{
@@ -475,4 +464,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

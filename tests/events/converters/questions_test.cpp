@@ -7,21 +7,12 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
 
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::missing;
-using testing::picture1;
-using testing::textMember;
-
 // The fourth level.
-const testing::LevelSetup kLevel{.art = {{"tent", "camp_Tent.png"}}, .levelIndex = 3};
+const testing::LevelSetup kLevel{.art = {{"tent", "camp_Tent.png"}, {"door", "wall_Door.png"}},
+                                 .levelIndex = 3};
 
 // The reports of a member missing for each of the five buttons or answers, `before` n `after`.
 std::string missingForEach(std::string_view before, std::string_view after) {
@@ -31,15 +22,15 @@ std::string missingForEach(std::string_view before, std::string_view after) {
   return out;
 }
 
-// A question that needs no buttons: the picture in "details" is mapped through the art map.
-class QuestionYesNoEvents : public testing::ConverterCases {};
+// The question events, Question Yes No first: the picture in "details" is mapped through the art map.
+class QuestionButtons : public testing::ConverterCases {};
 
-TEST_P(QuestionYesNoEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam(), {.art = {{"door", "wall_Door.png"}}});
+TEST_P(QuestionButtons, AreWrittenAsTheTargetEvent) {
+  expectConverted(GetParam(), kLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, QuestionYesNoEvents,
+    QuestionYesNo, QuestionButtons,
     ::testing::Values(
         // The picture named in "details" changes only the file name of the event's own picture.
         Case{"WithChains",
@@ -47,37 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                    R"("yes_action":"Return To Question","yes_event":"5","no_action":"Backup One Step",)"
                    R"("no_event":"4000000000","text":"Pull the lever?","picture":"door")",
                    R"("picture":"other")"),
-             "{\n"
-             "   \"general\":{\"json Line Number\":\"2\",\n"
-             "      \"eventType\":\"Question Yes/No\",\n"
-             "      \"eventID\":\"0\",\n"
-             "      \"xy\":[-1,-1],\n"
-             "      \"control\":{\n"
-             "         \"facing\":\"Any/All Side(s)\"\n"
-             "      },\n"
-             "      \"picture1\":{\n"
-             "         \"picType\":[SmallPicDib],\n"
-             "         \"filename\":\"wall_Door.png\",\n"
-             "         \"timeDelay\":\"0\",\n"
-             "         \"numFrame\":\"0\",\n"
-             "         \"width\":\"0\",\n"
-             "         \"height\":\"0\",\n"
-             "         \"flags\":\"4\",\n"
-             "         \"maxLoops\":\"1\",\n"
-             "         \"style\":\"0\",\n"
-             "         \"allowCentering\":\"true\",\n"
-             "         \"useAlpha\":\"false\",\n"
-             "         \"alpha\":\"0\"\n"
-             "      },\n"
-             "      \"text\":\"Pull the lever?\"\n"
-             "   },\n"
-             "   \"particular\":{\n"
-             "      \"yesChainAction\":\"Return To Question\",\n"
-             "      \"yesChain\":\"5\",\n"
-             "      \"noChainAction\":\"Backup One Step\",\n"
-             "      \"noChain\":\"2147483647\"\n"
-             "   }\n"
-             "}",
+             generalWith("Question Yes/No", picture1("wall_Door.png") + textMember("Pull the lever?")) +
+                 ",\n"
+                 "   \"particular\":{\n"
+                 "      \"yesChainAction\":\"Return To Question\",\n"
+                 "      \"yesChain\":\"5\",\n"
+                 "      \"noChainAction\":\"Backup One Step\",\n"
+                 "      \"noChain\":\"2147483647\"\n"
+                 "   }\n"
+                 "}",
              ""},
         // Everything after "yes_action" is read quietly; chains of 0 are not written; the event's
         // own text stays.
@@ -100,12 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
 })",
              ""}),
     caseName);
-
-class QuestionButtons : public testing::ConverterCases {};
-
-TEST_P(QuestionButtons, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam(), kLevel);
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QuestionButtons,
@@ -444,4 +407,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

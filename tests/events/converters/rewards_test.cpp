@@ -6,20 +6,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::item;
-using testing::missing;
-using testing::picture1;
-using testing::reported;
-using testing::textMember;
 
 class RewardEvents : public testing::ConverterCases {};
 
@@ -227,4 +215,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

@@ -6,23 +6,13 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::missing;
-using testing::picture1;
-using testing::textMember;
 
 class StoryEvents : public testing::ConverterCases {};
 
 TEST_P(StoryEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}}});
+  expectConverted(GetParam(), {.art = {{"tent", "camp_Tent.png"}, {"door", "wall_Door.png"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,14 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
              missing("force_backup_one_step", 3)}),
     caseName);
 
-class RemoveNpcEvents : public testing::ConverterCases {};
-
-TEST_P(RemoveNpcEvents, AreWrittenAsTheTargetEvent) {
-  expectConverted(GetParam(), {.art = {{"door", "wall_Door.png"}}});
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RemoveNpcEvents,
+    RemoveNpc, StoryEvents,
     ::testing::Values(
         Case{"WithEveryKey",
              event("Remove NPC",
@@ -203,4 +187,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

@@ -8,16 +8,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::missing;
-using testing::reported;
 
 std::string stepKey(int n) {
   char key[16];
@@ -180,4 +172,4 @@ TEST(TourEvent, StopsTheRun) {
 }
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing

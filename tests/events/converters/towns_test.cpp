@@ -6,18 +6,8 @@
 
 #include "converter_fixture.h"
 
-namespace morv::events {
+namespace morv::events::testing {
 namespace {
-
-using testing::Case;
-using testing::caseName;
-using testing::event;
-using testing::expectConverted;
-using testing::general;
-using testing::generalWith;
-using testing::missing;
-using testing::picture1;
-using testing::textMember;
 
 const testing::LevelSetup kLevel{.art = {{"tent", "camp_Tent.png"}, {"other", "other.png"}}};
 
@@ -316,4 +306,4 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 }  // namespace
-}  // namespace morv::events
+}  // namespace morv::events::testing
