@@ -1,6 +1,8 @@
 #include "events/converters/messages.h"
 
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "events/names.h"
@@ -11,7 +13,28 @@ namespace morv::events {
 namespace {
 
 constexpr int kSoundKeys = 10;
-constexpr int kMessages = 5;
+constexpr size_t kMessages = 5;
+
+struct Message {
+  std::string_view text;
+  bool hitReturn = false;
+  bool highlight = false;
+};
+
+// Appends the messages to `text`: "/b" where highlighting starts, "/w" where it ends, "/n" after a
+// message that waits for return; empty messages leave no trace.
+void appendMarked(std::string& text, std::span<const Message> messages) {
+  bool highlighted = false;
+  for (const Message& message : messages) {
+    if (message.text.empty()) continue;
+    if (message.highlight != highlighted) {
+      text.append(message.highlight ? "/b" : "/w");
+      highlighted = message.highlight;
+    }
+    text.append(message.text);
+    if (message.hitReturn) text.append("/n");
+  }
+}
 
 // The distance texts of a text statement; these differ from the distance names written.
 constexpr std::array<names::Word, 4> kStatementDistances = {{
@@ -23,30 +46,19 @@ constexpr std::array<names::Word, 4> kStatementDistances = {{
 
 }  // namespace
 
-// The messages are appended to the event's text: "/b" where highlighting starts, "/w" where it
-// ends, "/n" after a message that waits for return; empty messages leave no trace.
+// The messages are read all texts first, then every "hit return", then every "highlight", and
+// appended to the event's text.
 void TextStatementEvent::read(json::Cursor& details) {
-  std::array<std::string_view, kMessages> messages;
-  std::array<bool, kMessages> hitReturn{};
-  std::array<bool, kMessages> highlight{};
-  for (int n = 0; n < kMessages; ++n) messages[n] = details.text(numberedKey("message_", n + 1, "_text"));
-  for (int n = 0; n < kMessages; ++n)
-    hitReturn[n] = details.truth(numberedKey("message_", n + 1, "_hit_return"));
-  for (int n = 0; n < kMessages; ++n)
-    highlight[n] = details.truth(numberedKey("message_", n + 1, "_highlight"));
+  std::array<Message, kMessages> messages;
+  for (size_t n = 1; n <= kMessages; ++n)
+    messages[n - 1].text = details.text(numberedKey("message_", n, "_text"));
+  for (size_t n = 1; n <= kMessages; ++n)
+    messages[n - 1].hitReturn = details.truth(numberedKey("message_", n, "_hit_return"));
+  for (size_t n = 1; n <= kMessages; ++n)
+    messages[n - 1].highlight = details.truth(numberedKey("message_", n, "_highlight"));
   forceBackup = details.lenientFlag("force_backup_one_step");
   const std::string_view distanceText = details.text("picture_distance");
-
-  bool highlighted = false;
-  for (int n = 0; n < kMessages; ++n) {
-    if (messages[n].empty()) continue;
-    if (highlight[n] != highlighted) {
-      header.text.append(highlight[n] ? "/b" : "/w");
-      highlighted = highlight[n];
-    }
-    header.text.append(messages[n]);
-    if (hitReturn[n]) header.text.append("/n");
-  }
+  appendMarked(header.text, messages);
 
   header.picture1 = PictureData{};
   readPictureByName(details, "picture", header.picture1);

@@ -27,6 +27,18 @@ constexpr names::Word kQuestAcceptWords[] = {
 constexpr std::string_view kQuestPrefix = "special quest ";
 constexpr names::Word kQuestPrefixWords[] = {{kQuestPrefix, 0}};
 
+// The button as written. Backing up wins over returning to the question when it asks for both.
+QuestionOption optionOf(const QuestionButtonEvent::Button& button) {
+  QuestionOption option;
+  option.label = button.label;
+  option.present = button.present;
+  option.chain = button.chain;
+  option.postChainAction = kDoNothing;
+  if (button.returnToQuestions != 0) option.postChainAction = kReturnToQuestion;
+  if (button.forceBackup != 0) option.postChainAction = kBackupOneStep;
+  return option;
+}
+
 }  // namespace
 
 void QuestionYesNoEvent::read(json::Cursor& details) {
@@ -65,17 +77,7 @@ void QuestionButtonEvent::read(json::Cursor& details) {
   details.textIfPresent("text", header.text);
   details.textIfPresent("picture", header.picture1.fileName);
 
-  // Backing up wins over returning to the question when a button asks for both.
-  for (size_t i = 0; i < kQuestionOptions; ++i) {
-    const Button& button = buttons[i];
-    QuestionOption& option = buttonList[i];
-    option.label = button.label;
-    option.present = button.present;
-    option.chain = static_cast<uint32_t>(button.chain);
-    option.postChainAction = kDoNothing;
-    if (button.returnToQuestions != 0) option.postChainAction = kReturnToQuestion;
-    if (button.forceBackup != 0) option.postChainAction = kBackupOneStep;
-  }
+  for (size_t i = 0; i < kQuestionOptions; ++i) buttonList[i] = optionOf(buttons[i]);
 }
 
 void QuestionButtonEvent::writeParticular(json::Writer& out) const {

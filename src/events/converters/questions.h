@@ -43,7 +43,7 @@ struct QuestionButtonEvent {
     int32_t forceBackup = 0;
     int32_t returnToQuestions = 0;
     int32_t present = 0;
-    int32_t chain = 0;
+    uint32_t chain = 0;
     std::string label;
   };
 
