@@ -6,7 +6,8 @@
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make web     - build the WebAssembly converter and its page into build/web/
-# make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs
+# make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs (about
+#                25 minutes, 6 GB of disk under build/bench/; bench/run.sh --help times one design)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -55,14 +56,14 @@ test-sanitize: deps-test
 	$(call show-skips,$(SANITIZE))
 
 windows:
-	@scripts/install-windows-deps.sh
+	@scripts/install-deps.sh windows
 	$(MAKE) --no-print-directory $(WINDOWS)/CMakeCache.txt
 	cmake --build $(WINDOWS) -j $(JOBS)
 
 # The Windows build under Wine against the Linux build; skipped where the packages are missing and
 # cannot be installed (not root).
 test-windows: build
-	@status=0; scripts/install-windows-deps.sh || status=$$?; \
+	@status=0; scripts/install-deps.sh windows || status=$$?; \
 	if [ $$status -eq 3 ]; then echo "skipped: windows: MinGW-w64 or Wine missing"; exit 0; fi; \
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
 	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
@@ -73,7 +74,7 @@ test-fuzz:
 	JOBS=$(JOBS) scripts/fuzz.sh 20
 
 web:
-	@scripts/install-web-deps.sh
+	@scripts/install-deps.sh web
 	@scripts/build-web.sh $(JOBS)
 
 # The page in Chromium and the Node entry against the native build; skipped where the tools are
@@ -105,9 +106,10 @@ fuzz:
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo
 
-# Whole conversions against RapidJSON, simdjson and the floors; figures in build/bench/results.md.
+# Whole conversions against RapidJSON, simdjson and the floors, every shape at every size, in paired
+# rounds; figures in build/bench/results.md.
 bench:
-	bench/run.sh
+	JOBS=$(JOBS) bench/run.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -16,9 +16,7 @@ runs=${3:-5}
 # numbers of levels at once; the peers run once per design.
 jobsList=${BENCH_JOBS:-"1 4"}
 
-need=(cmake g++ make python3 rapidjson-dev libsimdjson-dev libbenchmark-dev time)
-. scripts/debian-packages.sh
-install_missing " for the benchmarks" 1 "${need[@]}" >/dev/null
+scripts/install-deps.sh bench
 
 cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF -DMORV_BENCH=ON >/dev/null
 cmake --build build/bench -j 4 >/dev/null

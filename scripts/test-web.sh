@@ -5,7 +5,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 jobs=${1:-2}
-if ! scripts/install-web-deps.sh; then
+if ! scripts/install-deps.sh web; then
   echo "skipped: web: emscripten, chromium or Node.js missing (see above)"
   exit 0
 fi
