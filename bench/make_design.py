@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a synthetic design file of about a given size, streaming it to disk:
 
-    python3 bench/make_design.py MEGABYTES OUT [normal|stress]
+    python3 bench/make_design.py MEGABYTES OUT [normal|dense|stress|tiny]
+    python3 bench/make_design.py --art-map OUT    (an art map with a row for every art name used)
 
 Strict JSON that every peer parses. The normal shape is a large real export: every top-level
 section, tens of thousands of monsters, spells and items (some sharing names), then levels of
@@ -10,7 +11,11 @@ as the size asks for. The stress shape has the same sections but puts the weight
 converter could turn quadratic: 400000 items with heavily shared names, a "sounds" array of 1000000
 elements, levels of 10000 events each, one event whose "details" hold 100000 members, and one text
 of 64 MiB full of quotes and backslashes (from 300 MB on; a smaller stress design has a share of
-each piece).
+each piece). The dense shape is mostly levels: small sections, then levels whose 100 x 100 cells all
+hold every member (an event, a wall and a blockage on every side, a backdrop, one of eight zones),
+written without spaces, with 1000 events each, so more levels to the megabyte. The tiny shape is
+4000 levels of 2 x 2 cells and two events each, whatever the size asked for: the cost of a level
+itself.
 """
 import json
 import os
@@ -19,12 +24,13 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from event_details import EVENTS  # noqa: E402
 
-megabytes = int(sys.argv[1])
+art_map = sys.argv[1] == "--art-map"
+megabytes = 0 if art_map else int(sys.argv[1])
 shape = sys.argv[3] if len(sys.argv) > 3 else "normal"
-if shape not in ("normal", "stress"):
-    sys.exit("shape must be normal or stress")
+if shape not in ("normal", "dense", "stress", "tiny"):
+    sys.exit("shape must be normal, dense, stress or tiny")
 target = megabytes << 20
-out = open(sys.argv[2], "w", buffering=1 << 22)
+out = None if art_map else open(sys.argv[2], "w", buffering=1 << 22)
 written = 0
 
 
@@ -104,39 +110,120 @@ def level(number, events_per_level, extra_events=()):
     put("\n      ]\n    }")
 
 
-put("{\n")
-if shape == "normal":
-    # The sections hold about a fifth of the design at any size, as a real export's do.
-    scale = min(1.0, megabytes / 100.0)
-    section("art", 50, lambda i: dumps({"name": "art %d" % i}))
-    section("sounds", 50, lambda i: dumps({"name": "sound %d" % i}))
-    section("monsters", max(100, int(20000 * scale)), monster)
-    section("spells", max(50, int(5000 * scale)), spell)
-    section("items", max(100, int(20000 * scale)), item(700))
-    events_per_level = 250
-else:
-    # The pieces at their full counts from 300 MB on; a smaller stress design has a share of each.
-    scale = min(1.0, megabytes / 300.0)
-    section("art", 50, lambda i: dumps({"name": "art %d" % i}))
-    put('  "sounds": [' + ",".join(["{}"] * int(1000000 * scale)) + "],\n")
-    section("monsters", 2000, monster)
-    section("spells", 500, spell)
-    section("items", int(400000 * scale), item(40))
-    events_per_level = 10000
-put('  "levels": [\n')
-number = 0
-while written < target or number == 0:
-    number += 1
-    if number > 1:
-        put(",\n")
+BLOCKAGES = ["Open", "Blocked", "Secret", "Locked", "Locked Secret", "Wizard Locked", "Wizard Locked Secret",
+             "Locked Key 1", "Locked Key 2", "Locked Key 3", "Locked Key 4", "Locked Key 5", "Locked Key 6",
+             "Locked Key 7", "Locked Key 8", "Blocked Secret"]
+WALLS = ["walls - slot %d" % j for j in range(1, 6)] + ["doors - slot %d" % j for j in range(1, 6)] + ["none"]
+
+
+def pictures(value):
+    """The picture names among an event's details."""
+    if isinstance(value, dict):
+        for key, member in value.items():
+            if key == "picture" and isinstance(member, str):
+                yield member
+            else:
+                yield from pictures(member)
+    elif isinstance(value, list):
+        for member in value:
+            yield from pictures(member)
+
+
+# Every art name a design of these shapes uses: its wall slots, backdrop, camp and treasure art, pictures.
+ART_NAMES = [w for w in WALLS if w != "none"] + ["back.png", "camp", "chest"] + sorted(
+    set(pictures([details for _, details in EVENTS])) - {"camp", "chest"})
+if art_map:
+    # A wall set's row names its wall and door graphics; any other row its graphic file.
+    with open(sys.argv[2], "w") as rows:
+        for name in ART_NAMES:
+            if " - slot " in name:
+                files = '"w.png" "d.png"'
+            else:
+                files = '"%s"' % (name if name.endswith(".png") else name + ".png")
+            rows.write('"%s" %s\n' % (name, files))
+    sys.exit(0)
+DENSE_SIDE = '"wall_%s":"%s","wall_%s_blockage":"%s"'
+
+
+def dense_cell(x, y, events):
+    n = x * 100 + y
+    sides = ",".join(DENSE_SIDE % (side, WALLS[(n + k) % len(WALLS)], side, BLOCKAGES[(n * 7 + k * 3) % 16])
+                     for k, side in enumerate(("north", "east", "south", "west")))
+    return '{"x":%d,"y":%d,"zone":%d,"event_id":%d,"backdrop":"%s",%s}' % (
+        x, y, 1 + n % 8, 1 + n % events, "back.png" if n % 3 else "none", sides)
+
+
+def compact_level(number, width, events, cell):
+    config = {"name": "Level %d" % number, "map_width": width, "map_height": width, "is_overland": number % 2,
+              "art_slots": {"treasure": "chest", "camp": "camp", "Wall_1": "walls", "Wall_2": "doors",
+                            "Wall_3": "none", "backdrop_1": "back.png", "backdrop_2": "back.png", "backdrop_3": "none",
+                            "backdrop_4": "none"},
+              "entry_points": [{"id": e, "facing": "north", "x": e % width, "y": e % width} for e in range(4)],
+              "rest_events": [{"id": 1, "event_id": 1, "encounter_percent_chance": 10, "munute_interval": 60,
+                               "resting_allowed": 1}],
+              "zones": [{"id": z, "name": "Zone %d" % z, "message": "Zone %d" % z} for z in range(1, 9)],
+              "step_events": [{"id": 1, "event_id": 1, "num_steps": 20, "enabled_zone_1": 1}]}
+    put('{"id":%d,"config":%s,"strings":[{"id":1,"string":"Hello"}],"map_grid":[\n' %
+        (number, json.dumps(config, separators=(",", ":"))))
+    put(",\n".join(cell(x, y, events) for x in range(width) for y in range(width)))
+    put('\n],"events":[\n')
+    for e in range(events):
+        kind, details = EVENTS[e % len(EVENTS)]
+        event = {"id": e + 1, "type": kind, "trigger": "always", "chained_event_follow": "always",
+                 "do_only_once": "false", "text": "Event %d" % (e + 1), "details": details}
+        put(("" if e == 0 else ",\n") + json.dumps(event, separators=(",", ":")))
+    put("\n]}")
+
+
+def stress_level(number):
     extra = ()
-    if shape == "stress" and number == 1:
+    if number == 1:
         wide = ", ".join('"m%d": "%d"' % (i, i) for i in range(int(100000 * scale)))
         quoted = '\\"\\\\' * int((16 << 20) * scale)  # 64 MiB of escaped quotes and backslashes
         extra = ('{"id": 900001, "type": "Text Statement", "trigger": "always", "details": {%s}}' % wide,
                  '{"id": 900002, "type": "Text Statement", "trigger": "always", "details": '
                  '{"message_1_text": "%s", "picture_distance": "close"}}' % quoted)
-    level(number, events_per_level, extra)
+    level(number, 10000, extra)
+
+
+put("{\n")
+section("art", 50, lambda i: dumps({"name": "art %d" % i}))
+if shape == "normal":
+    # The sections hold about a fifth of the design at any size, as a real export's do.
+    scale = min(1.0, megabytes / 100.0)
+    section("sounds", 50, lambda i: dumps({"name": "sound %d" % i}))
+    section("monsters", max(100, int(20000 * scale)), monster)
+    section("spells", max(50, int(5000 * scale)), spell)
+    section("items", max(100, int(20000 * scale)), item(700))
+    next_level = lambda number: level(number, 250)  # noqa: E731
+elif shape == "stress":
+    # The pieces at their full counts from 300 MB on; a smaller stress design has a share of each.
+    scale = min(1.0, megabytes / 300.0)
+    put('  "sounds": [' + ",".join(["{}"] * int(1000000 * scale)) + "],\n")
+    section("monsters", 2000, monster)
+    section("spells", 500, spell)
+    section("items", int(400000 * scale), item(40))
+    next_level = stress_level
+else:
+    # A tenth of the normal shape's sections (the tiny shape: the least of them).
+    scale = min(1.0, megabytes / 100.0) if shape == "dense" else 0.0
+    section("sounds", 50, lambda i: dumps({"name": "sound %d" % i}))
+    section("monsters", max(100, int(2000 * scale)), monster)
+    section("spells", max(50, int(500 * scale)), spell)
+    section("items", max(100, int(2000 * scale)), item(700))
+    if shape == "dense":
+        next_level = lambda number: compact_level(number, 100, 1000, dense_cell)  # noqa: E731
+    else:
+        target = 0  # the number of levels decides
+        next_level = lambda number: compact_level(  # noqa: E731
+            number, 2, 2, lambda x, y, events: cell(x, y, 1 + (x * 2 + y) % events))
+put('  "levels": [\n')
+number = 0
+while written < target or number == 0 or (shape == "tiny" and number < 4000):
+    number += 1
+    if number > 1:
+        put(",\n")
+    next_level(number)
 put('\n  ],\n  "global": %s\n}\n' % dumps({
     "design_name": "Synthetic", "start_level": 1, "start_entrypoint": 0, "start_experience": 0,
     "start_platinum": 100, "start_gem": 2, "start_jewelry": 1, "special_item_001": "Locket",

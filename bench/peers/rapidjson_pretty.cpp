@@ -1,24 +1,28 @@
-// The peer of a whole conversion: parses a JSON file into a RapidJSON Document and writes it back
-// with its PrettyWriter. Usage: rapidjson_pretty IN OUT
+// The peer of a whole conversion: reads a JSON file into one buffer of the file's size, as
+// RapidJSON's users do, parses it into a Document and writes it back with its PrettyWriter.
+// Usage: rapidjson_pretty IN OUT
 #include <rapidjson/document.h>
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/prettywriter.h>
+#include <sys/stat.h>
 
 #include <cstdio>
-#include <string>
+#include <memory>
 #include <vector>
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   std::FILE* in = std::fopen(argv[1], "rb");
   if (in == nullptr) return 2;
-  std::string text;
-  char chunk[1 << 16];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, got);
+  struct stat status;
+  if (fstat(fileno(in), &status) != 0) return 2;
+  const size_t size = static_cast<size_t>(status.st_size);
+  // Not zero-filled: every byte is read over.
+  std::unique_ptr<char[]> text(new char[size + 1]);
+  if (std::fread(text.get(), 1, size, in) != size) return 2;
   std::fclose(in);
   rapidjson::Document document;
-  document.Parse(text.data(), text.size());
+  document.Parse(text.get(), size);
   if (document.HasParseError()) return 1;
   std::FILE* out = std::fopen(argv[2], "wb");
   if (out == nullptr) return 2;

@@ -1,0 +1,354 @@
+#!/usr/bin/env python3
+"""Times whole conversions against their peers on synthetic designs; bench/run.sh builds the
+programs and calls this. See the README's "Performance" section and bench/RESULTS.md.
+
+For every design (a shape at a size, made once by bench/make_design.py and kept under the data
+folder) each round runs every program once: convertmorv with each --jobs, RapidJSON (parse and
+pretty write), simdjson (parse) and the floors (reading the design, writing the converter's output
+bytes). The order turns by one program from round to round, so no program always follows the same
+one. Before each run, untimed, the outputs of that program's earlier run are deleted and the disk
+is synced. A run's wall time is read around the child's start and reaping, its user and system time
+and peak resident set from the kernel's accounting of the child (wait4).
+
+A row gives medians over the rounds; "vs RapidJSON" is the median of the ratios taken round by
+round (each converter run over the RapidJSON run of the same round), with their range (min-max).
+The converter's phases are read off its output files' birth and modification times (stat), so they
+need nothing from the converter: reading the design, parsing it, the text databases, the levels,
+the global data and classes, and the exit (freeing the tree).
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SHAPES = ("normal", "dense", "stress", "tiny")
+DEFAULT_SIZES = {"normal": "10 100 1000", "dense": "10 100 1000", "stress": "100 300", "tiny": "0"}
+KEEP = {"design.json", "MORVArtMap.txt"}
+MIB = 1 << 20
+
+
+def words(text):
+    return text.replace(",", " ").split()
+
+
+def options():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--shapes", default=" ".join(SHAPES),
+                        help="shapes of design to time (default: %(default)s)")
+    parser.add_argument("--sizes", help="sizes in MB for every shape but tiny (default: normal and dense "
+                        "10 100 1000, stress 100 300; tiny is always 4000 levels)")
+    parser.add_argument("--jobs", default="1 4", help="the converter's --jobs values (default: %(default)s)")
+    parser.add_argument("--rounds", type=int, default=5, help="rounds per design (default: %(default)s)")
+    parser.add_argument("--peers", default="rapidjson simdjson floors",
+                        help="which peers to run beside the converter (default: %(default)s)")
+    parser.add_argument("--bin", default="build/bench", help="the folder of the built programs")
+    parser.add_argument("--data", default="build/bench/data", help="where the designs are made and kept")
+    parser.add_argument("--out", default="build/bench", help="where results.md and runs.csv go")
+    args = parser.parse_args()
+    args.shapes = words(args.shapes)
+    args.jobs = [int(j) for j in words(args.jobs)]
+    args.peers = set(words(args.peers))
+    for shape in args.shapes:
+        if shape not in SHAPES:
+            parser.error("unknown shape %r (one of %s)" % (shape, ", ".join(SHAPES)))
+    if not args.jobs or min(args.jobs) < 1 or args.rounds < 1:
+        parser.error("--jobs needs numbers from 1 on, --rounds one from 1 on")
+    if not args.peers <= {"rapidjson", "simdjson", "floors"}:
+        parser.error("--peers takes rapidjson, simdjson and floors")
+    return args
+
+
+class Progress:
+    """One line on standard error, rewritten in place on a terminal, that says what runs now."""
+
+    def __init__(self):
+        self.tty = sys.stderr.isatty()
+        self.shown = False
+
+    def show(self, text):
+        if self.tty:
+            sys.stderr.write("\r\033[K" + text)
+            self.shown = True
+        else:
+            sys.stderr.write(text + "\n")
+        sys.stderr.flush()
+
+    def clear(self):
+        if self.shown:
+            sys.stderr.write("\r\033[K")
+            sys.stderr.flush()
+            self.shown = False
+
+
+def run(command):
+    """Runs a command with its output thrown away: wall, user, system seconds and peak KiB."""
+    start = time.perf_counter()
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit("\n%s: exit code %d" % (" ".join(command), child.returncode))
+    return {"wall": wall, "user": usage.ru_utime, "sys": usage.ru_stime, "kib": usage.ru_maxrss}
+
+
+def remove_outputs(folder):
+    for name in os.listdir(folder):
+        if name not in KEEP:
+            os.remove(os.path.join(folder, name))
+
+
+def file_times(folder):
+    """Birth and modification times of the converter's outputs (stat has the birth time)."""
+    names = sorted(n for n in os.listdir(folder) if n not in KEEP)
+    lines = subprocess.run(["stat", "-c", "%.9W %.9Y %n"] + names, cwd=folder, check=True,
+                           capture_output=True, text=True).stdout.splitlines()
+    times = {}
+    for line in lines:
+        born, modified, name = line.split(" ", 2)
+        times[name] = (float(born), float(modified))
+    return times
+
+
+def phases(times, start, end):
+    """The converter's phases in seconds, from the times its files were created and last written."""
+    levels = [t for name, t in times.items() if name.startswith("Level")]
+    marks = [start, times["JReaderErrors.txt"][0], times["monsters.txt"][0], times["items.txt"][1],
+             max(m for _, m in levels) if levels else times["items.txt"][1],
+             max(times["GlobalData.txt"][1], times["Classes.txt"][1]), end]
+    return [b - a for a, b in zip(marks, marks[1:])]
+
+
+PHASES = ("read", "parse", "text databases", "levels", "global + classes", "exit")
+
+
+class Design:
+    def __init__(self, args, shape, size):
+        self.shape, self.size = shape, size
+        self.folder = os.path.join(args.data, "tiny" if shape == "tiny" else "%s-%s" % (shape, size))
+        self.path = os.path.join(self.folder, "design.json")
+        self.scratch = os.path.join(args.data, "scratch")
+
+    def label(self):
+        return "4000 levels" if self.shape == "tiny" else "%d MB" % self.size
+
+    def make(self, progress):
+        os.makedirs(self.folder, exist_ok=True)
+        os.makedirs(self.scratch, exist_ok=True)
+        if not os.path.exists(self.path):
+            progress.show("%s %s: making the design" % (self.shape, self.label()))
+            subprocess.run([sys.executable, "bench/make_design.py", str(self.size), self.path + ".part",
+                            self.shape], check=True, stdout=subprocess.DEVNULL)
+            os.rename(self.path + ".part", self.path)
+        subprocess.run([sys.executable, "bench/make_design.py", "--art-map",
+                        os.path.join(self.folder, "MORVArtMap.txt")], check=True)
+        self.megabytes = os.path.getsize(self.path) / MIB
+
+
+def programs(args, design, bin):
+    """(name, command, folder or file its outputs go to) of every program a round runs, in the
+    order of the first round: each converter run beside a peer."""
+    converters = [("convertmorv --jobs %d" % j,
+                   [os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(j), design.path], design.folder)
+                  for j in args.jobs]
+    peers = []
+    if "rapidjson" in args.peers:
+        peer = os.path.join(design.scratch, "peer.json")
+        peers.append(("RapidJSON", [os.path.join(bin, "rapidjson_pretty"), design.path, peer], peer))
+    if "simdjson" in args.peers:
+        peers.append(("simdjson", [os.path.join(bin, "simdjson_parse"), design.path], None))
+    if "floors" in args.peers:
+        peers.append(("read floor", [os.path.join(bin, "bench_floors"), "read", design.path], None))
+        floor = os.path.join(design.scratch, "floor.out")
+        peers.append(("write floor", [os.path.join(bin, "bench_floors"), "write", floor, str(design.written)],
+                      floor))
+    order = []
+    while converters or peers:
+        if converters:
+            order.append(converters.pop(0))
+        if peers:
+            order.append(peers.pop(0))
+    return order
+
+
+def measure(args, design, progress, log):
+    """Every round of one design: {program name: [run, ...]} in round order."""
+    bin = args.bin
+    # One untimed run first: the design in the page cache, the size of the output, a check.
+    progress.show("%s %s: warming up" % (design.shape, design.label()))
+    remove_outputs(design.folder)
+    run([os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(max(args.jobs)), design.path])
+    names = [n for n in os.listdir(design.folder) if n not in KEEP]
+    design.written = sum(os.path.getsize(os.path.join(design.folder, n)) for n in names)
+    design.levels = sum(1 for n in names if n.startswith("Level"))
+    order = programs(args, design, bin)
+    runs = {name: [] for name, _, _ in order}
+    for round in range(args.rounds):
+        turned = order[round % len(order):] + order[:round % len(order)]
+        for position, (name, command, outputs) in enumerate(turned):
+            progress.show("%s %.0f MB: round %d of %d, %s" % (design.shape, design.megabytes, round + 1,
+                                                               args.rounds, name))
+            if outputs == design.folder:
+                remove_outputs(design.folder)
+            elif outputs and os.path.exists(outputs):
+                os.remove(outputs)
+            os.sync()
+            started = time.time()
+            result = run(command)
+            if outputs == design.folder:
+                result["phases"] = phases(file_times(design.folder), started, started + result["wall"])
+            runs[name].append(result)
+            log.write("%s,%d,%d,%d,%s,%.4f,%.4f,%.4f,%d,%s\n" % (
+                design.shape, design.size, round + 1, position + 1, name, result["wall"], result["user"],
+                result["sys"], result["kib"], " ".join("%.4f" % p for p in result.get("phases", []))))
+    remove_outputs(design.folder)
+    for name, _, outputs in order:
+        if outputs and outputs != design.folder and os.path.exists(outputs):
+            os.remove(outputs)
+    return runs
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def ratios(a, b, key="wall"):
+    """Median, least and largest of the round-by-round ratios of two programs' runs."""
+    r = [x[key] / y[key] for x, y in zip(a, b)]
+    return median(r), min(r), max(r)
+
+
+def cpu(result):
+    return {"wall": result["user"] + result["sys"]}
+
+
+HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB | RapidJSON s | MiB "
+          "| time vs RapidJSON (min-max) | memory vs RapidJSON | simdjson s | read floor s | write floor s "
+          "| ms per MB | vs 1 job: wall, user+sys | user+sys ms per level |")
+RULE = "|" + "---|" * HEADER.count(" |")
+
+
+def rows(design, runs, jobs):
+    def seconds(name):
+        return "%.2f" % median(r["wall"] for r in runs[name]) if name in runs else "-"
+
+    def peak(name):
+        return max(r["kib"] for r in runs[name]) / 1024
+
+    out = []
+    one = runs.get("convertmorv --jobs 1")
+    for j in jobs:
+        conv = runs["convertmorv --jobs %d" % j]
+        wall = median(r["wall"] for r in conv)
+        work = median(r["user"] + r["sys"] for r in conv)
+        cells = ["%s" % design.shape, "%.1f" % design.megabytes, "%d" % design.levels, "%d" % j, "%.2f" % wall,
+                 "%.2f" % work, "%.0f" % peak("convertmorv --jobs %d" % j),
+                 "%.2f" % (peak("convertmorv --jobs %d" % j) / design.megabytes)]
+        if "RapidJSON" in runs:
+            m, lo, hi = ratios(conv, runs["RapidJSON"])
+            cells += [seconds("RapidJSON"), "%.0f" % peak("RapidJSON"), "%.2f (%.2f-%.2f)" % (m, lo, hi),
+                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON"))]
+        else:
+            cells += ["-"] * 4
+        cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
+                  "%.1f" % (1000 * wall / design.megabytes)]
+        if one is not None and j != 1:
+            cells.append("%.2f, %.2f" % (ratios(conv, one)[0], ratios([cpu(r) for r in conv],
+                                                                      [cpu(r) for r in one])[0]))
+        else:
+            cells.append("-")
+        cells.append("%.3f" % (1000 * work / design.levels) if design.levels else "-")
+        out.append("| " + " | ".join(cells) + " |")
+    return out
+
+
+PHASE_HEADER = "| design | MB | jobs | " + " s | ".join(PHASES) + " s |"
+PHASE_RULE = "|" + "---|" * (3 + len(PHASES))
+
+
+def phase_rows(design, runs, jobs):
+    out = []
+    for j in jobs:
+        conv = runs["convertmorv --jobs %d" % j]
+        cells = [design.shape, "%.1f" % design.megabytes, str(j)]
+        cells += ["%.2f" % median(r["phases"][i] for r in conv) for i in range(len(PHASES))]
+        out.append("| " + " | ".join(cells) + " |")
+    return out
+
+
+def machine():
+    cores = os.cpu_count()
+    with open("/proc/meminfo") as info:
+        memory = int(info.readline().split()[1]) / (1 << 20)
+    model = "?"
+    with open("/proc/cpuinfo") as info:
+        for line in info:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.split("\n")[0]
+    load = os.getloadavg()[0]
+    return "%s, %d cores, %.0f GiB, %s; load average %.1f at the start" % (model, cores, memory, compiler, load)
+
+
+def main():
+    args = options()
+    os.makedirs(args.out, exist_ok=True)
+    progress = Progress()
+    designs = []
+    for shape in args.shapes:
+        sizes = ["0"] if shape == "tiny" else words(args.sizes or DEFAULT_SIZES[shape])
+        designs += [Design(args, shape, int(size)) for size in sizes]
+    command = "bench/run.sh " + " ".join(sys.argv[1:])
+    about = "%s, %d rounds; %s" % (time.strftime("%Y-%m-%d %H:%M"), args.rounds, machine())
+    print(about)
+    print(HEADER)
+    print(RULE)
+    sys.stdout.flush()
+    table, phase_table, linear = [], [], {}
+    began = time.time()
+    with open(os.path.join(args.out, "runs.csv"), "w") as log:
+        log.write("shape,size,round,position,program,wall,user,sys,kib,phases\n")
+        for design in designs:
+            design.make(progress)
+            runs = measure(args, design, progress, log)
+            progress.clear()
+            lines = rows(design, runs, args.jobs)
+            print("\n".join(lines))
+            sys.stdout.flush()
+            table += lines
+            phase_table += phase_rows(design, runs, args.jobs)
+            wall = median(r["wall"] for r in runs["convertmorv --jobs %d" % args.jobs[0]])
+            linear.setdefault(design.shape, []).append((design.megabytes, 1000 * wall / design.megabytes))
+    progress.clear()
+    notes = []
+    for shape, points in linear.items():
+        if len(points) > 1 and shape != "tiny":
+            (small, small_ms), (large, large_ms) = min(points), max(points)
+            notes.append("%s, %d job(s): %.1f ms per MB at %.0f MB against %.1f at %.0f MB: %.2f" % (
+                shape, args.jobs[0], large_ms, large, small_ms, small, large_ms / small_ms))
+    minutes = (time.time() - began) / 60
+    print()
+    print("The converter's phases, medians (s), from its files' times:")
+    print(PHASE_HEADER)
+    print(PHASE_RULE)
+    print("\n".join(phase_table))
+    if notes:
+        print("\nTime per MB, the largest design against the smallest:\n" + "\n".join(notes))
+    print("\n%.1f minutes; every run in %s" % (minutes, os.path.join(args.out, "runs.csv")))
+    with open(os.path.join(args.out, "results.md"), "w") as results:
+        results.write("`%s`: %s\n\n%s\n%s\n%s\n\n" % (command.strip(), about, HEADER, RULE, "\n".join(table)))
+        results.write("The converter's phases, medians (s), from its files' times:\n\n%s\n%s\n%s\n" % (
+            PHASE_HEADER, PHASE_RULE, "\n".join(phase_table)))
+        if notes:
+            results.write("\nTime per MB, the largest design against the smallest:\n\n" +
+                          "\n".join("- " + n for n in notes) + "\n")
+        results.write("\n%.1f minutes.\n" % minutes)
+
+
+if __name__ == "__main__":
+    main()
