@@ -4,10 +4,12 @@ programs and calls this. See the README's "Performance" section and bench/RESULT
 
 For every design (a shape at a size, made once by bench/make_design.py and kept under the data
 folder) each round runs every program once: convertmorv with each --jobs, RapidJSON (parse and
-pretty write), simdjson (parse) and the floors (reading the design, writing the converter's output
-bytes). The order turns by one program from round to round, so no program always follows the same
-one. Before each run, untimed, the outputs of that program's earlier run are deleted and the disk
-is synced. A run's wall time is read around the child's start and reaping, its user and system time
+pretty write, reading the design into a buffer of its size), simdjson (parse) and the floors (reading
+the design, writing the converter's output bytes); RapidJSON reading through a FileReadStream runs
+once per design for its peak memory, the least a RapidJSON Document of the design takes. The order
+turns by one program from round to round, so no program always follows the same one. Designs under
+200 MB get 15 rounds and larger ones 5, unless --rounds says. Before each run, untimed, the outputs
+of that program's earlier run are deleted and the disk is synced. A run's wall time is read around the child's start and reaping, its user and system time
 and peak resident set from the kernel's accounting of the child (wait4).
 
 A row gives medians over the rounds; "vs RapidJSON" is the median of the ratios taken round by
@@ -41,7 +43,7 @@ def options():
     parser.add_argument("--sizes", help="sizes in MB for every shape but tiny (default: normal and dense "
                         "10 100 1000, stress 100 300; tiny is always 4000 levels)")
     parser.add_argument("--jobs", default="1 4", help="the converter's --jobs values (default: %(default)s)")
-    parser.add_argument("--rounds", type=int, default=5, help="rounds per design (default: %(default)s)")
+    parser.add_argument("--rounds", type=int, help="rounds per design (default: 15 under 200 MB, else 5)")
     parser.add_argument("--peers", default="rapidjson simdjson floors",
                         help="which peers to run beside the converter (default: %(default)s)")
     parser.add_argument("--bin", default="build/bench", help="the folder of the built programs")
@@ -54,7 +56,7 @@ def options():
     for shape in args.shapes:
         if shape not in SHAPES:
             parser.error("unknown shape %r (one of %s)" % (shape, ", ".join(SHAPES)))
-    if not args.jobs or min(args.jobs) < 1 or args.rounds < 1:
+    if not args.jobs or min(args.jobs) < 1 or (args.rounds is not None and args.rounds < 1):
         parser.error("--jobs needs numbers from 1 on, --rounds one from 1 on")
     if not args.peers <= {"rapidjson", "simdjson", "floors"}:
         parser.error("--peers takes rapidjson, simdjson and floors")
@@ -185,13 +187,24 @@ def measure(args, design, progress, log):
     names = [n for n in os.listdir(design.folder) if n not in KEEP]
     design.written = sum(os.path.getsize(os.path.join(design.folder, n)) for n in names)
     design.levels = sum(1 for n in names if n.startswith("Level"))
+    design.rounds = args.rounds or (15 if design.megabytes < 200 else 5)
     order = programs(args, design, bin)
     runs = {name: [] for name, _, _ in order}
-    for round in range(args.rounds):
+    if "rapidjson" in args.peers:
+        # Once, for its memory alone: RapidJSON reading through a small buffer holds only its Document.
+        progress.show("%s %s: RapidJSON streaming" % (design.shape, design.label()))
+        peer = os.path.join(design.scratch, "peer.json")
+        os.sync()
+        result = run([os.path.join(bin, "rapidjson_pretty"), "--stream", design.path, peer])
+        runs["RapidJSON streaming"] = [result]
+        log.write("%s,%d,0,0,RapidJSON streaming,%.4f,%.4f,%.4f,%d,\n" % (
+            design.shape, design.size, result["wall"], result["user"], result["sys"], result["kib"]))
+        os.remove(peer)
+    for round in range(design.rounds):
         turned = order[round % len(order):] + order[:round % len(order)]
         for position, (name, command, outputs) in enumerate(turned):
             progress.show("%s %.0f MB: round %d of %d, %s" % (design.shape, design.megabytes, round + 1,
-                                                               args.rounds, name))
+                                                               design.rounds, name))
             if outputs == design.folder:
                 remove_outputs(design.folder)
             elif outputs and os.path.exists(outputs):
@@ -227,7 +240,7 @@ def cpu(result):
 
 
 HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB | RapidJSON s | MiB "
-          "| time vs RapidJSON (min-max) | memory vs RapidJSON | simdjson s | read floor s | write floor s "
+          "| time vs RapidJSON (min-max) | memory vs RapidJSON | RapidJSON streaming MiB | memory vs it | simdjson s | read floor s | write floor s "
           "| ms per MB | vs 1 job: wall, user+sys | user+sys ms per level |")
 RULE = "|" + "---|" * HEADER.count(" |")
 
@@ -251,9 +264,11 @@ def rows(design, runs, jobs):
         if "RapidJSON" in runs:
             m, lo, hi = ratios(conv, runs["RapidJSON"])
             cells += [seconds("RapidJSON"), "%.0f" % peak("RapidJSON"), "%.2f (%.2f-%.2f)" % (m, lo, hi),
-                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON"))]
+                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON")),
+                      "%.0f" % peak("RapidJSON streaming"),
+                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON streaming"))]
         else:
-            cells += ["-"] * 4
+            cells += ["-"] * 6
         cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
                   "%.1f" % (1000 * wall / design.megabytes)]
         if one is not None and j != 1:
@@ -304,7 +319,8 @@ def main():
         sizes = ["0"] if shape == "tiny" else words(args.sizes or DEFAULT_SIZES[shape])
         designs += [Design(args, shape, int(size)) for size in sizes]
     command = "bench/run.sh " + " ".join(sys.argv[1:])
-    about = "%s, %d rounds; %s" % (time.strftime("%Y-%m-%d %H:%M"), args.rounds, machine())
+    rounds = "%d rounds" % args.rounds if args.rounds else "15 rounds under 200 MB, else 5"
+    about = "%s, %s; %s" % (time.strftime("%Y-%m-%d %H:%M"), rounds, machine())
     print(about)
     print(HEADER)
     print(RULE)
