@@ -9,7 +9,7 @@ the design, writing the converter's output bytes); RapidJSON reading through a F
 once per design for its peak memory, the least a RapidJSON Document of the design takes. The order
 turns by one program from round to round, so no program always follows the same one. Designs under
 200 MB get 15 rounds and larger ones 5, unless --rounds says. Before each run, untimed, the outputs
-of that program's earlier run are deleted and the disk is synced. A run's wall time is read around the child's start and reaping, its user and system time
+of every earlier run are deleted and the disk is synced, so that no run pays for another's files. A run's wall time is read around the child's start and reaping, its user and system time
 and peak resident set from the kernel's accounting of the child (wait4).
 
 A row gives medians over the rounds; "vs RapidJSON" is the median of the ratios taken round by
@@ -135,6 +135,12 @@ class Design:
         self.path = os.path.join(self.folder, "design.json")
         self.scratch = os.path.join(args.data, "scratch")
 
+    def clean(self):
+        """Deletes the outputs of every program: the converter's files and the peers' and floors'."""
+        remove_outputs(self.folder)
+        for name in os.listdir(self.scratch):
+            os.remove(os.path.join(self.scratch, name))
+
     def label(self):
         return "4000 levels" if self.shape == "tiny" else "%d MB" % self.size
 
@@ -182,7 +188,7 @@ def measure(args, design, progress, log):
     bin = args.bin
     # One untimed run first: the design in the page cache, the size of the output, a check.
     progress.show("%s %s: warming up" % (design.shape, design.label()))
-    remove_outputs(design.folder)
+    design.clean()
     run([os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(max(args.jobs)), design.path])
     names = [n for n in os.listdir(design.folder) if n not in KEEP]
     design.written = sum(os.path.getsize(os.path.join(design.folder, n)) for n in names)
@@ -194,21 +200,18 @@ def measure(args, design, progress, log):
         # Once, for its memory alone: RapidJSON reading through a small buffer holds only its Document.
         progress.show("%s %s: RapidJSON streaming" % (design.shape, design.label()))
         peer = os.path.join(design.scratch, "peer.json")
+        design.clean()
         os.sync()
         result = run([os.path.join(bin, "rapidjson_pretty"), "--stream", design.path, peer])
         runs["RapidJSON streaming"] = [result]
         log.write("%s,%d,0,0,RapidJSON streaming,%.4f,%.4f,%.4f,%d,\n" % (
             design.shape, design.size, result["wall"], result["user"], result["sys"], result["kib"]))
-        os.remove(peer)
     for round in range(design.rounds):
         turned = order[round % len(order):] + order[:round % len(order)]
         for position, (name, command, outputs) in enumerate(turned):
             progress.show("%s %.0f MB: round %d of %d, %s" % (design.shape, design.megabytes, round + 1,
                                                                design.rounds, name))
-            if outputs == design.folder:
-                remove_outputs(design.folder)
-            elif outputs and os.path.exists(outputs):
-                os.remove(outputs)
+            design.clean()
             os.sync()
             started = time.time()
             result = run(command)
@@ -218,10 +221,7 @@ def measure(args, design, progress, log):
             log.write("%s,%d,%d,%d,%s,%.4f,%.4f,%.4f,%d,%s\n" % (
                 design.shape, design.size, round + 1, position + 1, name, result["wall"], result["user"],
                 result["sys"], result["kib"], " ".join("%.4f" % p for p in result.get("phases", []))))
-    remove_outputs(design.folder)
-    for name, _, outputs in order:
-        if outputs and outputs != design.folder and os.path.exists(outputs):
-            os.remove(outputs)
+    design.clean()
     return runs
 
 

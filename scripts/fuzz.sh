@@ -14,7 +14,7 @@ targets=("$@")
 jobs=${JOBS:-4}
 cd "$(dirname "$0")/.."
 root=$PWD
-command -v clang++ >/dev/null || { echo "needs clang++ (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
+command -v clang++ >/dev/null || { echo "needs clang++: scripts/install-deps.sh fuzz installs it (as root)" >&2; exit 1; }
 
 out=build/fuzz
 mkdir -p "$out/obj"
