@@ -7,7 +7,8 @@
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make web     - build the WebAssembly converter and its page into build/web/
 # make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs (about
-#                25 minutes, 6 GB of disk under build/bench/; bench/run.sh --help times one design)
+#                11 minutes, 2 more the first time; 5 GB of disk under build/bench/); bench/run.sh
+#                --shapes normal --sizes 100 times one design (bench/run.py --help)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release

@@ -46,6 +46,9 @@ def options():
     parser.add_argument("--rounds", type=int, help="rounds per design (default: 15 under 200 MB, else 5)")
     parser.add_argument("--peers", default="rapidjson simdjson floors",
                         help="which peers to run beside the converter (default: %(default)s)")
+    parser.add_argument("--baseline", help="another convertmorv program to run in the same rounds, with "
+                        "the same --jobs: its rows are marked 'baseline', and the converter's rows give "
+                        "their time against it round by round")
     parser.add_argument("--bin", default="build/bench", help="the folder of the built programs")
     parser.add_argument("--data", default="build/bench/data", help="where the designs are made and kept")
     parser.add_argument("--out", default="build/bench", help="where results.md and runs.csv go")
@@ -53,6 +56,12 @@ def options():
     args.shapes = words(args.shapes)
     args.jobs = [int(j) for j in words(args.jobs)]
     args.peers = set(words(args.peers))
+    # The converters timed: (name, program); the baseline's runs are named after it.
+    args.converters = [("convertmorv", None)]
+    if args.baseline:
+        if not os.access(args.baseline, os.X_OK):
+            parser.error("--baseline %s is not a program" % args.baseline)
+        args.converters.append(("baseline", os.path.abspath(args.baseline)))
     for shape in args.shapes:
         if shape not in SHAPES:
             parser.error("unknown shape %r (one of %s)" % (shape, ", ".join(SHAPES)))
@@ -160,9 +169,10 @@ class Design:
 def programs(args, design, bin):
     """(name, command, folder or file its outputs go to) of every program a round runs, in the
     order of the first round: each converter run beside a peer."""
-    converters = [("convertmorv --jobs %d" % j,
-                   [os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(j), design.path], design.folder)
-                  for j in args.jobs]
+    converters = [("%s --jobs %d" % (name, j),
+                   [program or os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(j), design.path],
+                   design.folder)
+                  for j in args.jobs for name, program in args.converters]
     peers = []
     if "rapidjson" in args.peers:
         peer = os.path.join(design.scratch, "peer.json")
@@ -240,12 +250,14 @@ def cpu(result):
 
 
 HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB | RapidJSON s | MiB "
-          "| time vs RapidJSON (min-max) | memory vs RapidJSON | RapidJSON streaming MiB | memory vs it | simdjson s | read floor s | write floor s "
-          "| ms per MB | vs 1 job: wall, user+sys | user+sys ms per level |")
+          "| time vs RapidJSON (min-max) | memory vs RapidJSON | RapidJSON streaming MiB | memory vs it "
+          "| simdjson s | read floor s | write floor s | ms per MB | vs 1 job: wall, user+sys "
+          "| user+sys ms per level | vs baseline: wall (min-max); user+sys (min-max) |")
 RULE = "|" + "---|" * HEADER.count(" |")
 
 
-def rows(design, runs, jobs):
+def rows(design, runs, args):
+    """The table's rows of one design: one per converter and --jobs."""
     def seconds(name):
         return "%.2f" % median(r["wall"] for r in runs[name]) if name in runs else "-"
 
@@ -253,45 +265,59 @@ def rows(design, runs, jobs):
         return max(r["kib"] for r in runs[name]) / 1024
 
     out = []
-    one = runs.get("convertmorv --jobs 1")
-    for j in jobs:
-        conv = runs["convertmorv --jobs %d" % j]
-        wall = median(r["wall"] for r in conv)
-        work = median(r["user"] + r["sys"] for r in conv)
-        cells = ["%s" % design.shape, "%.1f" % design.megabytes, "%d" % design.levels, "%d" % j, "%.2f" % wall,
-                 "%.2f" % work, "%.0f" % peak("convertmorv --jobs %d" % j),
-                 "%.2f" % (peak("convertmorv --jobs %d" % j) / design.megabytes)]
-        if "RapidJSON" in runs:
-            m, lo, hi = ratios(conv, runs["RapidJSON"])
-            cells += [seconds("RapidJSON"), "%.0f" % peak("RapidJSON"), "%.2f (%.2f-%.2f)" % (m, lo, hi),
-                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON")),
-                      "%.0f" % peak("RapidJSON streaming"),
-                      "%.2f" % (peak("convertmorv --jobs %d" % j) / peak("RapidJSON streaming"))]
-        else:
-            cells += ["-"] * 6
-        cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
-                  "%.1f" % (1000 * wall / design.megabytes)]
-        if one is not None and j != 1:
-            cells.append("%.2f, %.2f" % (ratios(conv, one)[0], ratios([cpu(r) for r in conv],
-                                                                      [cpu(r) for r in one])[0]))
-        else:
-            cells.append("-")
-        cells.append("%.3f" % (1000 * work / design.levels) if design.levels else "-")
-        out.append("| " + " | ".join(cells) + " |")
+    for variant, _ in args.converters:
+        one = runs.get("%s --jobs 1" % variant)
+        for j in args.jobs:
+            out.append(row(design, runs, variant, j, one, seconds, peak))
     return out
+
+
+def row(design, runs, variant, j, one, seconds, peak):
+    """The row of one converter (variant) with j jobs; one: its runs with one job, if timed."""
+    name = "%s --jobs %d" % (variant, j)
+    conv = runs[name]
+    wall = median(r["wall"] for r in conv)
+    work = median(r["user"] + r["sys"] for r in conv)
+    cells = ["%s" % design.shape, "%.1f" % design.megabytes, "%d" % design.levels,
+             "%d" % j if variant == "convertmorv" else "%d, %s" % (j, variant), "%.2f" % wall,
+             "%.2f" % work, "%.0f" % peak(name), "%.2f" % (peak(name) / design.megabytes)]
+    if "RapidJSON" in runs:
+        m, lo, hi = ratios(conv, runs["RapidJSON"])
+        cells += [seconds("RapidJSON"), "%.0f" % peak("RapidJSON"), "%.2f (%.2f-%.2f)" % (m, lo, hi),
+                  "%.2f" % (peak(name) / peak("RapidJSON")), "%.0f" % peak("RapidJSON streaming"),
+                  "%.2f" % (peak(name) / peak("RapidJSON streaming"))]
+    else:
+        cells += ["-"] * 6
+    cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
+              "%.1f" % (1000 * wall / design.megabytes)]
+    if one is not None and j != 1:
+        cells.append("%.2f, %.2f" % (ratios(conv, one)[0], ratios([cpu(r) for r in conv],
+                                                                  [cpu(r) for r in one])[0]))
+    else:
+        cells.append("-")
+    cells.append("%.3f" % (1000 * work / design.levels) if design.levels else "-")
+    against = runs.get("baseline --jobs %d" % j)
+    if against is not None and variant != "baseline":
+        cells.append("%.2f (%.2f-%.2f); %.2f (%.2f-%.2f)" % (
+            ratios(conv, against) + ratios([cpu(r) for r in conv], [cpu(r) for r in against])))
+    else:
+        cells.append("-")
+    return "| " + " | ".join(cells) + " |"
 
 
 PHASE_HEADER = "| design | MB | jobs | " + " s | ".join(PHASES) + " s |"
 PHASE_RULE = "|" + "---|" * (3 + len(PHASES))
 
 
-def phase_rows(design, runs, jobs):
+def phase_rows(design, runs, args):
     out = []
-    for j in jobs:
-        conv = runs["convertmorv --jobs %d" % j]
-        cells = [design.shape, "%.1f" % design.megabytes, str(j)]
-        cells += ["%.2f" % median(r["phases"][i] for r in conv) for i in range(len(PHASES))]
-        out.append("| " + " | ".join(cells) + " |")
+    for variant, _ in args.converters:
+        for j in args.jobs:
+            conv = runs["%s --jobs %d" % (variant, j)]
+            cells = [design.shape, "%.1f" % design.megabytes, str(j) if variant == "convertmorv" else
+                     "%d, %s" % (j, variant)]
+            cells += ["%.2f" % median(r["phases"][i] for r in conv) for i in range(len(PHASES))]
+            out.append("| " + " | ".join(cells) + " |")
     return out
 
 
@@ -333,11 +359,11 @@ def main():
             design.make(progress)
             runs = measure(args, design, progress, log)
             progress.clear()
-            lines = rows(design, runs, args.jobs)
+            lines = rows(design, runs, args)
             print("\n".join(lines))
             sys.stdout.flush()
             table += lines
-            phase_table += phase_rows(design, runs, args.jobs)
+            phase_table += phase_rows(design, runs, args)
             wall = median(r["wall"] for r in runs["convertmorv --jobs %d" % args.jobs[0]])
             linear.setdefault(design.shape, []).append((design.megabytes, 1000 * wall / design.megabytes))
     progress.clear()
