@@ -156,9 +156,10 @@ def dense_cell(x, y, events):
 def compact_level(number, width, events, cell):
     config = {"name": "Level %d" % number, "map_width": width, "map_height": width, "is_overland": number % 2,
               "art_slots": {"treasure": "chest", "camp": "camp", "Wall_1": "walls", "Wall_2": "doors",
-                            "Wall_3": "none", "backdrop_1": "back.png", "backdrop_2": "back.png", "backdrop_3": "none",
-                            "backdrop_4": "none"},
-              "entry_points": [{"id": e, "facing": "north", "x": e % width, "y": e % width} for e in range(4)],
+                            "Wall_3": "none", "backdrop_1": "back.png", "backdrop_2": "back.png",
+                            "backdrop_3": "none", "backdrop_4": "none"},
+              "entry_points": [{"id": e, "facing": "north", "x": e % width, "y": e % width}
+                               for e in range(4)],
               "rest_events": [{"id": 1, "event_id": 1, "encounter_percent_chance": 10, "munute_interval": 60,
                                "resting_allowed": 1}],
               "zones": [{"id": z, "name": "Zone %d" % z, "message": "Zone %d" % z} for z in range(1, 9)],

@@ -9,8 +9,10 @@ the design, writing the converter's output bytes); RapidJSON reading through a F
 once per design for its peak memory, the least a RapidJSON Document of the design takes. The order
 turns by one program from round to round, so no program always follows the same one. Designs under
 200 MB get 15 rounds and larger ones 5, unless --rounds says. Before each run, untimed, the outputs
-of every earlier run are deleted and the disk is synced, so that no run pays for another's files. A run's wall time is read around the child's start and reaping, its user and system time
-and peak resident set from the kernel's accounting of the child (wait4).
+of every earlier run are deleted and the disk is synced, so that no run pays for another's files.
+A run's wall time is read around the child's start and reaping, its user and system time and peak
+resident set from the kernel's accounting of the child (wait4). With --baseline another build of
+the converter runs in the same rounds, and the converter's rows give their time against it.
 
 A row gives medians over the rounds; "vs RapidJSON" is the median of the ratios taken round by
 round (each converter run over the RapidJSON run of the same round), with their range (min-max).
@@ -95,7 +97,7 @@ class Progress:
 
 
 def run(command):
-    """Runs a command with its output thrown away: wall, user, system seconds and peak KiB."""
+    """Runs a command with its output thrown away: wall, user, system, user+sys seconds, peak KiB."""
     start = time.perf_counter()
     child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL)
@@ -104,7 +106,8 @@ def run(command):
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit("\n%s: exit code %d" % (" ".join(command), child.returncode))
-    return {"wall": wall, "user": usage.ru_utime, "sys": usage.ru_stime, "kib": usage.ru_maxrss}
+    return {"wall": wall, "user": usage.ru_utime, "sys": usage.ru_stime,
+            "cpu": usage.ru_utime + usage.ru_stime, "kib": usage.ru_maxrss}
 
 
 def remove_outputs(folder):
@@ -245,10 +248,6 @@ def ratios(a, b, key="wall"):
     return median(r), min(r), max(r)
 
 
-def cpu(result):
-    return {"wall": result["user"] + result["sys"]}
-
-
 HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB | RapidJSON s | MiB "
           "| time vs RapidJSON (min-max) | memory vs RapidJSON | RapidJSON streaming MiB | memory vs it "
           "| simdjson s | read floor s | write floor s | ms per MB | vs 1 job: wall, user+sys "
@@ -277,7 +276,7 @@ def row(design, runs, variant, j, one, seconds, peak):
     name = "%s --jobs %d" % (variant, j)
     conv = runs[name]
     wall = median(r["wall"] for r in conv)
-    work = median(r["user"] + r["sys"] for r in conv)
+    work = median(r["cpu"] for r in conv)
     cells = ["%s" % design.shape, "%.1f" % design.megabytes, "%d" % design.levels,
              "%d" % j if variant == "convertmorv" else "%d, %s" % (j, variant), "%.2f" % wall,
              "%.2f" % work, "%.0f" % peak(name), "%.2f" % (peak(name) / design.megabytes)]
@@ -291,15 +290,14 @@ def row(design, runs, variant, j, one, seconds, peak):
     cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
               "%.1f" % (1000 * wall / design.megabytes)]
     if one is not None and j != 1:
-        cells.append("%.2f, %.2f" % (ratios(conv, one)[0], ratios([cpu(r) for r in conv],
-                                                                  [cpu(r) for r in one])[0]))
+        cells.append("%.2f, %.2f" % (ratios(conv, one)[0], ratios(conv, one, "cpu")[0]))
     else:
         cells.append("-")
     cells.append("%.3f" % (1000 * work / design.levels) if design.levels else "-")
     against = runs.get("baseline --jobs %d" % j)
     if against is not None and variant != "baseline":
         cells.append("%.2f (%.2f-%.2f); %.2f (%.2f-%.2f)" % (
-            ratios(conv, against) + ratios([cpu(r) for r in conv], [cpu(r) for r in against])))
+            ratios(conv, against) + ratios(conv, against, "cpu")))
     else:
         cells.append("-")
     return "| " + " | ".join(cells) + " |"
@@ -333,7 +331,8 @@ def machine():
                 break
     compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.split("\n")[0]
     load = os.getloadavg()[0]
-    return "%s, %d cores, %.0f GiB, %s; load average %.1f at the start" % (model, cores, memory, compiler, load)
+    return "%s, %d cores, %.0f GiB, %s; load average %.1f at the start" % (
+        model, cores, memory, compiler, load)
 
 
 def main():
