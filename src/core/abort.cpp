@@ -4,10 +4,10 @@
 
 namespace morv {
 
-void abortNotImplemented(uint32_t number) {
+void abortNotImplemented(uint32_t number, int32_t line, std::string advice) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%x", number);
-  abortConversion(std::string("Not Implemetned ") + digits);
+  abortConversion(std::string("Not Implemetned ") + digits, line, std::move(advice));
 }
 
 }  // namespace morv

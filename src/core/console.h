@@ -1,13 +1,72 @@
 // The console of a run: standard output for the banner, progress and messages, standard error for
 // diagnostics and the message box, standard input for the waits for Enter. Tests capture all three
-// in strings instead.
+// in strings instead, and a level converted beside others keeps what it prints in a Capture.
+//
+// Reports and messages about the design pass through the console as such, so that it can leave
+// them off standard output (--quiet) and hand them, with the place the conversion is at, to the
+// run's journal.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/output.h"
+#include "core/record.h"
 
 namespace morv {
+
+class Journal;
+
+// What a console kept of a conversion run aside, in the order it came, to be handed on in that
+// order: its output and error text, its reports (each the message, its line and whether it goes to
+// the report log: the text printed and logged follows from them), its messages about the design and
+// their records, each with the place it came from. The texts lie end to end in one buffer and a
+// place is kept once for the entries of one event, so that a level of a million reports keeps
+// little more than their messages.
+class Capture {
+ public:
+  enum class Kind : uint8_t {
+    kOut,      // standard output text
+    kErr,      // standard error text
+    kReport,   // Console::report
+    kMessage,  // Console::message: the text as printed
+    kRecord,   // Console::record of a report or message (a stop is never kept aside)
+  };
+  struct Entry {
+    Kind kind = Kind::kOut;
+    RecordKind recordKind = RecordKind::kMessage;  // of kRecord
+    bool logged = false;                           // of kReport
+    int32_t line = 0;
+    uint32_t place = 0;  // of kReport, kMessage and kRecord
+    uint32_t size = 0;   // of the entry's text, which follows the previous entry's
+  };
+
+  // Text of one kind; it joins the last entry when that is of the same kind.
+  void add(Kind kind, std::string_view text);
+  void add(Kind kind, std::string_view text, int32_t line, const Place& place, bool logged = false,
+           RecordKind recordKind = RecordKind::kMessage);
+  // Calls `handle(entry, text, place)` for every entry in order.
+  template <typename Handle>
+  void replay(Handle&& handle) const {
+    size_t offset = 0;
+    for (const Entry& entry : entries_) {
+      handle(entry, std::string_view(texts_).substr(offset, entry.size), places_[entry.place]);
+      offset += entry.size;
+    }
+  }
+  bool empty() const { return entries_.empty(); }
+
+ private:
+  uint32_t placeIndex(const Place& place);
+
+  std::deque<Entry> entries_;
+  std::string texts_;
+  std::vector<Place> places_ = std::vector<Place>(1);  // 0: no place
+};
 
 class Console {
  public:
@@ -15,6 +74,10 @@ class Console {
   Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause);
   // A console whose output and error text are kept in strings; `input` is what the waits read.
   explicit Console(std::string input = {}, bool pause = true);
+  // A console that keeps everything in `capture` and never waits; for a level converted aside.
+  // Its reports and messages are kept as such, printed, logged and recorded when the capture is
+  // replayed (the report log given to report() only says whether a report is logged).
+  explicit Console(Capture& capture);
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -23,10 +86,32 @@ class Console {
   void err(std::string_view text);
   // Where the prompt before a wait was shown.
   enum class Prompt { kOnOut, kOnErr };
+  // A report: the message with the line it was found at on standard output, and in `log` when
+  // that is given; recorded with the place.
+  void report(std::string_view message, int32_t line, OutputSink* log);
+  // A message about the design that is no report (its text with its line end) on standard output;
+  // recorded with `line`, or with the line of the place when that is 0.
+  void message(std::string_view text, int32_t line = 0);
+  // Hands a record to the journal (or the capture); nothing happens without either.
+  void record(const Record& record);
   // Reads one line of input (up to and including its line end); returns at once at end of input
   // and when pausing is off, and when the prompt was for standard output and that has failed (a
   // closed pipe): nobody saw it, and the run would look hung.
   void waitForLine(Prompt prompt = Prompt::kOnOut);
+
+  // Where the conversion is; the stages keep it up to date.
+  Place& place() { return place_; }
+  const Place& place() const { return place_; }
+  void setJournal(Journal* journal) { journal_ = journal; }
+  // With quiet on, reports and messages stay off standard output (they are still logged and
+  // recorded).
+  void setQuiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
+  // Whether standard error is a terminal a person reads.
+  void setErrIsTerminal(bool terminal) { errIsTerminal_ = terminal; }
+  bool errIsTerminal() const { return errIsTerminal_; }
+  // Whether the last byte written to standard output was a line end (or nothing was written).
+  bool outAtLineStart() const { return outAtLineStart_; }
 
   void flush();
   // The error number of the first failed write or flush of the output stream; 0 when none failed.
@@ -43,10 +128,19 @@ class Console {
   int waits() const { return waits_; }
 
  private:
+  bool recording() const { return journal_ != nullptr; }
+  void record(RecordKind kind, std::string_view message, int32_t line);
+
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;
   std::FILE* in_ = nullptr;
+  Capture* capture_ = nullptr;
+  Journal* journal_ = nullptr;
   bool pause_ = true;
+  bool quiet_ = false;
+  bool errIsTerminal_ = false;
+  bool outAtLineStart_ = true;
+  Place place_;
   std::string outText_;
   std::string errText_;
   std::string input_;

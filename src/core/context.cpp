@@ -7,9 +7,17 @@ namespace morv {
 
 bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreated ifNot) const {
   const std::string path = cat(inputs.outputFolder, fileName);
+  // An output over an input would destroy it: refused before anything is created or noted.
   inputs.files.refuseOutput(console, path, fileName);
-  if (sink.open(path)) return true;
-  if (ifNot == IfNotCreated::kStop) abortConversion(cat("Cannot open output file '", fileName, "'"));
+  OutputFile& record = outputs.files.emplace_back(OutputFile{std::string(fileName)});
+  if (inputs.check) {
+    sink.discard(fileName, &record);
+    return true;
+  }
+  if (sink.open(path, &record)) return true;
+  record.state = OutputFile::State::kNotCreated;
+  if (ifNot == IfNotCreated::kStop)
+    throw ConversionAbort{cat("Cannot open output file '", fileName, "'"), 0, {}, std::string(fileName)};
   return false;
 }
 

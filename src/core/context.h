@@ -4,6 +4,8 @@
 // each stage can run on a small document in a test. A stage's own flags stay with the stage.
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,19 +28,48 @@ struct RunInputs {
 
   // Each ends with its separator, or is empty for the current folder. The design folder holds the
   // design file and MORVArtMap.txt; the output folder is where every output file is created (the
-  // design folder, as the run sets it).
+  // design folder unless --output-dir names another).
   std::string designFolder;
   std::string outputFolder;
   InputFiles files;  // the design file and the art map, which no output may be created over
+  // A check of the design (--check): the whole conversion runs, and every output file's bytes are
+  // thrown away instead of written.
+  bool check = false;
   ArtMap artMap;
   ItemCatalog items;  // the names items.txt lists, once the items stage has run
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
 };
 
+// What the run converted, for its summary.
+struct ConversionCounts {
+  int64_t levels = 0;      // levels converted to their end
+  int64_t events = 0;      // source events converted
+  int64_t towns = 0;       // small towns: each became its buildings' events and its own
+  int64_t townEvents = 0;  // the events the small towns became
+  int64_t monsters = 0;
+  int64_t spells = 0;
+  int64_t items = 0;
+
+  ConversionCounts& operator+=(const ConversionCounts& other) {
+    levels += other.levels;
+    events += other.events;
+    towns += other.towns;
+    townEvents += other.townEvents;
+    monsters += other.monsters;
+    spells += other.spells;
+    items += other.items;
+    return *this;
+  }
+};
+
 struct RunOutputs {
   std::vector<LevelEntryPoints> levelEntryPoints;  // of every level converted, in level order
   std::vector<std::string> notWritten;             // files the run went on without, named at its end
+  // Every output file the run set out to create, in that order (a name twice when it was written
+  // twice); a deque, as each sink holds on to its entry.
+  std::deque<OutputFile> files;
+  ConversionCounts counts;
 };
 
 // What happens when an output file cannot be created.
@@ -48,10 +79,11 @@ struct Context {
   Context(Console& console, const RunInputs& inputs, RunOutputs& outputs, LevelState& level)
       : console(console), inputs(inputs), outputs(outputs), level(level) {}
 
-  // Creates (or truncates) the output file `fileName` in the output folder for `sink`. When it
-  // cannot be created, the run stops with "Cannot open output file '<name>'" (kStop), or the call
-  // gives false (kGoOn). Every output file of the run is created here; one that is an input file
-  // stops the run, before it is created.
+  // Creates (or truncates) the output file `fileName` in the output folder for `sink`, and notes it
+  // in the outputs' files. When it cannot be created, the run stops with "Cannot open output file
+  // '<name>'" (kStop), or the call gives false (kGoOn). One that is an input file stops the run,
+  // before it is created. A check creates nothing: the sink throws its bytes away. Every output
+  // file of the run is created here.
   bool createFile(OutputSink& sink, std::string_view fileName,
                   IfNotCreated ifNot = IfNotCreated::kStop) const;
 

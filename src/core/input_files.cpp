@@ -101,8 +101,13 @@ const InputFiles::Input* InputFiles::find(const std::string& path) const {
 void InputFiles::refuseOutput(Console& console, const std::string& path, std::string_view fileName) const {
   const Input* input = find(path);
   if (input == nullptr) return;
-  console.err(cat("convertmorv: '", path, "' is ", input->what, "; ", input->remedy, "\n"));
-  abortConversion(cat("Cannot open output file '", fileName, "'"));
+  const std::string clash = cat("convertmorv: '", path, "' is ", input->what, "; ", input->remedy);
+  console.err(clash + "\n");
+  console.record(Record(RecordKind::kMessage, clash, 0));
+  throw ConversionAbort{
+      cat("Cannot open output file '", fileName, "'"), 0,
+      cat("The output file ", fileName, " would be created over ", input->what, ": ", input->remedy, "."),
+      std::string(fileName)};
 }
 
 }  // namespace morv

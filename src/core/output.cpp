@@ -8,15 +8,24 @@
 
 namespace morv {
 
-bool OutputSink::open(const std::string& path) {
+bool OutputSink::open(const std::string& path, OutputFile* record) {
   close();
   buffer_.clear();
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) return false;
   size_t separator = path.find_last_of("\\/");
   fileName_ = separator == std::string::npos ? path : path.substr(separator + 1);
+  record_ = record;
   buffer_.reserve(kFlushAt + 4096);
   return true;
+}
+
+void OutputSink::discard(std::string_view name, OutputFile* record) {
+  close();
+  buffer_.clear();
+  discarding_ = true;
+  fileName_ = name;
+  record_ = record;
 }
 
 void OutputSink::writeText(std::string_view bytes) {
@@ -49,31 +58,55 @@ void OutputSink::writeText(std::string_view bytes) {
 }
 
 void OutputSink::flush() {
+  if (discarding_) {
+    buffer_.clear();
+    return;
+  }
   if (file_ == nullptr || buffer_.empty()) return;
   const bool complete = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
   buffer_.clear();
   if (!complete) {
     std::fclose(file_);
     file_ = nullptr;
-    abortConversion("Cannot write output file '" + fileName_ + "'");
+    record_ = nullptr;
+    throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
   }
 }
 
 void OutputSink::close() {
+  if (discarding_) {
+    buffer_.clear();
+    discarding_ = false;
+    if (record_ != nullptr) record_->state = OutputFile::State::kComplete;
+    record_ = nullptr;
+    return;
+  }
   if (file_ == nullptr) return;
   flush();
   std::FILE* file = file_;
   file_ = nullptr;
   // fclose flushes the stream's own buffer, where a full disk shows at the latest.
-  if (std::fclose(file) != 0) abortConversion("Cannot write output file '" + fileName_ + "'");
+  if (std::fclose(file) != 0) {
+    record_ = nullptr;
+    throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
+  }
+  if (record_ != nullptr) record_->state = OutputFile::State::kComplete;
+  record_ = nullptr;
 }
 
 void OutputSink::release() {
+  if (discarding_) {
+    buffer_.clear();
+    discarding_ = false;
+    record_ = nullptr;
+    return;
+  }
   if (file_ == nullptr) return;
   if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
   buffer_.clear();
   std::fclose(file_);
   file_ = nullptr;
+  record_ = nullptr;
 }
 
 }  // namespace morv

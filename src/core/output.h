@@ -3,13 +3,22 @@
 // of the target engine have them on every platform. Every write, flush and close of a file is
 // checked: a failure stops the run with "Cannot write output file '<name>'". A sink destroyed
 // without close() (a conversion that stopped half-way) hands what it holds to the file unchecked.
+// A discarding sink (a run that only checks the design) takes every byte and keeps none.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace morv {
+
+// What the run knows of an output file it set out to write: whether it was created and completed.
+struct OutputFile {
+  enum class State : uint8_t { kWriting, kComplete, kNotCreated };
+  std::string name;
+  State state = State::kWriting;
+};
 
 class OutputSink {
  public:
@@ -21,8 +30,12 @@ class OutputSink {
   OutputSink& operator=(const OutputSink&) = delete;
 
   // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
-  // failures name the file by its last path component.
-  bool open(const std::string& path);
+  // failures name the file by its last path component. `record`, when given, is marked complete
+  // once the file is closed.
+  bool open(const std::string& path, OutputFile* record = nullptr);
+  // Takes the bytes of a file named `name` and throws them away as they come, keeping no more in
+  // memory than a file's sink does; close() marks `record` complete.
+  void discard(std::string_view name, OutputFile* record = nullptr);
 
   void write(std::string_view bytes) {
     if (mode_ == Mode::kText) {
@@ -37,7 +50,7 @@ class OutputSink {
       return;
     }
     buffer_.push_back(c);
-    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+    if (buffer_.size() >= kFlushAt && handsOn()) flush();
   }
   // Hands the buffer to the file; stops the run when the file does not take all of it.
   void flush();
@@ -53,7 +66,7 @@ class OutputSink {
   void writeBlock(std::string&& bytes) {
     if (mode_ == Mode::kBinary && buffer_.empty()) {
       buffer_.swap(bytes);
-      if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+      if (buffer_.size() >= kFlushAt && handsOn()) flush();
       return;
     }
     write(bytes);
@@ -62,9 +75,11 @@ class OutputSink {
  private:
   static constexpr size_t kFlushAt = size_t{1} << 20;
 
+  // Whether the buffer goes on once it is full, to a file or away; else it keeps every byte.
+  bool handsOn() const { return file_ != nullptr || discarding_; }
   void append(std::string_view bytes) {
     buffer_.append(bytes);
-    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+    if (buffer_.size() >= kFlushAt && handsOn()) flush();
   }
   void writeText(std::string_view bytes);
   // Closes the file without checking: what the destructor does.
@@ -72,6 +87,8 @@ class OutputSink {
 
   Mode mode_;
   std::FILE* file_ = nullptr;
+  bool discarding_ = false;
+  OutputFile* record_ = nullptr;
   std::string fileName_;
   std::string buffer_;
 };

@@ -126,7 +126,7 @@ void writeClass(OutputSink& out, const ClassTemplate& templ, std::string_view le
 void generateClasses(Context& context, json::Cursor& global) {
   OutputSink out(OutputSink::Mode::kText);
   if (!context.createFile(out, "Classes.txt", IfNotCreated::kGoOn)) {
-    context.console.out("Cannot open file Classes.txt for writing\n");
+    context.console.message("Cannot open file Classes.txt for writing\n");
     context.outputs.notWritten.push_back("Classes.txt");
     return;
   }

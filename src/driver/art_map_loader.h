@@ -13,8 +13,9 @@ namespace morv::driver {
 // with the reason in `whyNot` when given.
 bool readTextFile(const std::string& path, std::string& out, std::string* whyNot = nullptr);
 
-// The art map of the file's text, with a message on the console for every malformed line; the
-// first unterminated field also waits for Enter.
-ArtMap loadArtMap(Console& console, std::string_view text);
+// The art map of the file's text, with a message on the console for every malformed line, and a
+// line on standard error that names it in the file at `path`; the first unterminated field also
+// waits for Enter.
+ArtMap loadArtMap(Console& console, std::string_view text, std::string_view path = "MORVArtMap.txt");
 
 }  // namespace morv::driver

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   try {
     morv::Console console(stdout, stderr, stdin, options.pause);
     console.outFailed(outErrorAtStart);
+    console.setErrIsTerminal(morv::platform::standardErrorIsTerminal());
     int code = morv::driver::runProgram(options, console);
     // Output lost on standard output is a failed run, told once the files are complete.
     console.flush();

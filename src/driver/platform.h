@@ -21,4 +21,7 @@ bool startUp();
 // Shows `message` in a modal box titled "Error" and waits until it is closed.
 void errorBox(Console& console, std::string_view message);
 
+// Whether the process's standard error is a terminal (a console window) that a person reads.
+bool standardErrorIsTerminal();
+
 }  // namespace morv::platform

@@ -37,6 +37,10 @@ bool startUp() {
   return true;
 }
 
+bool standardErrorIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
+
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   if (console.pausing()) console.err("Press Enter -->");

@@ -29,6 +29,10 @@ bool startUp() {
   return true;
 }
 
+bool standardErrorIsTerminal() {
+  return false;
+}
+
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   showAlertInHost(message.data(), static_cast<int>(message.size()));

@@ -32,6 +32,10 @@ bool startUp() {
   return true;
 }
 
+bool standardErrorIsTerminal() {
+  return _isatty(_fileno(stderr)) != 0;
+}
+
 void errorBox(Console& console, std::string_view message) {
   if (!console.pausing()) {
     // Scripted runs have nobody to close a box: the message goes to standard error instead.

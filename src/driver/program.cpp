@@ -1,16 +1,28 @@
 #include "driver/program.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "core/abort.h"
 #include "core/context.h"
+#include "core/journal.h"
+#include "core/messages.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "driver/art_map_loader.h"
 #include "driver/files.h"
 #include "driver/platform.h"
 #include "driver/stages.h"
+#include "driver/summary.h"
+#include "json/cursor.h"
 #include "json/document.h"
 
 namespace morv::driver {
@@ -19,9 +31,31 @@ namespace {
 
 constexpr int kExitAborted = 2;
 constexpr int kExitUsage = 2;
+constexpr int kExitReports = 1;  // a check of a design that has reports
 
+constexpr std::string_view kReportLog = "JReaderErrors.txt";
+
+constexpr std::string_view kUsageLine =
+    "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] "
+    "path/to/design.json\n";
+constexpr std::string_view kTryHelp = "Try 'convertmorv --help'.\n";
+
+using Clock = std::chrono::steady_clock;
+
+// What a run goes by, beside its state: the options, the design's path as given, its journal and
+// when it began.
+struct Run {
+  const Options& options;
+  RunState& state;
+  Journal& journal;
+  Clock::time_point start;
+  std::string designPath;
+};
+
+// A line of the form "<design path>:<line>: <message>" on standard error, recorded as a message.
 void diagnostic(Console& console, const std::string& path, int32_t line, std::string_view message) {
   console.err(cat(path, ":", num(line), ": ", message, "\n"));
+  console.record(Record(RecordKind::kMessage, std::string(message), line, console.place()));
 }
 
 // The visible half of a stop: the banner line and the message box.
@@ -30,51 +64,189 @@ void showAbort(Context& context, std::string_view message) {
   platform::errorBox(context.console, message);
 }
 
-constexpr std::string_view kUsageLine = "Usage: convertmorv [--no-pause] [--jobs N] path/to/design.json\n";
-constexpr std::string_view kTryHelp = "Try 'convertmorv --help'.\n";
-
 void cannotOpen(Console& console, const std::string& path, const std::string& whyNot) {
-  console.err(cat("convertmorv: cannot open '", path, "': ", whyNot, "\n"));
+  const std::string message = cat("convertmorv: cannot open '", path, "': ", whyNot);
+  console.err(message + "\n");
+  console.record(Record(RecordKind::kMessage, message, 0));
+}
+
+// The output file the run was writing: the last one created and not completed, the report log
+// aside, which is open for the whole run.
+std::string fileBeingWritten(const RunOutputs& outputs) {
+  for (auto file = outputs.files.rbegin(); file != outputs.files.rend(); ++file) {
+    if (file->state == OutputFile::State::kWriting && file->name != kReportLog) return file->name;
+  }
+  return {};
+}
+
+std::string tableAdvice(std::string_view message) {
+  const MessagePattern* row = findPattern(message);
+  return row != nullptr ? std::string(row->advice) : std::string();
+}
+
+// What "Import Internal Error" means for this design: as a rule a top-level section that is not
+// there, its report given at line 1; after a parse that stopped early, the damage that hid it.
+void explainImportError(const json::Document& document, bool parseStopped, StopFacts& stop) {
+  if (parseStopped) {
+    stop.line = document.errorLine();
+    stop.advice = document.crLfLineEnds() ? std::string(json::kCrLfAdvice)
+                                          : std::string(
+                                                "The design file could not be read past this line, so "
+                                                "the sections after it are missing: mend the file there.");
+    return;
+  }
+  struct Section {
+    std::string_view name;
+    std::string_view what;
+    std::string_view kind;
+  };
+  static constexpr Section kSections[] = {{"monsters", "monsters", "array"},
+                                          {"spells", "spells", "array"},
+                                          {"items", "items", "array"},
+                                          {"levels", "levels", "array"},
+                                          {"global", "global settings", "object"}};
+  for (const Section& section : kSections) {
+    if (document.findMember(document.root(), section.name) != json::kNoNode) continue;
+    stop.line = document.listLine(document.root());
+    stop.advice = cat("The design has no \"", section.name, "\" section: export the design again with its ",
+                      section.what, ", or add a \"", section.name, "\" ", section.kind, ".");
+    return;
+  }
+}
+
+StopFacts stopOf(const Context& context, const ConversionAbort& stop) {
+  StopFacts facts;
+  facts.alert = stop.message;
+  facts.what = stop.message;
+  facts.place = context.console.place();
+  facts.line = stop.line != 0 ? stop.line : facts.place.line();
+  facts.file = !stop.file.empty() ? stop.file : fileBeingWritten(context.outputs);
+  facts.advice = !stop.advice.empty() ? stop.advice : tableAdvice(stop.message);
+  return facts;
+}
+
+StopFacts stopOf(const Context& context, const SilentAbort& stop) {
+  StopFacts facts;
+  facts.alert = "JReader error";
+  facts.what = stop.text;
+  facts.place = context.console.place();
+  facts.line = stop.line;
+  facts.file = fileBeingWritten(context.outputs);
+  facts.advice = !stop.advice.empty() ? stop.advice : tableAdvice(facts.alert);
+  return facts;
+}
+
+// Every file a run of the design writes, in the order it writes them; the level files as far as
+// the design's "levels" array can be read.
+std::vector<std::string> plannedFiles(const json::Document& document) {
+  std::vector<std::string> files = {std::string(kReportLog), "monsters.txt", "spells.txt", "items.txt"};
+  const json::NodeId levels = document.findMember(document.root(), "levels");
+  if (levels != json::kNoNode && document.kind(levels) == json::Kind::kArray) {
+    std::vector<std::string> names;
+    for (json::NodeId level = document.first(levels); level != json::kNoNode; level = document.next(level)) {
+      if (document.kind(level) != json::Kind::kObject) break;  // the conversion stops there
+      const json::NodeId id = document.findMember(level, "id");
+      names.push_back(sprintfString(
+          "Level%03d.txt", id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id))));
+    }
+    for (std::string& name : names) {
+      if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
+    }
+  }
+  files.push_back("GlobalData.txt");
+  files.push_back("Classes.txt");
+  return files;
+}
+
+void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> planned) {
+  if (run.options.quiet) return;
+  Context& context = run.state.context;
+  SummaryFacts facts{run.state.inputs,
+                     run.state.outputs,
+                     run.journal,
+                     run.designPath,
+                     stop,
+                     std::move(planned),
+                     olderOutputFiles(run.state.inputs.outputFolder, run.state.outputs,
+                                      {run.designPath, cat(run.state.inputs.designFolder, "MORVArtMap.txt")}),
+                     std::nullopt};
+  if (context.console.errIsTerminal()) {
+    facts.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
+  }
+  std::string text = summaryText(facts);
+  // A terminal shows standard output and error as one: the summary starts on a line of its own.
+  if (!context.console.outAtLineStart()) text.insert(0, "\n");
+  context.console.err(text);
+}
+
+// What follows the alerts of a stop: where it happened and what to do, its record, the summary.
+void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned) {
+  Console& console = run.state.context.console;
+  console.err(stopText(run.designPath, stop));
+  console.record(Record(RecordKind::kStop, stop.alert, stop.line, stop.place, stop.file, stop.advice));
+  printSummary(run, &stop, std::move(planned));
+}
+
+std::string outputFolderOf(const Options& options, const std::string& designFolder) {
+  if (options.outputDir.empty()) return designFolder;
+  std::string folder = options.outputDir;
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return folder;
 }
 
 // Everything from the argument check on. A ConversionAbort leaving it ends the run.
-int convert(const Options& options, RunState& run) {
-  Context& context = run.context;
+int convert(Run& run) {
+  const Options& options = run.options;
+  RunState& state = run.state;
+  Context& context = state.context;
   if (options.arguments.size() != 1) {
     context.console.err(cat(kUsageLine, kTryHelp));
     abortConversion("No input file specified");
   }
   const std::string& path = options.arguments[0];
+  run.designPath = path;
   std::string bytes;
   std::string whyNot;
   if (!readFile(path, bytes, &whyNot)) {
     cannotOpen(context.console, path, whyNot);
     abortConversion("Cannot open input file");
   }
-  run.inputs.files.add(path, "the design file", "rename the design file or convert into another folder");
+  state.inputs.files.add(path, "the design file", "rename the design file or convert into another folder");
 
   // The design folder is the path up to its last separator. A bare file name lies in the current
   // folder: the prefix is empty and every other file is opened by its bare name.
   size_t separator = path.find_last_of("\\/");
-  run.inputs.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-  run.inputs.outputFolder = run.inputs.designFolder;
+  state.inputs.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+  state.inputs.outputFolder = outputFolderOf(options, state.inputs.designFolder);
+  state.inputs.check = options.check;
 
   std::string artMap;
-  const std::string artMapPath = cat(run.inputs.designFolder, "MORVArtMap.txt");
+  const std::string artMapPath = cat(state.inputs.designFolder, "MORVArtMap.txt");
   if (!readTextFile(artMapPath, artMap, &whyNot)) {
     cannotOpen(context.console, artMapPath, whyNot);
     abortConversion("Cannot open'MORVArtMap.txt' in the same folder as the 'json' file");
   }
-  run.inputs.files.add(artMapPath, "the art map", "make MORVArtMap.txt a file of its own");
+  state.inputs.files.add(artMapPath, "the art map", "make MORVArtMap.txt a file of its own");
   // An output created over an input would destroy it. Every output is checked as it is created;
   // those whose names are known now are also checked at once, so that such a run stops before it
   // writes anything.
   for (std::string_view name : kOutputFiles)
-    run.inputs.files.refuseOutput(context.console, cat(run.inputs.outputFolder, name), name);
-  run.inputs.artMap = loadArtMap(context.console, artMap);
+    state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, name), name);
+  state.inputs.artMap = loadArtMap(context.console, artMap, artMapPath);
 
+  if (!options.outputDir.empty() && !options.check) {
+    // A folder that cannot be made fails the creation of the report log, which stops the run.
+    std::error_code error;
+    std::filesystem::create_directories(options.outputDir, error);
+    if (error) {
+      const std::string message =
+          cat("convertmorv: cannot create the output folder '", options.outputDir, "': ", error.message());
+      context.console.err(message + "\n");
+      context.console.record(Record(RecordKind::kMessage, message, 0));
+    }
+  }
   OutputSink reportLog(OutputSink::Mode::kText);
-  context.createFile(reportLog, "JReaderErrors.txt");
+  context.createFile(reportLog, kReportLog);
   json::Document document(std::move(bytes), context.console);
   bool parseStopped = false;
   try {
@@ -82,34 +254,51 @@ int convert(const Options& options, RunState& run) {
     if (document.parse() != json::kOk) {
       parseStopped = true;
       diagnostic(context.console, path, document.errorLine(), document.stopDescription());
+      if (document.crLfLineEnds()) {
+        context.console.err(
+            cat(path, ":", num(document.errorLine()),
+                ": note: the design tool writes LF line ends; save the file with LF line ends "
+                "(for example with dos2unix) and run the conversion again\n"));
+      }
     }
-    runStages(run, document, reportLog);
+    runStages(state, document, reportLog);
     reportLog.close();
   } catch (const ConversionAbort& stop) {
+    // What the stop needs of the tree is taken before the tree goes.
+    StopFacts facts = stopOf(context, stop);
+    if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
+    std::vector<std::string> planned = plannedFiles(document);
     showAbort(context, stop.message);
     document.release();
     showAbort(context, "JReader error");
     // A parse that stopped early leaves the later sections out of the tree; a stage that then
     // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
     if (parseStopped && stop.message == "Import Internal Error") {
-      diagnostic(context.console, path, document.errorLine(),
-                 "note: the design file is damaged here; the sections after this line could not be "
-                 "read, hence \"Import Internal Error\" and \"JReader error\"");
+      context.console.err(cat(path, ":", num(document.errorLine()),
+                              ": note: the design file is damaged here; the sections after this line could "
+                              "not be read, hence \"Import Internal Error\" and \"JReader error\"\n"));
     }
+    tellStop(run, facts, std::move(planned));
     return kExitAborted;
   } catch (const SilentAbort& stop) {
     diagnostic(context.console, path, stop.line, stop.text);
+    StopFacts facts = stopOf(context, stop);
+    std::vector<std::string> planned = plannedFiles(document);
     document.release();
-    abortConversion("JReader error");
+    showAbort(context, "JReader error");
+    tellStop(run, facts, std::move(planned));
+    return kExitAborted;
   }
 
   // A file that could not be created but the run could go on without: still not a success.
   for (const std::string& name : context.outputs.notWritten)
     context.console.err(cat("convertmorv: not written: ", name, "\n"));
+  printSummary(run, nullptr, {});
   context.console.out(cat(kBanner, "\n"));
   context.console.out("All Done.  Press Enter -->");
   context.console.waitForLine();
   document.release();
+  if (options.check) return run.journal.reports() > 0 ? kExitReports : 0;
   return context.outputs.notWritten.empty() ? 0 : kExitAborted;
 }
 
@@ -136,6 +325,38 @@ int defaultJobs() {
 #endif
 }
 
+// The value of an option that takes one: "--name=value", or the next argument after "--name"
+// (`i` then moves on to it). Empty when there is none.
+std::string optionValue(const std::vector<std::string>& argv, size_t& i, std::string_view name) {
+  const std::string& arg = argv[i];
+  if (arg.size() > name.size() && arg[name.size()] == '=') return arg.substr(name.size() + 1);
+  if (i + 1 < argv.size()) return argv[++i];
+  return {};
+}
+
+bool isOption(const std::string& arg, std::string_view name) {
+  return arg == name || (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
+}
+
+// What a value option's usage error names it by, and what it takes.
+std::string_view valueOf(std::string_view option) {
+  return option == "--report" ? "a file name" : "a folder name";
+}
+
+// Whether the --report file would be one of the run's inputs, which it would destroy.
+bool isInput(const Options& options, const std::string& reportFile) {
+  if (options.arguments.size() != 1) return false;
+  const std::string& design = options.arguments[0];
+  const size_t separator = design.find_last_of("\\/");
+  const std::string artMap =
+      (separator == std::string::npos ? std::string() : design.substr(0, separator + 1)) + "MORVArtMap.txt";
+  std::error_code error;
+  for (const std::string& input : {design, artMap}) {
+    if (std::filesystem::equivalent(reportFile, input, error)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Options parseOptions(const std::vector<std::string>& argv) {
@@ -160,16 +381,28 @@ Options parseOptions(const std::vector<std::string>& argv) {
         options.pause = false;
         continue;
       }
-      if (arg == "--jobs" || arg.starts_with("--jobs=")) {
-        std::string value;
-        if (arg != "--jobs") {
-          value = arg.substr(7);
-        } else if (i + 1 < argv.size()) {
-          value = argv[++i];
-        }
+      if (arg == "--check") {
+        options.check = true;
+        continue;
+      }
+      if (arg == "--quiet") {
+        options.quiet = true;
+        continue;
+      }
+      if (isOption(arg, "--jobs")) {
+        std::string value = optionValue(argv, i, "--jobs");
         const int jobs = jobsOf(value);
         if (jobs == 0 && options.badJobs.empty()) options.badJobs = value.empty() ? "(none)" : value;
         if (jobs != 0) options.jobs = jobs;
+        continue;
+      }
+      if (isOption(arg, "--output-dir") || arg == "-o" || isOption(arg, "--report")) {
+        const std::string_view name = arg == "-o"                 ? "-o"
+                                      : isOption(arg, "--report") ? "--report"
+                                                                  : "--output-dir";
+        std::string value = optionValue(argv, i, name);
+        if (value.empty() && options.missingValue.empty()) options.missingValue = name;
+        (name == "--report" ? options.reportFile : options.outputDir) = std::move(value);
         continue;
       }
       if (arg.size() > 1 && arg[0] == '-') {
@@ -185,21 +418,39 @@ Options parseOptions(const std::vector<std::string>& argv) {
 std::string usage() {
   return cat(kUsageLine,
              "\n"
-             "Converts a design file into the data files of the target engine, written into the\n"
-             "design file's folder (the current folder for a bare file name), which must also hold\n"
-             "MORVArtMap.txt.\n"
+             "Converts a design file into the data files of the target engine: monsters.txt,\n"
+             "spells.txt, items.txt, Classes.txt, one LevelNNN.txt per level and GlobalData.txt,\n"
+             "with every report of the run and its design line in JReaderErrors.txt. They are\n"
+             "written into the design file's folder (the current folder for a bare file name),\n"
+             "which must also hold the art map MORVArtMap.txt: one line per art name, each field\n"
+             "in double quotes and the fields separated by spaces, as in\n"
+             "  \"dungeon walls\" \"wall_Stone.png\" \"door_Wood.png\"\n"
+             "The run ends with a summary on standard error. It waits for Enter at its end and at\n"
+             "each stop's message, unless --no-pause.\n"
              "\n"
-             "  --no-pause   do not wait for Enter (the prompts are still printed)\n"
-             "  --jobs N     convert up to N levels at once (default: one per core, at most 4);\n"
-             "               the files and the output are the same for every N\n"
-             "  --version    print the banner and exit\n"
-             "  -h, --help   print this help and exit\n"
-             "  --           end of options\n"
+             "  --no-pause          do not wait for Enter (the prompts are still printed)\n"
+             "  --jobs N            convert up to N levels at once (default: one per core, at most 4);\n"
+             "                      the files and the output are the same for every N\n"
+             "  --check             convert in memory only: no file is created or changed, not even\n"
+             "                      JReaderErrors.txt\n"
+             "  -o, --output-dir DIR\n"
+             "                      write the files into DIR (made when missing); the design and the\n"
+             "                      art map are still read from the design file's folder\n"
+             "  --report FILE       write every report, message and stop of the run to FILE, one\n"
+             "                      JSON object a line (also with --check)\n"
+             "  --quiet             no reports or messages on standard output (they still go to\n"
+             "                      JReaderErrors.txt and --report), and no summary\n"
+             "  --version           print the banner and exit\n"
+             "  -h, --help          print this help and exit\n"
+             "  --                  end of options\n"
              "\n"
-             "Exit codes: 0 after a complete run, 2 after a stopped run or a usage error.\n");
+             "Exit codes: 0 after a complete run; 2 after a stopped run, a usage error, or a run\n"
+             "that could not write Classes.txt. With --check: 0 when the design has no report,\n"
+             "1 when it has reports, 2 after a stop.\n");
 }
 
 int runProgram(const Options& options, Console& console) {
+  const Clock::time_point start = Clock::now();
   if (!platform::startUp()) {
     console.err("Fatal Error: MFC initialization failed\n");
     return 1;
@@ -213,6 +464,11 @@ int runProgram(const Options& options, Console& console) {
                     options.badJobs, "'\n", kTryHelp));
     return kExitUsage;
   }
+  if (!options.missingValue.empty()) {
+    console.err(
+        cat("convertmorv: ", options.missingValue, " takes ", valueOf(options.missingValue), "\n", kTryHelp));
+    return kExitUsage;
+  }
   if (options.help) {
     console.out(usage());
     return 0;
@@ -221,20 +477,60 @@ int runProgram(const Options& options, Console& console) {
     console.out(cat(kBanner, "\n"));
     return 0;
   }
-  RunState run(console);
-  Context& context = run.context;
-  run.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
-  console.out(cat(kBanner, "\n"));
-  try {
-    return convert(options, run);
-  } catch (const ConversionAbort& stop) {
-    showAbort(context, stop.message);
-    return kExitAborted;
-  } catch (const SilentAbort&) {
-    // Only reached when a stage raises one outside the handler, which none does; still a stop.
-    showAbort(context, "JReader error");
-    return kExitAborted;
+
+  std::FILE* reportFile = nullptr;
+  if (!options.reportFile.empty()) {
+    if (isInput(options, options.reportFile)) {
+      console.err(cat("convertmorv: the report file '", options.reportFile,
+                      "' is an input of the run; name another\n", kTryHelp));
+      return kExitUsage;
+    }
+    errno = 0;
+    reportFile = std::fopen(options.reportFile.c_str(), "wb");
+    if (reportFile == nullptr) {
+      console.err(cat("convertmorv: cannot create the report file '", options.reportFile,
+                      "': ", std::strerror(errno), "\n"));
+      return kExitUsage;
+    }
   }
+  int code = kExitAborted;
+  {
+    Journal journal(reportFile);
+    console.setJournal(&journal);
+    console.setQuiet(options.quiet);
+    RunState state(console);
+    Context& context = state.context;
+    state.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
+    Run run{options, state, journal, start, {}};
+    console.out(cat(kBanner, "\n"));
+    try {
+      code = convert(run);
+    } catch (const ConversionAbort& stop) {
+      StopFacts facts = stopOf(context, stop);
+      showAbort(context, stop.message);
+      console.err(stopText(run.designPath, facts));
+      console.record(
+          Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+    } catch (const SilentAbort& stop) {
+      // Only reached when a stage raises one outside the handler, which none does; still a stop.
+      StopFacts facts = stopOf(context, stop);
+      showAbort(context, "JReader error");
+      console.err(stopText(run.designPath, facts));
+      console.record(
+          Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+    }
+    console.setJournal(nullptr);
+    if (!journal.finish()) {
+      console.err(
+          cat("convertmorv: the report file '", options.reportFile, "' could not be written whole\n"));
+      code = kExitAborted;
+    }
+  }
+  if (reportFile != nullptr && std::fclose(reportFile) != 0) {
+    console.err(cat("convertmorv: the report file '", options.reportFile, "' could not be written whole\n"));
+    code = kExitAborted;
+  }
+  return code;
 }
 
 }  // namespace morv::driver

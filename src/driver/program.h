@@ -13,9 +13,14 @@ struct Options {
   bool version = false;
   bool pause = true;
   int jobs = 0;                        // levels converted at once; 0: one per core of the machine
+  bool check = false;                  // convert without creating or changing any file
+  bool quiet = false;                  // no reports or messages on standard output, no summary
+  std::string outputDir;               // where the output files go; empty: the design folder
+  std::string reportFile;              // the --report file; empty: none
   std::vector<std::string> arguments;  // what is left once the options are taken out
   std::string unknownOption;           // the first argument that looks like an option and is none
   std::string badJobs;                 // the value of a --jobs that is no number of 1 to kMaxJobs
+  std::string missingValue;            // the first option of a value given without one
 };
 
 inline constexpr int kMaxJobs = 64;
@@ -27,7 +32,7 @@ Options parseOptions(const std::vector<std::string>& argv);
 std::string usage();
 
 // Runs the whole program and gives its exit code: 0 after a complete run, 2 after an abort or a
-// usage error.
+// usage error; with --check 0 without reports, 1 with reports and 2 after a stop.
 int runProgram(const Options& options, Console& console);
 
 }  // namespace morv::driver

@@ -21,8 +21,8 @@ int32_t following(int32_t id) {
 // `event` is a cursor inside the source event; the converter must leave it, the details cursor and
 // the writer as deep as it found them, or every later event of the level would be read and written
 // in the wrong place.
-void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
-                  std::span<const DispatchRow> table) {
+void convertEventAt(Context& context, json::Cursor& event, json::Writer& out,
+                    std::span<const DispatchRow> table) {
   json::Cursor details = event.copy();
   details.enterObject("details");
   out.openElement();
@@ -40,6 +40,21 @@ void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
     }
   }
   out.closeObject();
+}
+
+// The event at its place: what it reports, and a stop inside it, are told with its id and type as
+// the converter reads them, taken here without a report of their own.
+void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
+                  std::span<const DispatchRow> table) {
+  const json::Document& document = event.document();
+  const json::NodeId id = event.peek("id");
+  const json::NodeId type = event.peek("type");
+  context.console.place().enterEvent(id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id)),
+                                     type == json::kNoNode ? std::string_view() : document.value(type),
+                                     event.elementLine());
+  convertEventAt(context, event, out, table);
+  ++context.outputs.counts.events;
+  context.console.place().leaveEvent();
 }
 
 }  // namespace

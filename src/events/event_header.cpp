@@ -104,7 +104,11 @@ void readEventControl(json::Cursor& event, EventControl& control) {
   control.spellClass = event.integer("spellClass");
   control.spellLevel = event.integer("spellLevel");
   control.scriptByteCoded = event.lenientFlag("zelkBinary");
-  if (control.scriptByteCoded == 1) abortNotImplemented(kZelkBinaryNotImplemented);
+  if (control.scriptByteCoded == 1) {
+    abortNotImplemented(kZelkBinaryNotImplemented, event.memberLine("zelkBinary"),
+                        "The event's script is byte-coded (zelkBinary is true), which the converter cannot "
+                        "read: export the script as text.");
+  }
   event.textOrEmpty("zelkData", control.script);
   event.integerIfPresent("specialItem", control.specialItem);
   event.integerIfPresent("specialKey", control.specialKey);

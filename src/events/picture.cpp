@@ -38,10 +38,10 @@ void writePicture(Context& context, json::Writer& out, json::Key key, const Pict
     if (row->size() >= 2) {
       fileName = (*row)[1];
     } else {
-      context.console.out(cat("Cannot map picture for '", fileName, "'\n"));
+      context.console.message(cat("Cannot map picture for '", fileName, "'\n"));
     }
   } else {
-    context.console.out(cat("Unable to map graphic for picture '", fileName, "'\n"));
+    context.console.message(cat("Unable to map graphic for picture '", fileName, "'\n"));
   }
   out.text("filename", fileName);
   out.int32("timeDelay", picture.timeDelay);

@@ -97,9 +97,7 @@ int32_t Cursor::reportLine() const {
 }
 
 void Cursor::report(std::string_view message) {
-  std::string text = cat(message, "\n", "   Error occurred at line number ", num(reportLine()), "\n\n");
-  (console_ != nullptr ? *console_ : document_->console()).out(text);
-  if (reportLog_ != nullptr) reportLog_->write(text);
+  (console_ != nullptr ? *console_ : document_->console()).report(message, reportLine(), reportLog_);
 }
 
 NodeId Cursor::findMember(std::string_view name) {
@@ -110,7 +108,28 @@ NodeId Cursor::findMember(std::string_view name) {
 
 void Cursor::silentAbort(int32_t status, std::string text) {
   status_ = status;
-  throw SilentAbort{reportLine(), std::move(text)};
+  throw SilentAbort{reportLine(), std::move(text), {}};
+}
+
+int32_t Cursor::nodeLine(NodeId node) const {
+  return document_->kind(node) != Kind::kValue ? document_->listLine(node) : document_->line(node);
+}
+
+void Cursor::wrongKind(int32_t status, std::string text, NodeId node, std::string advice) {
+  status_ = status;
+  throw SilentAbort{nodeLine(node), std::move(text), std::move(advice)};
+}
+
+std::string_view Cursor::kindName(NodeId node) const {
+  switch (document_->kind(node)) {
+    case Kind::kObject:
+      return "an object";
+    case Kind::kArray:
+      return "an array";
+    case Kind::kValue:
+      break;
+  }
+  return "a value";
 }
 
 bool Cursor::next() {
@@ -144,7 +163,11 @@ bool Cursor::enterObject(std::string_view name, size_t occurrence) {
   stack_.push_back(container_);
   container_ = member;
   stepsOn_ = false;
-  if (document_->kind(member) != Kind::kObject) silentAbort(kNotObject, "Expected an open Brace");
+  if (document_->kind(member) != Kind::kObject) {
+    wrongKind(kNotObject, "Expected an open Brace", member,
+              cat("The member \"", name, "\" must be an object in braces, but holds ", kindName(member),
+                  ": correct it."));
+  }
   return true;
 }
 
@@ -157,13 +180,23 @@ bool Cursor::enterArray(std::string_view name) {
   stack_.push_back(container_);
   container_ = member;
   element_ = kNoNode;
-  if (document_->kind(member) != Kind::kArray) silentAbort(kNotArray, "Expected an open Bracket");
+  if (document_->kind(member) != Kind::kArray) {
+    wrongKind(kNotArray, "Expected an open Bracket", member,
+              cat("The member \"", name, "\" must be an array in brackets, but holds ", kindName(member),
+                  ": correct it."));
+  }
   return true;
 }
 
 void Cursor::enterElement() {
-  if (element_ == kNoNode || document_->kind(element_) != Kind::kObject) {
-    silentAbort(kNotObject, "Expected an open Brace");
+  if (element_ == kNoNode) silentAbort(kNotObject, "Expected an open Brace");
+  if (document_->kind(element_) != Kind::kObject) {
+    uint64_t position = 1;
+    for (NodeId e = document_->first(container_); e != kNoNode && e != element_; e = document_->next(e))
+      ++position;
+    wrongKind(kNotObject, "Expected an open Brace", element_,
+              cat("Element ", num(static_cast<int64_t>(position)), " of \"", document_->name(container_),
+                  "\" must be an object in braces, but is ", kindName(element_), ": correct it."));
   }
   stack_.push_back(container_);
   container_ = element_;
@@ -179,9 +212,16 @@ void Cursor::leave() {
 }
 
 int32_t Cursor::elementLine() const {
-  if (element_ == kNoNode) return 0;
-  if (document_->kind(element_) != Kind::kValue) return document_->listLine(element_);
-  return document_->line(element_);
+  return element_ == kNoNode ? 0 : nodeLine(element_);
+}
+
+int32_t Cursor::memberLine(std::string_view name) const {
+  const NodeId member = document_->findMember(container_, name);
+  return member == kNoNode ? 0 : nodeLine(member);
+}
+
+NodeId Cursor::peek(std::string_view name) const {
+  return document_->findMember(container_, name);
 }
 
 std::string_view Cursor::text(std::string_view name) {
@@ -315,7 +355,16 @@ bool Cursor::integerArray(std::string_view name, std::span<int32_t> destination)
       destination[filled++] = digitWalk(document_->value(e));
     }
   }
-  if (filled < destination.size()) silentAbort(kTooFewElements, "Too few emements in array");
+  if (filled < destination.size()) {
+    const std::string needed = num(static_cast<int64_t>(destination.size()));
+    wrongKind(
+        kTooFewElements, "Too few emements in array", member,
+        document_->kind(member) == Kind::kArray
+            ? cat("The array \"", name, "\" has ", num(static_cast<int64_t>(filled)),
+                  filled == 1 ? " element" : " elements", "; it needs ", needed, ": add the missing ones.")
+            : cat("The member \"", name, "\" must be an array of ", needed, " numbers, but holds ",
+                  kindName(member), ": correct it."));
+  }
   return true;
 }
 

@@ -51,7 +51,12 @@ class Cursor {
   bool enterArray(std::string_view name);
   void enterElement();
   void leave();
+  // The place of the current element: the line of its opening brace or bracket, else its own line.
   int32_t elementLine() const;
+  // The place of the member `name` of the container as elementLine() gives it, 0 when absent.
+  int32_t memberLine(std::string_view name) const;
+  // The member `name` of the container, looked up without a report, or kNoNode.
+  NodeId peek(std::string_view name) const;
   int32_t reportLine() const;
   // How many containers the cursor has entered and not left.
   size_t depth() const { return stack_.size(); }
@@ -132,6 +137,10 @@ class Cursor {
  private:
   Cursor() = default;
   [[noreturn]] void silentAbort(int32_t status, std::string text);
+  // The stop for a node of the wrong kind, or too short: at the node's own place, with `advice`.
+  [[noreturn]] void wrongKind(int32_t status, std::string text, NodeId node, std::string advice);
+  int32_t nodeLine(NodeId node) const;
+  std::string_view kindName(NodeId node) const;
 
   const Document* document_ = nullptr;
   Console* console_ = nullptr;  // the document's console unless redirected

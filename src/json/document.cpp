@@ -118,16 +118,21 @@ void Document::setStatus(int32_t code) {
   errorLine_ = line;
 }
 
-void Document::structuralError(std::string text) {
+void Document::structuralError(std::string text, std::string advice) {
   setStatus(kUnexpectedToken);
   // Lists of unfinished members are lost with the stop; they never reach the tree.
   if (frames_.size() > 1) liveLists_ -= containers_ - frames_[1].containersBefore;
   dropOpenContainers();
-  throw SilentAbort{errorLine_, cat(text, " (found ", describeToken(lexer_.token(), lexer_.text()), ")")};
+  throw SilentAbort{errorLine_, cat(text, " (found ", describeToken(lexer_.token(), lexer_.text()), ")"),
+                    std::move(advice)};
 }
 
 NodeId Document::addNode(TextRef name, Kind kind) {
-  if (nodes_.size() >= kNoNode) abortConversion("Design file too large");
+  if (nodes_.size() >= kNoNode) {
+    abortConversion("Design file too large", static_cast<int32_t>(lexer_.line()),
+                    "The design holds more values than the reader can number (about four thousand "
+                    "million): split the design.");
+  }
   Node node;
   node.nameLow = static_cast<uint32_t>(name.off);
   node.nameLen = name.len;
@@ -146,7 +151,11 @@ void Document::append(NodeId child) {
 }
 
 bool Document::openContainer(TextRef name, Kind kind) {
-  if (frames_.size() >= kMaxDepth) structuralError("Nesting too deep");
+  if (frames_.size() >= kMaxDepth) {
+    structuralError("Nesting too deep",
+                    "Objects and arrays are nested more than 1000 deep here: the design file is damaged at "
+                    "this line.");
+  }
   NodeId id = addNode(name, kind);
   setContainer(id, kind, static_cast<int32_t>(lexer_.line()));
   frames_.push_back(Frame{id, kNoNode, containers_});
@@ -201,7 +210,15 @@ int32_t Document::stopParse() {
 int32_t Document::parse() {
   enum class State { kMemberOrEnd, kElementOrEnd, kAfterChild };
   Token token = readToken();
-  if (token != Token::kOpenBrace) structuralError("File missing open '{'");
+  if (token != Token::kOpenBrace) {
+    // A file with CR LF line ends that begins with one: its first token is the carriage return.
+    crLf_ =
+        token == Token::kValue && text(lexer_.text().off, lexer_.text().len).find('\r') != std::string::npos;
+    structuralError("File missing open '{'",
+                    crLf_ ? std::string(kCrLfAdvice)
+                          : "The design file must begin with '{': this is not a design file, or its start is "
+                            "damaged.");
+  }
   setContainer(0, Kind::kObject, static_cast<int32_t>(lexer_.line()));
   frames_.push_back(Frame{0, kNoNode, containers_});
   ++containers_;
@@ -249,6 +266,7 @@ int32_t Document::parse() {
         if (token != Token::kColon) {
           stopName_ = name;
           stopAtFirstRootMember_ = frames_.size() == 1 && first(0) == kNoNode;
+          crLf_ = stopAtFirstRootMember_ && text(name.off, name.len).find('\r') != std::string_view::npos;
           setStatus(kMissingColon);
           return stopParse();
         }
@@ -277,7 +295,10 @@ int32_t Document::parse() {
         } else if (token == (array ? Token::kCloseBracket : Token::kCloseBrace)) {
           if (closeContainer()) return status_;
         } else {
-          structuralError(array ? "Array not properly terminated" : "List not properly terminated");
+          const std::string found = describeToken(lexer_.token(), lexer_.text());
+          structuralError(array ? "Array not properly terminated" : "List not properly terminated",
+                          cat("A comma or a closing ", array ? "bracket" : "brace", " is missing before ",
+                              found, ": add the one that belongs there."));
         }
         break;
       }
@@ -413,7 +434,7 @@ std::string Document::stopDescription() const {
       std::string line =
           cat("parsing stopped: member name ", shown(name), " is not followed by a colon (found ",
               describeToken(lexer_.token(), lexer_.text()), ")");
-      if (stopAtFirstRootMember_ && name.find('\r') != std::string_view::npos) {
+      if (crLf_) {
         line += "; the file has CR LF line ends, which the reader does not accept";
       }
       return line;

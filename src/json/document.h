@@ -29,6 +29,11 @@ enum class Kind : uint8_t { kValue, kObject, kArray };
 // Objects or arrays nested deeper than this are a structural error.
 inline constexpr size_t kMaxDepth = 1000;
 
+// What a design file with CR LF line ends calls for.
+inline constexpr std::string_view kCrLfAdvice =
+    "The design file has CR LF line ends, but the design tool writes LF line ends: save the file with LF "
+    "line ends (for example with dos2unix) and run the conversion again.";
+
 class Document {
  public:
   // Takes the whole file. Progress lines and the release dots go to the console.
@@ -45,6 +50,9 @@ class Document {
   int32_t errorLine() const { return errorLine_; }
   // One line telling where and why parsing stopped early, for the diagnostics on standard error.
   std::string stopDescription() const;
+  // Whether the file showed CR LF line ends where the reading stopped: its first token or its
+  // first member name holds a carriage return.
+  bool crLfLineEnds() const { return crLf_; }
 
   NodeId root() const { return 0; }
   Kind kind(NodeId id) const { return static_cast<Kind>((nodes_[id].bits >> kKindShift) & 3); }
@@ -132,7 +140,7 @@ class Document {
   // The next token of the lexer; at a stop of it, the status is set.
   Token readToken();
   void setStatus(int32_t code);
-  [[noreturn]] void structuralError(std::string text);
+  [[noreturn]] void structuralError(std::string text, std::string advice);
   int32_t stopParse();
   void dropOpenContainers();
   NodeId addNode(TextRef name, Kind kind);
@@ -150,6 +158,7 @@ class Document {
 
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;
+  bool crLf_ = false;
 
   std::vector<Node> nodes_;
   std::vector<List> lists_;

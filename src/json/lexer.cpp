@@ -34,14 +34,21 @@ constexpr std::array<bool, 256> kUnquotedStops = [] {
 }  // namespace
 
 void Lexer::newLine() {
-  if (line_ >= static_cast<uint32_t>(limits_.maxLine)) abortConversion("Design file too large");
+  if (line_ >= static_cast<uint32_t>(limits_.maxLine)) {
+    abortConversion("Design file too large", static_cast<int32_t>(line_),
+                    "The design has more lines than the reader can number: split the design.");
+  }
   ++line_;
   int32_t line = static_cast<int32_t>(line_);
   if (line % 1000 == 0) console_.out(cat(num(line), " lines\n"));
 }
 
 TextRef Lexer::textRef(uint64_t off, size_t len) const {
-  if (len > limits_.maxTextLength || off >= kMaxTextOffset) abortConversion("Design file too large");
+  if (len > limits_.maxTextLength || off >= kMaxTextOffset) {
+    abortConversion("Design file too large", static_cast<int32_t>(line_),
+                    "The design holds a text longer than 4 GB, or text beyond its first 16 TB: split the "
+                    "design.");
+  }
   return TextRef{off, static_cast<uint32_t>(len)};
 }
 

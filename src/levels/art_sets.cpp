@@ -25,7 +25,7 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
       wallFile = field(*row, 1);
       doorFile = field(*row, 2);
     } else {
-      context.console.out(cat("Cannot determine Art Mapping for ", slot, "\n"));
+      context.console.message(cat("Cannot determine Art Mapping for ", slot, "\n"));
     }
   }
   out.openElement();
@@ -52,7 +52,7 @@ void writeBackgroundSet(Context& context, const std::string& slot, json::Writer&
     } else {
       file = slot;
       if (!endsWithPng(slot))
-        context.console.out(cat("Cannot map background named '", slot, "' to a graphic file\n"));
+        context.console.message(cat("Cannot map background named '", slot, "' to a graphic file\n"));
     }
   }
   out.openElement();

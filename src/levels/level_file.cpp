@@ -90,9 +90,16 @@ void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
   writeWallSets(context, out);
   writeBackgroundSets(context, out);
   out.closeObject();
+  ++context.outputs.counts.levels;
 }
 
 }  // namespace
+
+void enterLevel(Console& console, const json::Cursor& level) {
+  const json::NodeId id = level.peek("id");
+  console.place().enterLevel(id == json::kNoNode ? 0 : json::Cursor::leadingInt32(level.document().value(id)),
+                             level.elementLine());
+}
 
 std::string levelFileName(json::Cursor& level) {
   return sprintfString("Level%03d.txt", level.integer("id"));
@@ -113,8 +120,13 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   context.level.height = config.integer("map_height");
   out.int32("width", context.level.width);
   out.int32("height", context.level.height);
-  if (context.level.width > kMaxMapSide || context.level.height > kMaxMapSide)
-    abortConversion("Map too large");
+  if (context.level.width > kMaxMapSide || context.level.height > kMaxMapSide) {
+    abortConversion("Map too large",
+                    config.memberLine(context.level.width > kMaxMapSide ? "map_width" : "map_height"),
+                    cat("The map is ", num(context.level.width), " x ", num(context.level.height),
+                        " (map_width x map_height); the largest the engine takes is 100 x 100: make the map "
+                        "smaller."));
+  }
   out.int32("overland", config.integer("is_overland"));
   out.text("avStyle", "AnyView");
   out.text("name", config.text("name"));
@@ -135,11 +147,13 @@ namespace {
 
 // One level straight into its file.
 void convertLevelFile(Context& context, json::Cursor& level) {
+  enterLevel(context.console, level);
   const std::string fileName = levelFileName(level);
   OutputSink file(OutputSink::Mode::kBinary);
   context.createFile(file, fileName);
   writeLevel(context, level, file);
   file.close();
+  context.console.place().leave();
 }
 
 }  // namespace

@@ -13,6 +13,10 @@ namespace morv::levels {
 // `levels` has entered the "levels" array (or failed to).
 void convertLevels(Context& context, json::Cursor& levels);
 
+// Notes on the console's place that the conversion is in this level: its id (read without a
+// report) and the line of its opening brace. `level` is a cursor inside the level element.
+void enterLevel(Console& console, const json::Cursor& level);
+
 // The name of a level's file: "Level" and the level's id in at least three digits.
 std::string levelFileName(json::Cursor& level);
 

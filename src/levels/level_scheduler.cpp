@@ -14,62 +14,90 @@ namespace morv::levels {
 
 namespace {
 
-// One level converted beside others: what it wrote, printed and reported, kept until its turn.
+// One level converted beside others: what it wrote, and what it printed, logged and recorded in
+// the order it did, kept until its turn.
 struct ConvertedLevel {
   std::string fileName;
   std::string file;
-  std::string consoleOut;
-  std::string consoleErr;
-  std::string log;  // the reports, with LF line ends
+  Capture captured;
   std::vector<LevelEntryPoints> entryPoints;
+  ConversionCounts counts;
+  Place place;              // the level, and the event of a stop inside one
   std::exception_ptr stop;  // what ended the level half-way, if anything
   bool done = false;
 };
 
 // Converts one level into memory, on a context of its own over the run's inputs (read-only by now),
-// outputs of its own and the level state of the thread. `level` is a quiet cursor
-// inside the level element, for this level alone.
+// outputs of its own and the level state of the thread. `level` is a quiet cursor inside the level
+// element, for this level alone; its reports go to the capture, marked as logged when the run logs
+// them.
 void convertAside(const RunInputs& inputs, LevelState& state, json::Cursor& level, ConvertedLevel& result) {
-  Console console("", false);
-  OutputSink log(OutputSink::Mode::kBinary);
-  level.redirectReports(console, level.reportLog() != nullptr ? &log : nullptr);
+  Console console(result.captured);
+  level.redirectReports(console, level.reportLog());
   RunOutputs outputs;
   Context context(console, inputs, outputs, state);
   OutputSink file(OutputSink::Mode::kBinary);
   try {
+    enterLevel(console, level);
     result.fileName = levelFileName(level);
     writeLevel(context, level, file);
   } catch (...) {
     result.stop = std::current_exception();
   }
   result.file = file.take();
-  result.consoleOut = console.capturedOut();
-  result.consoleErr = console.capturedErr();
-  result.log = log.contents();
   result.entryPoints = std::move(outputs.levelEntryPoints);
+  result.counts = outputs.counts;
+  result.place = console.place();
 }
 
 // Hands a level converted aside to the run as the sequential conversion would have left it: its
-// file created, its console lines and reports, its entry points, then its file's bytes. A level
-// that stopped half-way leaves its file as far as it got and stops the run the same way.
+// file created, its console lines, reports and records, its entry points, then its file's bytes. A
+// level that stopped half-way leaves its file as far as it got and stops the run the same way, at
+// the place it stopped.
 void commit(Context& context, OutputSink* reportLog, ConvertedLevel& level) {
+  Place& place = context.console.place();
+  place.enterLevel(level.place.level, level.place.levelLine);
   OutputSink file(OutputSink::Mode::kBinary);
   context.createFile(file, level.fileName);
-  context.console.out(level.consoleOut);
-  if (!level.consoleErr.empty()) context.console.err(level.consoleErr);
-  if (reportLog != nullptr) reportLog->write(level.log);
+  Console& console = context.console;
+  level.captured.replay([&](const Capture::Entry& entry, std::string_view text, const Place& at) {
+    switch (entry.kind) {
+      case Capture::Kind::kOut:
+        console.out(text);
+        break;
+      case Capture::Kind::kErr:
+        console.err(text);
+        break;
+      case Capture::Kind::kReport:
+        place = at;
+        console.report(text, entry.line, entry.logged ? reportLog : nullptr);
+        break;
+      case Capture::Kind::kMessage:
+        place = at;
+        console.message(text, entry.line);
+        break;
+      case Capture::Kind::kRecord:
+        console.record(Record(entry.recordKind, std::string(text), entry.line, at));
+        break;
+    }
+  });
   for (LevelEntryPoints& points : level.entryPoints)
     context.outputs.levelEntryPoints.push_back(std::move(points));
+  context.outputs.counts += level.counts;
   file.writeBlock(std::move(level.file));
-  if (level.stop) std::rethrow_exception(level.stop);
+  if (level.stop) {
+    place = level.place;
+    std::rethrow_exception(level.stop);
+  }
   file.close();
+  place.leave();
 }
 
 }  // namespace
 
 void convertSideBySide(Context& context, std::vector<json::Cursor>& levels, int jobs) {
   std::vector<ConvertedLevel> converted(levels.size());
-  OutputSink* const reportLog = levels.front().reportLog();  // before the levels' reports go aside
+  OutputSink* const reportLog = levels.front().reportLog();
   const size_t ahead = static_cast<size_t>(jobs);
   std::mutex mutex;
   std::condition_variable changed;

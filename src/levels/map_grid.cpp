@@ -76,12 +76,16 @@ void readCell(Context& context, json::Cursor& cell) {
   if (backdrop == "none") backdrop = std::string_view();
   if (!backdrop.empty() && std::find(level.backdropSlots.begin(), level.backdropSlots.end(), backdrop) ==
                                level.backdropSlots.end()) {
-    context.console.out(cat("Cannot map backdrop name '", backdrop, "'\n"));
+    context.console.message(cat("Cannot map backdrop name '", backdrop, "'\n"), cell.elementLine());
   }
 
   const int32_t x = cell.integer("x");
   const int32_t y = cell.integer("y");
-  if (x < 0 || x >= kMapSide || y < 0 || y >= kMapSide) abortConversion("Cell outside map boundaries");
+  if (x < 0 || x >= kMapSide || y < 0 || y >= kMapSide) {
+    abortConversion("Cell outside map boundaries", cell.elementLine(),
+                    cat("The map cell at x ", num(x), ", y ", num(y),
+                        " lies outside the map, whose x and y go from 0 to 99: correct the cell."));
+  }
   MapCell& target = level.fillCell(x, y);
   target.x = x;
   target.y = y;
@@ -89,7 +93,8 @@ void readCell(Context& context, json::Cursor& cell) {
   target.zone = cell.integer("zone");
   target.line = cell.elementLine();
   for (const Side& side : kSides) {
-    target.*side.wall = wallSlotIndex(context.console, level.wallSlots, cell.text(side.wallMember)) + 1;
+    target.*side.wall =
+        wallSlotIndex(context.console, level.wallSlots, cell.text(side.wallMember), target.line) + 1;
     target.*side.block = std::string(translateBlockage(cell.text(side.blockageMember)));
   }
 }
@@ -213,11 +218,12 @@ void writeMapGrid(const LevelState& level, json::Writer& out) {
   out.closeArray();
 }
 
-int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName) {
+int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,
+                      int32_t line) {
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] == wallName) return static_cast<int32_t>(i);
   }
-  console.out(cat("Cannot determine wall graphic mapping for ", wallName, "\n"));
+  console.message(cat("Cannot determine wall graphic mapping for ", wallName, "\n"), line);
   return 0;
 }
 

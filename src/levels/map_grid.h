@@ -22,8 +22,10 @@ void readMapGrid(Context& context, const json::Cursor& level, json::Cursor& conf
 // Writes "map_grid": the cells of the current map size, row by row, seven lines each.
 void writeMapGrid(const LevelState& level, json::Writer& out);
 
-// The first wall slot named `wallName`; 0 with a message on the console when no slot is.
-int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName);
+// The first wall slot named `wallName`; 0 with a message on the console when no slot is, told with
+// `line` (the map cell's).
+int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,
+                      int32_t line = 0);
 
 // The target's name for a source wall blockage; "????" for a text it has no name for.
 std::string_view translateBlockage(std::string_view source);

@@ -300,6 +300,7 @@ std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, js
     db.raw(kEndLine);
   }
   db.close();
+  context.outputs.counts.items = static_cast<int64_t>(records.size());
   return names;
 }
 

@@ -117,6 +117,7 @@ void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monst
     db.raw(kBeginLine);
     convertMonster(monster, db);
     db.raw(kEndLine);
+    ++context.outputs.counts.monsters;
   });
   db.close();
 }

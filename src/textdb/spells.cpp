@@ -98,6 +98,7 @@ void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells)
     db.raw(kBeginLine);
     convertSpell(spell, db);
     db.raw(kSpellEndLine);
+    ++context.outputs.counts.spells;
   });
   db.close();
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/abort.h"
 
@@ -155,6 +157,90 @@ TEST(CursorNavigation, WrongKindsStopTheRunWithTheirStatus) {
   elements.enterArray("arr");
   elements.next();
   EXPECT_THROW(elements.enterElement(), SilentAbort);
+}
+
+// A structural stop gives the place of the node at fault: the member or element that is not an
+// object or array, the array member that has too few elements. A node's place is the line of its
+// own opening brace or bracket when it has one, else its own line (where its value ended). The
+// stop also says what is wrong in a sentence a designer can act on.
+TEST(CursorNavigation, AStructuralStopGivesThePlaceOfTheNodeAtFault) {
+  const std::string text =
+      "{\n"                   // 1
+      "  \"value\": 5,\n"     // 2
+      "  \"list\":\n"         // 3
+      "  [\n"                 // 4
+      "    7,\n"              // 5
+      "    [\n"               // 6
+      "    ],\n"              // 7
+      "    {}\n"              // 8
+      "  ],\n"                // 9
+      "  \"money\": {\n"      // 10
+      "    \"coins\": [1,\n"  // 11
+      "      2],\n"           // 12
+      "    \"text\":\n"       // 13
+      "      \"x\"\n"         // 14
+      "  },\n"                // 15
+      "  \"box\": {\n"        // 16
+      "  }\n"                 // 17
+      "}";                    // 18
+  struct Case {
+    const char* what;
+    std::function<void(Cursor&)> step;
+    int32_t line;
+    std::string text;
+    std::string advice;
+  };
+  auto enterElement = [](size_t index) {
+    return [index](Cursor& c) {
+      c.enterArray("list");
+      c.setQuiet();
+      for (size_t i = 0; i <= index; ++i) c.next();
+      c.enterElement();
+    };
+  };
+  auto coins = [](std::string_view name, size_t needed) {
+    return [name, needed](Cursor& c) {
+      c.enterObject("money");
+      std::vector<int32_t> numbers(needed);
+      c.integerArray(name, numbers);
+    };
+  };
+  const Case cases[] = {
+      {"an object member that is a value", [](Cursor& c) { c.enterObject("value"); }, 2,
+       "Expected an open Brace",
+       "The member \"value\" must be an object in braces, but holds a value: correct it."},
+      {"an object member that is an array", [](Cursor& c) { c.enterObject("list"); }, 4,
+       "Expected an open Brace",
+       "The member \"list\" must be an object in braces, but holds an array: correct it."},
+      {"an array member that is an object", [](Cursor& c) { c.enterArray("box"); }, 16,
+       "Expected an open Bracket",
+       "The member \"box\" must be an array in brackets, but holds an object: correct it."},
+      {"an array member that is a value", [](Cursor& c) { c.enterArray("value"); }, 2,
+       "Expected an open Bracket",
+       "The member \"value\" must be an array in brackets, but holds a value: correct it."},
+      {"an element that is a value", enterElement(0), 5, "Expected an open Brace",
+       "Element 1 of \"list\" must be an object in braces, but is a value: correct it."},
+      {"an element that is an array", enterElement(1), 6, "Expected an open Brace",
+       "Element 2 of \"list\" must be an object in braces, but is an array: correct it."},
+      {"an array of too few elements", coins("coins", 3), 11, "Too few emements in array",
+       "The array \"coins\" has 2 elements; it needs 3: add the missing ones."},
+      {"a value where an array of numbers belongs", coins("text", 2), 14, "Too few emements in array",
+       "The member \"text\" must be an array of 2 numbers, but holds a value: correct it."},
+      {"no further element: the line of the container", [](Cursor& c) { c.enterObject("box"), c.next(); }, 16,
+       "no further element where one was expected", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f(text);
+    try {
+      c.step(f.cursor);
+      ADD_FAILURE() << "no stop";
+    } catch (const SilentAbort& stop) {
+      EXPECT_EQ(stop.line, c.line);
+      EXPECT_EQ(stop.text, c.text);
+      EXPECT_EQ(stop.advice, c.advice);
+    }
+  }
 }
 
 TEST(CursorGetters, ReadValueTextsAsTheirKinds) {

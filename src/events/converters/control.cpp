@@ -64,7 +64,8 @@ void convertRest(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& de
 
 void convertNull(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
                  json::Writer& /*out*/, EventType /*type*/) {
-  abortNotImplemented(kNullNotImplemented);
+  abortNotImplemented(kNullNotImplemented, 0,
+                      "The engine has no Null event: remove the event or give it another type.");
 }
 
 }  // namespace morv::events

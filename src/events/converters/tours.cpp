@@ -76,7 +76,9 @@ void PassTimeEvent::writeParticular(json::Writer& out) const {
 
 void convertTour(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*details*/,
                  json::Writer& /*out*/, EventType /*type*/) {
-  abortNotImplemented(kTourNotImplemented);
+  abortNotImplemented(kTourNotImplemented, 0,
+                      "The engine has no Tour event: remove the event or give it another type (a Guided Tour "
+                      "is converted).");
 }
 
 }  // namespace morv::events

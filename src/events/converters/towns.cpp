@@ -154,6 +154,10 @@ void SmallTownEvent::writeEventsBefore(Context& context, json::Writer& out) {
   if (hasShop != 0) writeBuilding<ShopEvent>(context, out, header, EventType::kShop, shop);
   if (hasInn != 0) writeBuilding<CampEvent>(context, out, header, EventType::kCamp, inn);
   if (hasVault != 0) writeBuilding<VaultEvent>(context, out, header, EventType::kVault, vault);
+  // The town became its buildings' events and its own.
+  ++context.outputs.counts.towns;
+  context.outputs.counts.townEvents +=
+      1 + hasTavern + hasTemple + hasTrainingHall + hasShop + hasInn + hasVault;
 }
 
 void SmallTownEvent::writeParticular(json::Writer& out) const {

@@ -1,0 +1,62 @@
+// The run's journal of what it told the designer: every report, console message and the stop, in
+// the order they happened. Each is written at once as one JSON line to the report file of
+// --report, when there is one, and counted by its message pattern for the summary at the end of
+// the run; nothing else of it is kept, so the journal holds little whatever the run's size.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/record.h"
+
+namespace morv {
+
+class Journal {
+ public:
+  // The records go to `reportFile` (null for none) as JSON Lines. A report file that does not take
+  // its bytes does not stop the run: finish() tells.
+  explicit Journal(std::FILE* reportFile = nullptr) : reportFile_(reportFile) {}
+  ~Journal() { finish(); }
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+
+  void add(const Record& record);
+  // Hands what is waiting to the report file; false when any write to it failed.
+  bool finish();
+
+  // The records of one pattern: how many, and the first three different design lines they have.
+  struct Group {
+    std::string pattern;
+    uint64_t count = 0;
+    std::vector<int32_t> lines;
+    bool moreLines = false;  // lines beyond the three
+  };
+  // The groups of reports and messages (not the stop), the largest first, and in the order of
+  // their first record where they are the same size.
+  std::vector<const Group*> groups() const;
+  uint64_t reports() const { return reports_; }
+  uint64_t messages() const { return messages_; }
+
+ private:
+  void write(std::string_view bytes);
+
+  std::FILE* reportFile_;
+  std::string waiting_;  // the report file's bytes not yet handed to it
+  bool failed_ = false;
+  std::vector<Group> groups_;
+  uint64_t reports_ = 0;
+  uint64_t messages_ = 0;
+};
+
+// The record as one line of the report file, with its line end.
+std::string recordLine(const Record& record);
+
+// `text` as the inside of a JSON string: quotes, backslashes and control characters escaped, and
+// each byte that is not part of valid UTF-8 as \u00XX of its value, so that any bytes give valid
+// JSON. Appended to `out`.
+void appendJsonText(std::string& out, std::string_view text);
+
+}  // namespace morv

@@ -1,0 +1,260 @@
+#include "driver/summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+#include "core/text.h"
+
+namespace morv::driver {
+
+namespace {
+
+constexpr std::string_view kReportLog = "JReaderErrors.txt";
+// A list of more level files than this shows them as a count and the first and last name.
+constexpr size_t kLevelFilesListed = 8;
+
+std::string plural(int64_t count, std::string_view one, std::string_view many) {
+  return cat(num(count), " ", count == 1 ? one : many);
+}
+
+bool isLevelFile(const std::string& name) {
+  return name.starts_with("Level") && name.ends_with(".txt");
+}
+
+// The names as a list, level files beyond a few as their count and range.
+std::string nameList(const std::vector<std::string>& names) {
+  size_t levels = 0;
+  for (const std::string& name : names) levels += isLevelFile(name);
+  std::string out;
+  bool levelsDone = false;
+  for (const std::string& name : names) {
+    std::string item = name;
+    if (levels > kLevelFilesListed && isLevelFile(name)) {
+      if (levelsDone) continue;
+      levelsDone = true;
+      const auto last = std::find_if(names.rbegin(), names.rend(), isLevelFile);
+      item = cat(num(static_cast<int64_t>(levels)), " level files (", name, " to ", *last, ")");
+    }
+    if (!out.empty()) out += ", ";
+    out += item;
+  }
+  return out;
+}
+
+// A line of the summary, two spaces in. Lines are not wrapped: a terminal does that, and a tool
+// reading them finds each whole.
+void addLine(std::string& out, std::string_view text) {
+  out += cat("  ", text, "\n");
+}
+
+std::string folderText(const RunInputs& inputs) {
+  return inputs.outputFolder.empty() ? std::string("the current folder") : cat("'", inputs.outputFolder, "'");
+}
+
+std::string countsText(const ConversionCounts& counts) {
+  std::string events = plural(counts.events, "event", "events");
+  if (counts.towns > 0) {
+    events += cat(" (", plural(counts.towns, "small town", "small towns"), " became ",
+                  plural(counts.townEvents, "event", "events"), ")");
+  }
+  return cat(plural(counts.levels, "level", "levels"), ", ", events, ", ",
+             plural(counts.monsters, "monster", "monsters"), ", ", plural(counts.spells, "spell", "spells"),
+             " and ", plural(counts.items, "item", "items"));
+}
+
+// The files in the order they were first created, each with the state it was left in (a name
+// written twice has the state of its last writing).
+class FileStates {
+ public:
+  explicit FileStates(const RunOutputs& outputs) {
+    for (const OutputFile& file : outputs.files) {
+      auto [at, fresh] = index_.emplace(file.name, order_.size());
+      if (fresh) {
+        order_.push_back(&file);
+      } else {
+        order_[at->second] = &file;
+      }
+    }
+  }
+  std::vector<std::string> names(OutputFile::State state, bool withReportLog) const {
+    std::vector<std::string> out;
+    for (const OutputFile* file : order_) {
+      if (file->state == state && (withReportLog || file->name != kReportLog)) out.push_back(file->name);
+    }
+    return out;
+  }
+  // Whether the run created the file (and did not only fail to).
+  bool created(std::string_view name) const {
+    auto found = index_.find(name);
+    return found != index_.end() && order_[found->second]->state != OutputFile::State::kNotCreated;
+  }
+
+ private:
+  std::vector<const OutputFile*> order_;
+  std::unordered_map<std::string_view, size_t> index_;
+};
+
+std::string shownPattern(std::string_view pattern) {
+  std::string out(pattern);
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
+}
+
+void addGroups(std::string& out, const Journal& journal) {
+  const uint64_t reports = journal.reports();
+  const uint64_t messages = journal.messages();
+  if (reports == 0 && messages == 0) {
+    addLine(out, "No reports and no other messages.");
+    return;
+  }
+  std::string head;
+  if (reports > 0) head = plural(static_cast<int64_t>(reports), "report", "reports");
+  if (messages > 0) {
+    if (!head.empty()) head += " and ";
+    head += plural(static_cast<int64_t>(messages), reports > 0 ? "other message" : "message",
+                   reports > 0 ? "other messages" : "messages");
+  }
+  addLine(out, head + ", by message:");
+  const std::vector<const Journal::Group*> groups = journal.groups();
+  const size_t width = groups.empty() ? 1 : num(static_cast<int64_t>(groups.front()->count)).size();
+  for (const Journal::Group* group : groups) {
+    std::string count = num(static_cast<int64_t>(group->count));
+    std::string line =
+        cat("  ", std::string(width - count.size(), ' '), count, "  ", shownPattern(group->pattern));
+    if (!group->lines.empty()) {
+      line += group->lines.size() == 1 && !group->moreLines ? "  (line " : "  (lines ";
+      for (size_t i = 0; i < group->lines.size(); ++i) line += cat(i == 0 ? "" : ", ", num(group->lines[i]));
+      line += group->moreLines ? ", ...)" : ")";
+    }
+    addLine(out, line);
+  }
+}
+
+}  // namespace
+
+std::string stopText(const std::string& designPath, const StopFacts& stop) {
+  std::string where =
+      stop.line > 0 ? cat(designPath, ":", num(stop.line), ": ") : std::string("convertmorv: ");
+  const std::string place = stop.place.describe();
+  if (!place.empty()) where += place + ": ";
+  std::string out = cat(where, stop.what, "\n");
+  if (!stop.advice.empty()) out += cat("    ", stop.advice, "\n");
+  return out;
+}
+
+std::string summaryText(const SummaryFacts& facts) {
+  const RunInputs& inputs = facts.inputs;
+  const bool check = inputs.check;
+  const FileStates files(facts.outputs);
+  std::string out;
+  std::string head = check ? "Summary of the check (no file was written): " : "Summary: ";
+  if (facts.stop != nullptr) {
+    const StopFacts& stop = *facts.stop;
+    head += cat("stopped by \"", stop.alert, "\"");
+    if (stop.line > 0) head += cat(" at ", facts.designPath, ":", num(stop.line));
+    const std::string place = stop.place.describe();
+    if (!place.empty()) head += cat(stop.line > 0 ? ", " : " in ", place);
+    head += ".";
+  } else if (!facts.outputs.notWritten.empty()) {
+    head += "complete, but not every file was written (exit code 2).";
+  } else {
+    head += "complete.";
+  }
+  out += head + "\n";
+  addLine(out, cat(facts.stop != nullptr ? "Converted before the stop: " : "Converted: ",
+                   countsText(facts.outputs.counts), "."));
+
+  const std::string folder = folderText(inputs);
+  if (facts.stop == nullptr) {
+    const std::vector<std::string> written = files.names(OutputFile::State::kComplete, true);
+    if (!written.empty())
+      addLine(out, cat(check ? "Would be written in " : "Written in ", folder, ": ", nameList(written), "."));
+    if (!facts.outputs.notWritten.empty()) {
+      addLine(out, cat("Not written, as it could not be created: ", nameList(facts.outputs.notWritten),
+                       "; the files beside it are complete."));
+    }
+  } else {
+    const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false);
+    std::vector<std::string> partial = files.names(OutputFile::State::kWriting, false);
+    const bool logPartial = facts.stop->file == kReportLog;
+    if (logPartial) partial.push_back(std::string(kReportLog));
+    std::vector<std::string> notWritten;
+    for (const std::string& name : facts.planned) {
+      if (!files.created(name)) notWritten.push_back(name);
+    }
+    if (!complete.empty())
+      addLine(out,
+              cat(check ? "Would be complete in " : "Complete in ", folder, ": ", nameList(complete), "."));
+    if (!partial.empty()) {
+      addLine(out, cat(check ? "Would be partial, written as far as the stop: "
+                             : "Partial, written as far as the stop: ",
+                       nameList(partial), "."));
+    }
+    if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
+    if (!check && !logPartial && files.created(kReportLog))
+      addLine(out, cat(kReportLog, " holds the reports up to the stop."));
+  }
+  if (!facts.olderFiles.empty()) {
+    addLine(out, cat("Not from this run (older files of the output names, left as they were): ",
+                     nameList(facts.olderFiles), "."));
+  }
+  addGroups(out, facts.journal);
+  if (facts.journal.reports() > 0 && !check && files.created(kReportLog) && facts.stop == nullptr) {
+    addLine(out, cat("Every report is in ", inputs.outputFolder, kReportLog, ", with its design line."));
+  }
+  if (facts.seconds) {
+    char took[32];
+    std::snprintf(took, sizeof took, "%.2f", *facts.seconds);
+    addLine(out, cat("Took ", took, " s."));
+  }
+  return out;
+}
+
+bool isOutputName(const std::string& name) {
+  static const char* const kFixed[] = {"monsters.txt", "spells.txt",     "items.txt",
+                                       "Classes.txt",  "GlobalData.txt", "JReaderErrors.txt"};
+  for (const char* fixed : kFixed) {
+    if (name == fixed) return true;
+  }
+  if (!isLevelFile(name) || name.size() > 24) return false;
+  // The number as "%03d" writes it: a round trip gives the same name.
+  const std::string digits = name.substr(5, name.size() - 9);
+  if (digits.empty()) return false;
+  size_t i = digits[0] == '-' ? 1 : 0;
+  if (i == digits.size()) return false;
+  for (size_t k = i; k < digits.size(); ++k) {
+    if (digits[k] < '0' || digits[k] > '9') return false;
+  }
+  const long long value = std::stoll(digits);
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  return sprintfString("Level%03d.txt", static_cast<int>(value)) == name;
+}
+
+std::vector<std::string> olderOutputFiles(const std::string& folder, const RunOutputs& outputs,
+                                          const std::vector<std::string>& inputs) {
+  std::vector<std::string> names;
+  const FileStates files(outputs);
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? std::string(".") : folder, error);
+  if (error) return names;
+  for (auto it = std::filesystem::begin(entries); it != std::filesystem::end(entries); it.increment(error)) {
+    if (error) break;
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError)) continue;
+    const std::string name = it->path().filename().string();
+    if (!isOutputName(name)) continue;
+    if (files.created(name)) continue;
+    const bool input = std::any_of(inputs.begin(), inputs.end(), [&](const std::string& path) {
+      std::error_code sameError;
+      return std::filesystem::equivalent(it->path(), path, sameError);
+    });
+    if (!input) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace morv::driver
