@@ -27,7 +27,7 @@ expected=examples/sample-expected
 differ=()
 for f in "$expected"/*; do
   name=$(basename "$f")
-  [ "$name" = console.txt ] && continue
+  case "$name" in console.txt|summary.txt) continue ;; esac
   cmp -s "$f" "$out/$name" || differ+=("$name")
 done
 echo

@@ -198,7 +198,8 @@ run_case "" --no-pause design.json
 same
 
 # Without --no-pause a stop shows its messages in modal boxes: no owner window, the message, the
-# title "Error", one OK button (MB_OK, 0). Nothing goes to standard error then. (Wine without a
+# title "Error", one OK button (MB_OK, 0). Beside the trace, standard error then gets only what the
+# Linux run prints after its alerts: the stop's place, what to do and the summary. (Wine without a
 # display closes each box at once.)
 new_case boxes
 put "$artMap"
@@ -211,8 +212,13 @@ boxes=$(sed -n 's/^[0-9a-f]*:Call user32\.MessageBoxA(\([0-9a-f]*\),[0-9a-f]* \(
 expected='00000000 "Import Internal Error" "Error" 00000000
 00000000 "JReader error" "Error" 00000000'
 [ "$boxes" = "$expected" ] || fail "$name" "message boxes:"$'\n'"$boxes"$'\n'"expected:"$'\n'"$expected"
-if grep -v -E '^[0-9a-f]+:(Call|Ret|trace|Starting thread)' "$c.win.err" | grep -q .; then
-  fail "$name" "standard error holds more than the trace: $(grep -v -E '^[0-9a-f]+:(Call|Ret|trace|Starting thread)' "$c.win.err")"
+linuxPattern=${linuxDir//./\\.}
+winPattern=${winPath//\\/\\\\}
+linuxErr=$(<"$c.linux.err")
+afterAlerts=$(printf '%s\n' "${linuxErr##*Press Enter -->}" | sed "s|$linuxPattern/|{folder}|g")
+told=$(grep -v -E '^[0-9a-f]+:(Call|Ret|trace|Starting thread)' "$c.win.err" | sed "s|$winPattern|{folder}|g")
+if [ "$told" != "$afterAlerts" ]; then
+  fail "$name" "standard error holds more than the trace and the stop's place:"$'\n'"$told"$'\n'"expected:"$'\n'"$afterAlerts"
 fi
 
 cases=$(ls "$scratch/linux" | wc -l)

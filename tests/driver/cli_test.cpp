@@ -40,35 +40,51 @@ TEST(Cli, StartUpErrorsSayWhatFailedAndStopBeforeAnyFileIsWritten) {
   ScratchDir noArtMap;
   noArtMap.write("design.json", kMinimalDesign);
   const std::string usage =
-      "Usage: convertmorv [--no-pause] [--jobs N] path/to/design.json\nTry 'convertmorv --help'.\n";
+      "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] "
+      "path/to/design.json\nTry 'convertmorv --help'.\n";
   const std::string noInput = usage + "Error: No input file specified\n";
   const std::string noArtMapAlert =
       "Error: Cannot open'MORVArtMap.txt' in the same folder as the 'json' file\n";
+  // What each stop says after its alert.
+  const std::string noInputAdvice =
+      "convertmorv: No input file specified\n"
+      "    Give the path of exactly one design file; quote a path that holds spaces.\n";
+  const std::string noDesignAdvice =
+      "convertmorv: Cannot open input file\n"
+      "    The design file could not be read: check its path and its permissions.\n";
+  const std::string noArtMapAdvice =
+      "convertmorv: Cannot open'MORVArtMap.txt' in the same folder as the 'json' file\n"
+      "    Put the art map MORVArtMap.txt beside the design file; an empty file will do, but then no art "
+      "name "
+      "is mapped.\n";
   struct Case {
     std::vector<std::string> args;
     std::string workingDir;
     std::string err;
   } cases[] = {
-      {{}, "", noInput + "Press Enter -->"},
-      {{dir.file("design.json"), dir.file("design.json")}, "", noInput + "Press Enter -->"},
-      {{"--no-pause"}, "", noInput},
+      {{}, "", noInput + "Press Enter -->" + noInputAdvice},
+      {{dir.file("design.json"), dir.file("design.json")}, "", noInput + "Press Enter -->" + noInputAdvice},
+      {{"--no-pause"}, "", noInput + noInputAdvice},
       {{dir.file("absent.json")},
        "",
        "convertmorv: cannot open '" + dir.file("absent.json") +
-           "': No such file or directory\nError: Cannot open input file\nPress Enter -->"},
+           "': No such file or directory\nError: Cannot open input file\nPress Enter -->" + noDesignAdvice},
       {{"--no-pause", dir.path()},
        "",
-       "convertmorv: cannot open '" + dir.path() + "': is a directory\nError: Cannot open input file\n"},
+       "convertmorv: cannot open '" + dir.path() + "': is a directory\nError: Cannot open input file\n" +
+           noDesignAdvice},
       {{"--no-pause", "-"},
        dir.path(),
-       "convertmorv: cannot open '-': No such file or directory\nError: Cannot open input file\n"},
+       "convertmorv: cannot open '-': No such file or directory\nError: Cannot open input file\n" +
+           noDesignAdvice},
       {{noArtMap.file("design.json")},
        "",
        "convertmorv: cannot open '" + noArtMap.file("MORVArtMap.txt") + "': No such file or directory\n" +
-           noArtMapAlert + "Press Enter -->"},
+           noArtMapAlert + "Press Enter -->" + noArtMapAdvice},
       {{"--no-pause", "design.json"},
        noArtMap.path(),
-       "convertmorv: cannot open 'MORVArtMap.txt': No such file or directory\n" + noArtMapAlert},
+       "convertmorv: cannot open 'MORVArtMap.txt': No such file or directory\n" + noArtMapAlert +
+           noArtMapAdvice},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -117,7 +133,11 @@ TEST(Cli, ABareDesignNameConvertsInTheCurrentFolder) {
   ProcessResult fromBare = runConverter({"--no-pause", "design.json"}, "", 60, bare.path());
   ProcessResult fromDotted = runConverter({"--no-pause", "./design.json"}, "", 60, dotted.path());
   EXPECT_EQ(fromBare.exitCode, 0) << fromBare.err;
-  EXPECT_EQ(fromBare.err, "");
+  // The summary names the folder the files went to.
+  EXPECT_EQ(fromBare.err.rfind("Summary: complete.\n", 0), 0u) << fromBare.err;
+  EXPECT_NE(fromBare.err.find("\n  Written in the current folder: JReaderErrors.txt, "), std::string::npos);
+  EXPECT_NE(fromDotted.err.find("\n  Written in './': JReaderErrors.txt, "), std::string::npos)
+      << fromDotted.err;
   EXPECT_EQ(fromBare.out, fromDotted.out);
   ASSERT_EQ(filesIn(bare), filesIn(dotted));
   EXPECT_TRUE(bare.exists("Level001.txt"));
@@ -138,7 +158,15 @@ TEST(Cli, ACompleteRunEndsWithThePromptAndExitZero) {
     ProcessResult r = runConverter(args, "\n");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kDone);
-    EXPECT_EQ(r.err, "");
+    // Standard output does not end its line before the summary: the summary does it.
+    EXPECT_EQ(r.err,
+              "\nSummary: complete.\n"
+              "  Converted: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+              "  Written in '" +
+                  dir.path() +
+                  "/': JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+                  "GlobalData.txt, Classes.txt.\n"
+                  "  No reports and no other messages.\n");
     EXPECT_EQ(dir.read("JReaderErrors.txt"), "");
   }
 }
@@ -162,20 +190,48 @@ TEST(Cli, AMissingSectionIsReportedAndEndsInTwoBoxes) {
   const std::string report = "Cannot find data named monsters\n   Error occurred at line number 1\n\n";
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + report + kBanner + kBanner);
-  EXPECT_EQ(r.err, "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->");
+  const std::string path = dir.file("design.json");
+  EXPECT_EQ(
+      r.err,
+      "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->" + path +
+          ":1: Import Internal Error\n"
+          "    The design has no \"monsters\" section: export the design again with its monsters, or add a "
+          "\"monsters\" array.\n"
+          "Summary: stopped by \"Import Internal Error\" at " +
+          path +
+          ":1.\n"
+          "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+          "  Complete in '" +
+          dir.path() +
+          "/': monsters.txt.\n"
+          "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+          "  JReaderErrors.txt holds the reports up to the stop.\n"
+          "  1 report, by message:\n"
+          "    1  Cannot find data named %s  (line 1)\n");
   EXPECT_EQ(dir.read("JReaderErrors.txt"),
             "Cannot find data named monsters\r\n   Error occurred at line number 1\r\n\r\n");
 }
 
+// The reader's diagnostic comes before the alert; after it the same place with what to do, and the
+// summary.
 TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
   struct Case {
     std::string design;
+    std::string line;
     std::string diagnostic;
+    std::string pattern;
+    std::string advice;
   } cases[] = {
-      {"{\n  \"art\": [\"text\"]\n}\n", ":2: Expected an open Brace\n"},
-      {"{\n  \"art\": []\n  \"sounds\": []\n}\n", ":3: List not properly terminated (found 'sounds')\n"},
-      {"", ":1: File missing open '{' (found nothing)\n"},
-      {"{\"a\":" + std::string(100000, '['), ":1: Nesting too deep (found '[')\n"},
+      {"{\n  \"art\": [\"text\"]\n}\n", "2", "Expected an open Brace", "Expected an open Brace",
+       "Element 1 of \"art\" must be an object in braces, but is a value: correct it."},
+      {"{\n  \"art\": []\n  \"sounds\": []\n}\n", "3", "List not properly terminated (found 'sounds')",
+       "List not properly terminated (found %s)",
+       "A comma or a closing brace is missing before 'sounds': add the one that belongs there."},
+      {"", "1", "File missing open '{' (found nothing)", "File missing open '{' (found %s)",
+       "The design file must begin with '{': this is not a design file, or its start is damaged."},
+      {"{\"a\":" + std::string(100000, '['), "1", "Nesting too deep (found '[')",
+       "Nesting too deep (found %s)",
+       "Objects and arrays are nested more than 1000 deep here: the design file is damaged at this line."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.diagnostic);
@@ -185,7 +241,15 @@ TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
     ProcessResult r = runConverter({dir.file("design.json")});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kBanner);
-    EXPECT_EQ(r.err, dir.file("design.json") + c.diagnostic + "Error: JReader error\nPress Enter -->");
+    const std::string at = dir.file("design.json") + ":" + c.line;
+    EXPECT_EQ(r.err,
+              at + ": " + c.diagnostic + "\nError: JReader error\nPress Enter -->" + at + ": " +
+                  c.diagnostic + "\n    " + c.advice + "\nSummary: stopped by \"JReader error\" at " + at +
+                  ".\n  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+                  "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+                  "  JReaderErrors.txt holds the reports up to the stop.\n"
+                  "  1 message, by message:\n    1  " +
+                  c.pattern + "  (line " + c.line + ")\n");
   }
 }
 
@@ -214,12 +278,24 @@ TEST(Cli, ADesignDamagedBeforeASectionEndsWithANoteOnTheTwoAlerts) {
   EXPECT_EQ(r.out, kBanner + "Reading MORV file....." +
                        "Cannot find data named monsters\n   Error occurred at line number 1\n\n" + kBanner +
                        kBanner);
-  EXPECT_EQ(r.err,
-            "design.json:4: parsing stopped: member name 'monsters' is not followed by a colon (found '[')\n"
-            "Error: Import Internal Error\n"
-            "Error: JReader error\n"
-            "design.json:4: note: the design file is damaged here; the sections after this line could not be "
-            "read, hence \"Import Internal Error\" and \"JReader error\"\n");
+  EXPECT_EQ(
+      r.err,
+      "design.json:4: parsing stopped: member name 'monsters' is not followed by a colon (found '[')\n"
+      "Error: Import Internal Error\n"
+      "Error: JReader error\n"
+      "design.json:4: note: the design file is damaged here; the sections after this line could not be "
+      "read, hence \"Import Internal Error\" and \"JReader error\"\n"
+      "design.json:4: Import Internal Error\n"
+      "    The design file could not be read past this line, so the sections after it are missing: mend the "
+      "file there.\n"
+      "Summary: stopped by \"Import Internal Error\" at design.json:4.\n"
+      "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+      "  Complete in the current folder: monsters.txt.\n"
+      "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+      "  JReaderErrors.txt holds the reports up to the stop.\n"
+      "  1 report and 1 other message, by message:\n"
+      "    1  parsing stopped: member name %s is not followed by a colon (found %s)  (line 4)\n"
+      "    1  Cannot find data named %s  (line 1)\n");
 }
 
 TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
@@ -230,7 +306,11 @@ TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
   ProcessResult r = runConverter({dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, kBanner + kBanner);
-  EXPECT_EQ(r.err, "Error: Cannot open output file 'JReaderErrors.txt'\nPress Enter -->");
+  EXPECT_EQ(r.err,
+            "Error: Cannot open output file 'JReaderErrors.txt'\nPress Enter -->"
+            "convertmorv: Cannot open output file 'JReaderErrors.txt'\n"
+            "    The file could not be created: make the output folder writable, or remove a folder of that "
+            "name.\n");
 }
 
 TEST(Cli, TheTreeIsReleasedAfterEnterWithItsDots) {

@@ -42,6 +42,13 @@ std::string designClash(const std::string& path) {
          "' is the design file; rename the design file or convert into another folder\n";
 }
 
+// What a refused output's stop says after its alert, `where` it was: what to do about it.
+std::string refused(const std::string& where, const std::string& output, const std::string& what,
+                    const std::string& remedy) {
+  return where + "Cannot open output file '" + output + "'\n    The output file " + output +
+         " would be created over " + what + ": " + remedy + ".\n";
+}
+
 TEST(InputsKept, AnOutputThatIsTheDesignOrTheArtMapStopsTheRunBeforeAnythingIsWritten) {
   struct Case {
     std::string title;
@@ -84,7 +91,11 @@ TEST(InputsKept, AnOutputThatIsTheDesignOrTheArtMapStopsTheRunBeforeAnythingIsWr
             : designClash(output);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, kBanner + kBanner);
-    EXPECT_EQ(r.err, clash + "Error: Cannot open output file '" + c.output + "'\n");
+    const bool artMap = c.linkedTo == "MORVArtMap.txt";
+    EXPECT_EQ(r.err, clash + "Error: Cannot open output file '" + c.output + "'\n" +
+                         refused("convertmorv: ", c.output, artMap ? "the art map" : "the design file",
+                                 artMap ? "make MORVArtMap.txt a file of its own"
+                                        : "rename the design file or convert into another folder"));
     EXPECT_EQ(filesIn(folder), before);
     EXPECT_EQ(morv::testing::readFile(folder + "/" + c.design), kDesign);
     EXPECT_EQ(morv::testing::readFile(folder + "/MORVArtMap.txt"), kArtMap);
@@ -113,8 +124,16 @@ TEST(InputsKept, ALevelFileThatIsTheDesignStopsTheRunWhenItsLevelIsReached) {
       ProcessResult r = runConverter({"--no-pause", "--jobs", jobs, dir.file(design)});
       EXPECT_EQ(r.exitCode, 2);
       EXPECT_EQ(r.out, beforeLevels + kBanner + kBanner);
-      EXPECT_EQ(r.err, designClash(dir.file("Level001.txt")) +
-                           "Error: Cannot open output file 'Level001.txt'\nError: JReader error\n");
+      // The stop, in level 1, and the summary, which names the design as no older file of the run.
+      const std::string at = dir.file(design) + ":1";
+      EXPECT_EQ(r.err.substr(0, r.err.find("  Converted before the stop: ")),
+                designClash(dir.file("Level001.txt")) +
+                    "Error: Cannot open output file 'Level001.txt'\nError: JReader error\n" +
+                    refused(at + ": level 1: ", "Level001.txt", "the design file",
+                            "rename the design file or convert into another folder") +
+                    "Summary: stopped by \"Cannot open output file 'Level001.txt'\" at " + at +
+                    ", level 1.\n");
+      EXPECT_EQ(r.err.find("Not from this run"), std::string::npos) << r.err;
       EXPECT_EQ(dir.read(design), kDesign);
       for (const char* name : {"monsters.txt", "spells.txt", "items.txt"}) {
         EXPECT_EQ(dir.read(name), good.read(name)) << name;
@@ -141,7 +160,7 @@ TEST(InputsKept, AnOutputLinkedToAnotherFileIsWrittenThroughTheLink) {
   fs::create_symlink(engine.file("GlobalData.txt"), dir.file("GlobalData.txt"));
   ProcessResult r = runConverter({"--no-pause", dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err.rfind("Summary: complete.\n", 0), 0u) << r.err;
   EXPECT_EQ(engine.read("Level001.txt"), good.read("Level001.txt"));
   EXPECT_EQ(engine.read("GlobalData.txt"), good.read("GlobalData.txt"));
   EXPECT_EQ(dir.read("design.json"), kDesign);

@@ -1,5 +1,6 @@
 // Levels converted side by side give exactly the run that converts them one by one: every file,
-// standard output, standard error and the exit code, also when a level stops the run half-way.
+// standard output, standard error (with the summary) and the exit code, also when a level stops the
+// run half-way, and the --report records with the place of every report and of the stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,14 @@ std::vector<Design> designs() {
        design({level(1, kChain), level(2, kShop), "{\"id\":3,\"map_grid\":[1]}", level(4, kShop)})});
   all.push_back(
       {"levels missing their members", "", design({"{}", "{\"id\":2}", "{\"id\":3,\"events\":[{}]}"})});
+  all.push_back(
+      {"a structural stop inside an event", "",
+       design({level(1, kChain), level(2, kShop),
+               level(3, kChain + R"(,{"id":2,"type":"Monster","details":{"money":{"coins":[1,2]}}})"),
+               level(4, kShop)})});
+  all.push_back(
+      {"an event whose details are no object", "",
+       design({level(1, kChain), level(2, R"({"id":1,"type":"Chain","details":5})"), level(3, kShop)})});
   return all;
 }
 
@@ -96,22 +105,32 @@ void prepare(const Design& d, const ScratchDir& dir) {
 
 TEST(Jobs, OneAndEightGiveTheSameRunOnEveryTestDesign) {
   for (const Design& d : designs()) {
-    SCOPED_TRACE(d.name);
-    ScratchDir one;
-    ScratchDir eight;
-    prepare(d, one);
-    prepare(d, eight);
-    ProcessResult byOne = runConverter({"--no-pause", "--jobs", "1", "design.json"}, "", 60, one.path());
-    ProcessResult byEight = runConverter({"--no-pause", "--jobs=8", "design.json"}, "", 60, eight.path());
-    EXPECT_EQ(byOne.exitCode, byEight.exitCode);
-    EXPECT_EQ(byOne.signal, 0);
-    EXPECT_EQ(byEight.signal, 0);
-    EXPECT_EQ(byOne.out, byEight.out);
-    EXPECT_EQ(byOne.err, byEight.err);
-    ASSERT_EQ(filesIn(one), filesIn(eight));
-    for (const std::string& name : filesIn(one)) {
-      SCOPED_TRACE(name);
-      EXPECT_EQ(one.read(name), eight.read(name));
+    for (const std::vector<std::string>& report :
+         {std::vector<std::string>{}, {"--report", "report.jsonl"}}) {
+      SCOPED_TRACE(d.name + (report.empty() ? "" : ", with --report"));
+      ScratchDir one;
+      ScratchDir eight;
+      prepare(d, one);
+      prepare(d, eight);
+      std::vector<std::string> oneArgs = {"--no-pause", "--jobs", "1", "design.json"};
+      std::vector<std::string> eightArgs = {"--no-pause", "--jobs=8", "design.json"};
+      oneArgs.insert(oneArgs.begin(), report.begin(), report.end());
+      eightArgs.insert(eightArgs.begin(), report.begin(), report.end());
+      ProcessResult byOne = runConverter(oneArgs, "", 60, one.path());
+      ProcessResult byEight = runConverter(eightArgs, "", 60, eight.path());
+      EXPECT_EQ(byOne.exitCode, byEight.exitCode);
+      EXPECT_EQ(byOne.signal, 0);
+      EXPECT_EQ(byEight.signal, 0);
+      EXPECT_EQ(byOne.out, byEight.out);
+      EXPECT_EQ(byOne.err, byEight.err);
+      ASSERT_EQ(filesIn(one), filesIn(eight));
+      for (const std::string& name : filesIn(one)) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(one.read(name), eight.read(name));
+      }
+      if (!report.empty()) {
+        EXPECT_TRUE(one.exists("report.jsonl"));
+      }
     }
   }
 }

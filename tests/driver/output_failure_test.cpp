@@ -45,6 +45,19 @@ void writeDesign(const ScratchDir& dir, const std::string& design = kDesign) {
   dir.write("MORVArtMap.txt", "\"camp\" \"camp.png\"\n");
 }
 
+// What a run whose file `file` did not take its bytes tells on standard error, up to the summary's
+// counts: the alerts, the stop with its place (a level file's within its level) and what to do, and
+// the summary's first line.
+std::string writeStopTold(const std::string& file, const std::string& design) {
+  const bool level = file == "Level001.txt";
+  return "Error: Cannot write output file '" + file + "'\nError: JReader error\n" +
+         (level ? design + ":1: level 1: " : "convertmorv: ") + "Cannot write output file '" + file +
+         "'\n    The file did not take all its bytes (a full disk or a file size limit): make room and run "
+         "the "
+         "conversion again.\nSummary: stopped by \"Cannot write output file '" +
+         file + "'\"" + (level ? " at " + design + ":1, level 1" : "") + ".\n";
+}
+
 TEST(OutputFailure, AFileThatDoesNotTakeItsBytesStopsTheRun) {
   // The files of a good run, for the files written before the one that fails.
   ScratchDir good;
@@ -65,6 +78,13 @@ TEST(OutputFailure, AFileThatDoesNotTakeItsBytesStopsTheRun) {
       {"JReaderErrors.txt",
        {"monsters.txt", "spells.txt", "items.txt", "Level001.txt", "GlobalData.txt", "Classes.txt"}},
   };
+  const std::vector<std::string> order = {"monsters.txt",   "spells.txt",  "items.txt",        "Level001.txt",
+                                          "GlobalData.txt", "Classes.txt", "JReaderErrors.txt"};
+  auto list = [](auto from, auto to) {
+    std::string names;
+    for (auto name = from; name != to; ++name) names += (names.empty() ? "" : ", ") + *name;
+    return names;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     ScratchDir dir;
@@ -72,7 +92,23 @@ TEST(OutputFailure, AFileThatDoesNotTakeItsBytesStopsTheRun) {
     std::filesystem::create_symlink("/dev/full", dir.file(c.file));
     ProcessResult r = runConverter({"--no-pause", dir.file("design.json")});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "Error: Cannot write output file '" + c.file + "'\nError: JReader error\n");
+    // The alerts, the stop with its place (a level file's within its level), and which files the run
+    // left: those before complete, the one that failed partial, those after not written.
+    const auto failed = std::find(order.begin(), order.end(), c.file);
+    const size_t converted = r.err.find("  Converted before the stop: ");
+    ASSERT_NE(converted, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.substr(0, converted), writeStopTold(c.file, dir.file("design.json")));
+    std::string files;
+    if (failed != order.begin())
+      files += "  Complete in '" + dir.path() + "/': " + list(order.begin(), failed) + ".\n";
+    files += "  Partial, written as far as the stop: " + c.file + ".\n";
+    if (c.file != "JReaderErrors.txt") {
+      if (failed + 1 != order.end() - 1)
+        files += "  Not written: " + list(failed + 1, order.end() - 1) + ".\n";
+      files += "  JReaderErrors.txt holds the reports up to the stop.\n";
+    }
+    const size_t filesAt = r.err.find('\n', converted) + 1;
+    EXPECT_EQ(r.err.substr(filesAt, files.size()), files) << r.err;
     ASSERT_GE(r.out.size(), 2 * kBanner.size());
     EXPECT_EQ(r.out.substr(r.out.size() - 2 * kBanner.size()), kBanner + kBanner);
     EXPECT_EQ(r.out.find("All Done"), std::string::npos);
@@ -91,7 +127,20 @@ TEST(OutputFailure, AClassDatabaseThatCannotBeCreatedEndsWithExitTwo) {
   std::filesystem::create_directory(dir.file("Classes.txt"));
   ProcessResult r = runConverter({"--no-pause", dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "convertmorv: not written: Classes.txt\n");
+  EXPECT_EQ(r.err,
+            "convertmorv: not written: Classes.txt\n"
+            "Summary: complete, but not every file was written (exit code 2).\n"
+            "  Converted: 1 level, 0 events, 1 monster, 0 spells and 0 items.\n"
+            "  Written in '" +
+                dir.path() +
+                "/': JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+                "Level001.txt, GlobalData.txt.\n"
+                "  Not written, as it could not be created: Classes.txt; the files beside it are complete.\n"
+                "  50 reports and 1 other message, by message:\n"
+                "    50  Cannot find data named %s  (line 1)\n"
+                "     1  Cannot open file Classes.txt for writing\n"
+                "  Every report is in " +
+                dir.path() + "/JReaderErrors.txt, with its design line.\n");
   const std::string done = kBanner + "All Done.  Press Enter -->";
   std::string expected = complete.out;
   expected.insert(expected.size() - done.size(), "Cannot open file Classes.txt for writing\n");
@@ -111,7 +160,11 @@ TEST(OutputFailure, LostStandardOutputEndsWithExitTwoAfterTheFiles) {
   ProcessResult r = morv::testing::runProcess(
       "/bin/sh", {"-c", "exec \"$0\" --no-pause \"$1\" >/dev/full", MORV_BINARY, dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "convertmorv: write error: No space left on device\n");
+  // The summary, then what was lost.
+  const std::string lost = "convertmorv: write error: No space left on device\n";
+  EXPECT_EQ(r.err.rfind("Summary: complete.\n", 0), 0u) << r.err;
+  ASSERT_GE(r.err.size(), lost.size());
+  EXPECT_EQ(r.err.substr(r.err.size() - lost.size()), lost);
   EXPECT_EQ(filesIn(dir.path()), kAllFiles);
   for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
 }
@@ -149,7 +202,8 @@ TEST(OutputFailure, AFileSizeLimitStopsTheRunWithTheMessageOfAFailedWrite) {
                     dir.file("design.json")});
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "Error: Cannot write output file '" + c.file + "'\nError: JReader error\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find("  Converted before the stop: ")),
+              writeStopTold(c.file, dir.file("design.json")));
     ASSERT_GE(r.out.size(), 2 * kBanner.size());
     EXPECT_EQ(r.out.substr(r.out.size() - 2 * kBanner.size()), kBanner + kBanner);
     EXPECT_EQ(dir.read(c.file), good.read(c.file).substr(0, 4096));
@@ -182,7 +236,11 @@ TEST(OutputFailure, AClosedPipeOnStandardOutputEndsWithExitTwoAfterTheFiles) {
     ProcessResult r = runConverter({"--no-pause", "--jobs", jobs, dir.file("design.json")}, setup);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.err, "convertmorv: write error: Broken pipe\n");
+    // The summary goes on standard error as ever; then what was lost.
+    std::string summary = complete.err;
+    for (size_t at = summary.find(good.path()); at != std::string::npos; at = summary.find(good.path(), at))
+      summary.replace(at, good.path().size(), dir.path());
+    EXPECT_EQ(r.err, summary + "convertmorv: write error: Broken pipe\n");
     EXPECT_EQ(r.out, complete.out.substr(0, r.out.size()));
     EXPECT_EQ(filesIn(dir.path()), kAllFiles);
     for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
@@ -199,7 +257,9 @@ TEST(OutputFailure, AClosedPipeOnStandardOutputEndsWithExitTwoAfterTheFiles) {
   ProcessResult r = runConverter({dir.file("design.json")}, setup);
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "convertmorv: write error: Broken pipe\n");
+  const std::string lost = "convertmorv: write error: Broken pipe\n";
+  EXPECT_EQ(r.err.rfind("Summary: complete.\n", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - std::min(r.err.size(), lost.size())), lost);
   for (const std::string& name : kAllFiles) EXPECT_EQ(dir.read(name), good.read(name)) << name;
 }
 

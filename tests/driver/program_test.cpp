@@ -44,9 +44,10 @@ struct RunResult {
   int waits;
   std::string out;
   std::string err;
+  std::string folder;  // the design folder, with its separator
 };
 
-RunResult run(const std::string& design, bool pause) {
+RunResult run(const std::string& design, bool pause, bool errIsTerminal = false) {
   morv::testing::ScratchDir dir;
   dir.write("design.json", design);
   dir.write("MORVArtMap.txt", "");
@@ -54,8 +55,28 @@ RunResult run(const std::string& design, bool pause) {
   options.pause = pause;
   options.arguments = {dir.file("design.json")};
   Console console("\n\n\n", pause);
+  console.setErrIsTerminal(errIsTerminal);
   int code = runProgram(options, console);
-  return {code, console.waits(), console.capturedOut(), console.capturedErr()};
+  return {code, console.waits(), console.capturedOut(), console.capturedErr(), dir.path() + "/"};
+}
+
+// What a stop for the missing "monsters" follows its alerts with.
+std::string missingMonsters(const std::string& folder) {
+  return folder +
+         "design.json:1: Import Internal Error\n"
+         "    The design has no \"monsters\" section: export the design again with its monsters, or add a "
+         "\"monsters\" array.\n"
+         "Summary: stopped by \"Import Internal Error\" at " +
+         folder +
+         "design.json:1.\n"
+         "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+         "  Complete in '" +
+         folder +
+         "': monsters.txt.\n"
+         "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+         "  JReaderErrors.txt holds the reports up to the stop.\n"
+         "  1 report, by message:\n"
+         "    1  Cannot find data named %s  (line 1)\n";
 }
 
 #include "support/designs.h"
@@ -64,7 +85,13 @@ TEST(Program, WaitsForEnterAtTheEndAndInEveryMessageBox) {
   RunResult done = run(morv::testing::completeDesign(), true);
   EXPECT_EQ(done.code, 0);
   EXPECT_EQ(done.waits, 1);
-  EXPECT_EQ(done.err, "");
+  EXPECT_EQ(done.err,
+            "\nSummary: complete.\n"
+            "  Converted: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+            "  Written in '" +
+                done.folder +
+                "': JReaderErrors.txt, monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+                "  No reports and no other messages.\n");
 
   RunResult stopped = run(R"({"art":[x]})", true);
   EXPECT_EQ(stopped.code, 2);
@@ -75,12 +102,26 @@ TEST(Program, WaitsForEnterAtTheEndAndInEveryMessageBox) {
   EXPECT_EQ(aborted.code, 2);
   EXPECT_EQ(aborted.waits, 2);
   EXPECT_EQ(aborted.err,
-            "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->");
+            "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->" +
+                missingMonsters(aborted.folder));
 
   RunResult unattended = run(R"({"art":[],"sounds":[]})", false);
   EXPECT_EQ(unattended.waits, 0);
   EXPECT_EQ(unattended.out, aborted.out);
-  EXPECT_EQ(unattended.err, "Error: Import Internal Error\nError: JReader error\n");
+  EXPECT_EQ(unattended.err,
+            "Error: Import Internal Error\nError: JReader error\n" + missingMonsters(unattended.folder));
+}
+
+// A person at a terminal also reads how long the run took; a run read by a program gives the same
+// standard error every time.
+TEST(Program, TellsTheTimeTakenOnATerminal) {
+  RunResult r = run(morv::testing::completeDesign(), false, true);
+  const std::string head = "\nSummary: complete.\n";
+  EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err;
+  const size_t took = r.err.rfind("  Took ");
+  ASSERT_NE(took, std::string::npos) << r.err;
+  const std::string line = r.err.substr(took);
+  EXPECT_TRUE(line.size() > 12 && line.ends_with(" s.\n") && line[line.size() - 7] == '.') << line;
 }
 
 TEST(Program, AMissingArtOrSoundsSectionIsOnlyReported) {

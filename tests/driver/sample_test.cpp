@@ -1,5 +1,6 @@
 // The bundled sample design converts, and every file it gives is the reviewed one kept in
-// examples/sample-expected/ (console output included, as console.txt).
+// examples/sample-expected/ (console output included, as console.txt, and standard error, which
+// holds the run's summary, as summary.txt, with {folder} for the design folder).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,14 +21,18 @@ TEST(SampleDesign, ConvertsToTheReviewedFiles) {
   }
   morv::testing::ProcessResult r = morv::testing::runConverter({"--no-pause", dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err, "");
   ASSERT_TRUE(std::filesystem::is_directory(expected));
   int compared = 0;
   for (const auto& entry : std::filesystem::directory_iterator(expected)) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
     std::string want = morv::testing::readFile(entry.path().string());
-    std::string got = name == "console.txt" ? r.out : dir.read(name);
+    std::string got = name == "console.txt" ? r.out : name == "summary.txt" ? r.err : dir.read(name);
+    for (size_t at = want.find("{folder}"); name == "summary.txt" && at != std::string::npos;
+         at = want.find("{folder}", at)) {
+      want.replace(at, 8, dir.path() + "/");
+      at += dir.path().size() + 1;
+    }
     EXPECT_EQ(got, want);
     ++compared;
   }

@@ -36,10 +36,12 @@ size_t scaled(size_t full) {
 
 const std::string kBanner = "I am ConvertMORV version 1.0007\n";
 
-// A generated design with the whole standard output its run must give.
+// A generated design with the whole standard output and standard error its run must give; in the
+// latter "%design%" stands for the design file's path and "%folder%" for its folder.
 struct Design {
   std::string text;
   std::string out;
+  std::string err;
 };
 
 // The number of the line a 0-based position of `text` lies on.
@@ -78,12 +80,45 @@ std::string report(std::string_view message, size_t line) {
   return std::string(message) + "\n   Error occurred at line number " + std::to_string(line) + "\n\n";
 }
 
-// The whole standard output of a complete run on `text`, with `converting` what the stages print.
-// The reading ends at the closing brace of the design.
-Design completeRun(std::string text, const std::string& converting = {}) {
-  std::string out = kBanner + "Reading MORV file....." + lineCounts(lineAt(text, text.rfind('}'))) +
-                    converting + kBanner + "All Done.  Press Enter -->" + freedDots(containers(text));
-  return {std::move(text), std::move(out)};
+// What a complete run's summary says beyond its first line. The files are those of a design without
+// levels unless `levels` are given.
+struct Summary {
+  std::string converted = "0 levels, 0 events, 0 monsters, 0 spells and 0 items";
+  std::string levels;
+  std::string groups;  // the lines of the reports by message; empty for none
+};
+
+// The whole standard output and error of a complete run on `text`, with `converting` what the
+// stages print. The reading ends at the closing brace of the design.
+Design completeRun(std::string text, const std::string& converting = {}, const Summary& summary = {}) {
+  const std::string beforeDone =
+      kBanner + "Reading MORV file....." + lineCounts(lineAt(text, text.rfind('}'))) + converting;
+  std::string out = beforeDone + kBanner + "All Done.  Press Enter -->" + freedDots(containers(text));
+  // The summary comes before the last banner, on a line of its own.
+  std::string err =
+      std::string(beforeDone.back() == '\n' ? "" : "\n") +
+      "Summary: complete.\n  Converted: " + summary.converted +
+      ".\n  Written in '%folder%': JReaderErrors.txt, monsters.txt, spells.txt, "
+      "items.txt, " +
+      summary.levels + "GlobalData.txt, Classes.txt.\n" +
+      (summary.groups.empty()
+           ? "  No reports and no other messages.\n"
+           : summary.groups + "  Every report is in %folder%JReaderErrors.txt, with its design line.\n");
+  return {std::move(text), std::move(out), std::move(err)};
+}
+
+// A count as the summary's groups show it: right-aligned to `width` digits.
+std::string counted(size_t count, size_t width) {
+  const std::string digits = std::to_string(count);
+  return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+}
+
+// The first three design lines of a group, from `first` on, one after the other.
+std::string linesFrom(size_t first, size_t count) {
+  if (count == 1) return "  (line " + std::to_string(first) + ")";
+  std::string lines = "  (lines ";
+  for (size_t i = 0; i < count && i < 3; ++i) lines += (i == 0 ? "" : ", ") + std::to_string(first + i);
+  return lines + (count > 3 ? ", ...)" : ")");
 }
 
 // The complete test design with `text` put in before its "global" member.
@@ -131,7 +166,16 @@ Design manyEvents(size_t n) {
   converting.reserve(converting.size() + n * 64);
   for (size_t i = 0; i < n; ++i) converting += report("Unknown event trigger type", levelLine + 1 + i);
   converting += report("Cannot find data named step_events", levelLine);
-  return completeRun(std::move(design), converting);
+  const size_t width = std::to_string(n).size();
+  Summary summary;
+  summary.converted = "1 level, " + std::to_string(n) + (n == 1 ? " event" : " events") +
+                      ", 0 monsters, 0 spells and 0 items";
+  summary.levels = "Level001.txt, ";
+  summary.groups = "  " + std::to_string(n + 11) + " reports, by message:\n    " + counted(n, width) +
+                   "  Unknown event trigger type" + linesFrom(levelLine + 1, n) + "\n    " +
+                   counted(11, width) + "  Cannot find data named %s  (line " + std::to_string(levelLine) +
+                   ")\n";
+  return completeRun(std::move(design), converting, summary);
 }
 
 // `n` items, one a line, in 1000 names shared by every thousandth item, with no other member.
@@ -180,7 +224,16 @@ Design manyItems(size_t n) {
   for (size_t i = 0; i < n; ++i) {
     for (const char* message : kMissing) converting += report(message, firstLine + i);
   }
-  return completeRun(std::move(design), converting);
+  // Each item: 28 members missing, its readied location and its weapon type.
+  const size_t width = std::to_string(28 * n).size();
+  Summary summary;
+  summary.converted = "0 levels, 0 events, 0 monsters, 0 spells and " + std::to_string(n) + " items";
+  summary.groups = "  " + std::to_string(30 * n) + " reports, by message:\n    " + counted(28 * n, width) +
+                   "  Cannot find data named %s" + linesFrom(firstLine, n) + "\n    " + counted(n, width) +
+                   "  Cannot determine readied location of %s" + linesFrom(firstLine, n) + "\n    " +
+                   counted(n, width) + "  Cannot determine weapon type of \"%s\"" + linesFrom(firstLine, n) +
+                   "\n";
+  return completeRun(std::move(design), converting, summary);
 }
 
 Design invalidUtf8(size_t n) {
@@ -210,7 +263,27 @@ Design bigDesign(size_t n) {
 
 // A design of NUL bytes stops at its first token, before a line or a container is read.
 Design nulBytes(size_t n) {
-  return {std::string(n, '\0'), kBanner + "Reading MORV file....." + kBanner};
+  return {std::string(n, '\0'), kBanner + "Reading MORV file....." + kBanner,
+          "%design%:1: File missing open '{' (found nothing)\n"
+          "Error: JReader error\n"
+          "%design%:1: File missing open '{' (found nothing)\n"
+          "    The design file must begin with '{': this is not a design file, or its start is damaged.\n"
+          "Summary: stopped by \"JReader error\" at %design%:1.\n"
+          "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+          "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+          "  JReaderErrors.txt holds the reports up to the stop.\n"
+          "  1 message, by message:\n"
+          "    1  File missing open '{' (found %s)  (line 1)\n"};
+}
+
+// `text` with every "%design%" and "%folder%" replaced.
+std::string withPaths(std::string text, const ScratchDir& dir) {
+  for (const auto& [name, value] : {std::pair<std::string, std::string>{"%design%", dir.file("design.json")},
+                                    std::pair<std::string, std::string>{"%folder%", dir.path() + "/"}}) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, name.size(), value);
+  }
+  return text;
 }
 
 // Where two long texts differ: the first line that is not the same, with its number.
@@ -240,7 +313,6 @@ struct Limit {
   size_t fullSize;
   std::function<Design(size_t)> make;
   int exitCode;
-  std::string err;  // the whole of standard error, with "%design%" for the design file's path
 };
 
 struct Timed {
@@ -257,15 +329,13 @@ Timed runOn(const Limit& limit, size_t size) {
   dir.write("MORVArtMap.txt", "");
   const size_t bytes = design.text.size();
   design.text = std::string();
+  const std::string err = withPaths(design.err, dir);
   auto start = std::chrono::steady_clock::now();
   ProcessResult r = morv::testing::runConverter({"--no-pause", dir.file("design.json")}, "", 1200);
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   EXPECT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitCode, limit.exitCode);
   EXPECT_TRUE(sameText(r.out, design.out));
-  std::string err = limit.err;
-  const size_t path = err.find("%design%");
-  if (path != std::string::npos) err.replace(path, 8, dir.file("design.json"));
   EXPECT_EQ(r.err, err);
   r.out = std::string();
   return {std::move(r), took.count(), bytes};
@@ -285,31 +355,28 @@ void check(const Limit& limit) {
   EXPECT_LT(run.seconds, 10 * quarter.seconds + 0.5);
 }
 
-const std::string kDone = "";  // a complete run writes nothing to standard error
-
 TEST(Limits, TokenOfAHundredMegabytes) {
-  check({"a token of 100 MB", 100'000'000, longToken, 0, kDone});
+  check({"a token of 100 MB", 100'000'000, longToken, 0});
 }
 
 TEST(Limits, ObjectWithAMillionMembers) {
-  check({"an object with 1000000 members", 1'000'000, manyMembers, 0, kDone});
+  check({"an object with 1000000 members", 1'000'000, manyMembers, 0});
 }
 
 TEST(Limits, LevelWithAMillionEvents) {
-  check({"1000000 events in a level", 1'000'000, manyEvents, 0, kDone});
+  check({"1000000 events in a level", 1'000'000, manyEvents, 0});
 }
 
 TEST(Limits, FourHundredThousandItemsWithSharedNames) {
-  check({"400000 items with shared names", 400'000, manyItems, 0, kDone});
+  check({"400000 items with shared names", 400'000, manyItems, 0});
 }
 
 TEST(Limits, DesignOfOnlyNulBytes) {
-  check({"a design of only NUL bytes", 100'000'000, nulBytes, 2,
-         "%design%:1: File missing open '{' (found nothing)\nError: JReader error\n"});
+  check({"a design of only NUL bytes", 100'000'000, nulBytes, 2});
 }
 
 TEST(Limits, InvalidUtf8) {
-  check({"invalid UTF-8 in names and values", 10'000'000, invalidUtf8, 0, kDone});
+  check({"invalid UTF-8 in names and values", 10'000'000, invalidUtf8, 0});
 }
 
 TEST(Limits, DesignOfTwoGigabytes) {
@@ -318,7 +385,7 @@ TEST(Limits, DesignOfTwoGigabytes) {
   auto space = std::filesystem::space(std::filesystem::temp_directory_path(), error);
   if (error || space.available < 3 * size)
     GTEST_SKIP() << "not enough room for a design of " << size << " bytes";
-  check({"a design of 2 GB", 2'000'000'000, bigDesign, 0, kDone});
+  check({"a design of 2 GB", 2'000'000'000, bigDesign, 0});
 }
 
 TEST(Limits, MoreLinesThanTheTreeCanNumber) {
@@ -335,7 +402,17 @@ TEST(Limits, MoreLinesThanTheTreeCanNumber) {
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::printf("%-40s size %12zu, %10.1f MB: %7.2f s\n", "2^31 line ends", lines, lines / 1e6, took.count());
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_EQ(r.err, "Error: Design file too large\nError: JReader error\n");
+  EXPECT_EQ(r.err,
+            withPaths("Error: Design file too large\n"
+                      "Error: JReader error\n"
+                      "%design%:2147483647: Design file too large\n"
+                      "    The design has more lines than the reader can number: split the design.\n"
+                      "Summary: stopped by \"Design file too large\" at %design%:2147483647.\n"
+                      "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+                      "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
+                      "  JReaderErrors.txt holds the reports up to the stop.\n"
+                      "  No reports and no other messages.\n",
+                      dir));
   // The reading stops as it would start the line after the last one the tree can number.
   EXPECT_TRUE(
       sameText(r.out, kBanner + "Reading MORV file....." + lineCounts(2147483647) + kBanner + kBanner));

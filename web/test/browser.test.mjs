@@ -173,8 +173,17 @@ function wantPlace(stop) {
   return `Where: ${parts.join(', ')}`;
 }
 
-// The converter names the design by its path: ./design.json natively, /design/design.json in the page.
-const pagePaths = (text) => text.replaceAll('./design.json', '/design/design.json');
+// The converter names the design and its folder by their paths: ./design.json and ./ natively,
+// /design/design.json and /design/ in the page.
+const pagePaths = (text) => text.replace(/(^|[\s'])\.\//gm, '$1/design/');
+
+// A complete native run's output as the program printed it, with its summary on standard error
+// before the last banner, and the page's paths.
+const asPrinted = (native, encoding = 'utf8') => {
+  const out = native.out.toString(encoding);
+  const done = out.lastIndexOf('I am ConvertMORV version 1.0007\nAll Done.');
+  return pagePaths(out.slice(0, done) + native.err.toString(encoding) + out.slice(done));
+};
 
 test('the sample converted in the page gives the native files, one by one and zipped', {skip}, async () => {
   const design = testDesigns.find((d) => d.name === 'sample');
@@ -186,9 +195,9 @@ test('the sample converted in the page gives the native files, one by one and zi
   const page = await openPage();
   const shown = await convertInPage(page, nativeDir);
   assert.deepEqual(shown.files, describeFiles(want));
-  assert.equal(shown.console, withoutPrompts(native.out.toString()));
+  assert.equal(shown.console, withoutPrompts(asPrinted(native)));
   assert.ok(native.out.toString().endsWith('All Done.  Press Enter -->'));
-  assert.equal(shown.consoleSha256, sha256(native.out));
+  assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   assert.deepEqual(shown.alerts, []);
   assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
   // A converter that writes no records gives no table, and the page says so.
@@ -593,8 +602,8 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
 
   const want = outputsOf(nativeDir);
   assert.deepEqual(shown.files, describeFiles(want));
-  assert.equal(native.err.length, 0);
-  assert.equal(shown.consoleSha256, sha256(native.out));
+  assert.match(native.err.toString(), /^Summary: complete\.\n/);
+  assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   const workerSeconds = Number(/in ([\d.]+) s/.exec(shown.progress)[1]);
   const figures = {
     designBytes: readFileSync(design).length,
