@@ -501,6 +501,10 @@ int runProgram(const Options& options, Console& console) {
     RunState state(console);
     Context& context = state.context;
     state.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
+    // An output of the run created over the report file would destroy the records written so far.
+    if (reportFile != nullptr)
+      state.inputs.files.add(options.reportFile, "the report file",
+                             "name a report file that is no output of the run");
     Run run{options, state, journal, start, {}};
     console.out(cat(kBanner, "\n"));
     try {

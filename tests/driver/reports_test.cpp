@@ -577,5 +577,37 @@ TEST(Report, ThatCannotBeWrittenOrIsAnInputIsAUsageError) {
   EXPECT_EQ(dir.read("design.json"), kGoodDesign);
 }
 
+// The report file named as one of the run's outputs: the output is refused as one over an input
+// would be, so the records stay whole, and a fixed name stops the run before anything is written.
+TEST(Report, NamedAsAnOutputOfTheRunIsNotWrittenOver) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> filesAfter;
+  } cases[] = {
+      {"monsters.txt", {"MORVArtMap.txt", "design.json", "monsters.txt"}},
+      {"Level001.txt",
+       {"JReaderErrors.txt", "Level001.txt", "MORVArtMap.txt", "design.json", "items.txt", "monsters.txt",
+        "spells.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    writeDesign(dir, kGoodDesign);
+    ProcessResult r =
+        runConverter({"--no-pause", "--quiet", "--report", c.name, "design.json"}, "", 60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("convertmorv: '" + c.name +
+                         "' is the report file; name a report file that is no output "
+                         "of the run\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(filesIn(dir.path()), c.filesAfter);
+    const std::vector<JsonValue> lines = records(dir.file(c.name));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["kind"].text, "stop");
+    EXPECT_EQ(lines.back()["message"].text, "Cannot open output file '" + c.name + "'");
+  }
+}
+
 }  // namespace
 }  // namespace morv
