@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "core/capture.h"
 #include "core/journal.h"
 #include "core/text.h"
 
@@ -16,49 +17,14 @@ int lastError() {
 
 }  // namespace
 
-void Capture::add(Kind kind, std::string_view text) {
-  if (text.empty()) return;
-  // A text too long for one entry's size is split over several.
-  constexpr size_t kMaxSize = 0xFFFFFFFFu;
-  while (!text.empty()) {
-    Entry* last = entries_.empty() ? nullptr : &entries_.back();
-    const bool joins = last != nullptr && last->kind == kind && last->size < kMaxSize;
-    const size_t room = joins ? kMaxSize - last->size : kMaxSize;
-    const size_t taken = text.size() < room ? text.size() : room;
-    texts_.append(text.substr(0, taken));
-    if (joins) {
-      last->size += static_cast<uint32_t>(taken);
-    } else {
-      entries_.push_back(Entry{kind, RecordKind::kMessage, false, 0, 0, static_cast<uint32_t>(taken)});
-    }
-    text.remove_prefix(taken);
-  }
-}
-
-uint32_t Capture::placeIndex(const Place& place) {
-  const Place& last = places_.back();
-  if (last.inLevel != place.inLevel || last.level != place.level || last.levelLine != place.levelLine ||
-      last.inEvent != place.inEvent || last.event != place.event || last.eventLine != place.eventLine ||
-      last.type != place.type) {
-    places_.push_back(place);
-  }
-  return static_cast<uint32_t>(places_.size() - 1);
-}
-
-void Capture::add(Kind kind, std::string_view text, int32_t line, const Place& place, bool logged,
-                  RecordKind recordKind) {
-  // A message longer than an entry holds is cut: it is a record's, and no design has one.
-  const size_t size = text.size() < 0xFFFFFFFFu ? text.size() : 0xFFFFFFFFu;
-  texts_.append(text.substr(0, size));
-  entries_.push_back(Entry{kind, recordKind, logged, line, placeIndex(place), static_cast<uint32_t>(size)});
-}
-
 Console::Console(std::FILE* out, std::FILE* err, std::FILE* in, bool pause)
     : out_(out), err_(err), in_(in), pause_(pause) {}
 
 Console::Console(std::string input, bool pause) : pause_(pause), input_(std::move(input)) {}
 
-Console::Console(Capture& capture) : capture_(&capture), pause_(false) {}
+Console::Console(Capture& capture) : capture_(&capture), pause_(false) {
+  capture.keptBy(*this);
+}
 
 Console::~Console() {
   flush();
@@ -68,7 +34,7 @@ void Console::out(std::string_view text) {
   if (text.empty()) return;
   outAtLineStart_ = text.back() == '\n';
   if (capture_ != nullptr) {
-    capture_->add(Capture::Kind::kOut, text);
+    capture_->out(text);
   } else if (out_ != nullptr) {
     if (outError_ == 0 && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
       outError_ = lastError();
@@ -79,7 +45,7 @@ void Console::out(std::string_view text) {
 
 void Console::err(std::string_view text) {
   if (capture_ != nullptr) {
-    capture_->add(Capture::Kind::kErr, text);
+    capture_->err(text);
   } else if (err_ != nullptr) {
     flush();
     std::fwrite(text.data(), 1, text.size(), err_);
@@ -91,7 +57,7 @@ void Console::err(std::string_view text) {
 
 void Console::report(std::string_view message, int32_t line, OutputSink* log) {
   if (capture_ != nullptr) {
-    capture_->add(Capture::Kind::kReport, message, line, place_, log != nullptr);
+    capture_->report(message, line, place_, log != nullptr);
     return;
   }
   const std::string text = cat(message, "\n", "   Error occurred at line number ", num(line), "\n\n");
@@ -102,7 +68,7 @@ void Console::report(std::string_view message, int32_t line, OutputSink* log) {
 
 void Console::message(std::string_view text, int32_t line) {
   if (capture_ != nullptr) {
-    capture_->add(Capture::Kind::kMessage, text, line != 0 ? line : place_.line(), place_);
+    capture_->message(text, line != 0 ? line : place_.line(), place_);
     return;
   }
   if (!quiet_) out(text);
@@ -118,7 +84,7 @@ void Console::record(RecordKind kind, std::string_view message, int32_t line) {
 
 void Console::record(const Record& record) {
   if (capture_ != nullptr) {
-    capture_->add(Capture::Kind::kRecord, record.message, record.line, record.place, false, record.kind);
+    capture_->record(record);
   } else if (journal_ != nullptr) {
     journal_->add(record);
   }

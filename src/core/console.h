@@ -1,6 +1,7 @@
 // The console of a run: standard output for the banner, progress and messages, standard error for
 // diagnostics and the message box, standard input for the waits for Enter. Tests capture all three
-// in strings instead, and a level converted beside others keeps what it prints in a Capture.
+// in strings instead, and a part of the run done aside (a level, a text database) keeps what it
+// prints in a Capture (core/capture.h).
 //
 // Reports and messages about the design pass through the console as such, so that it can leave
 // them off standard output (--quiet) and hand them, with the place the conversion is at, to the
@@ -9,10 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/output.h"
 #include "core/record.h"
@@ -21,52 +20,7 @@ namespace morv {
 
 class Journal;
 
-// What a console kept of a conversion run aside, in the order it came, to be handed on in that
-// order: its output and error text, its reports (each the message, its line and whether it goes to
-// the report log: the text printed and logged follows from them), its messages about the design and
-// their records, each with the place it came from. The texts lie end to end in one buffer and a
-// place is kept once for the entries of one event, so that a level of a million reports keeps
-// little more than their messages.
-class Capture {
- public:
-  enum class Kind : uint8_t {
-    kOut,      // standard output text
-    kErr,      // standard error text
-    kReport,   // Console::report
-    kMessage,  // Console::message: the text as printed
-    kRecord,   // Console::record of a report or message (a stop is never kept aside)
-  };
-  struct Entry {
-    Kind kind = Kind::kOut;
-    RecordKind recordKind = RecordKind::kMessage;  // of kRecord
-    bool logged = false;                           // of kReport
-    int32_t line = 0;
-    uint32_t place = 0;  // of kReport, kMessage and kRecord
-    uint32_t size = 0;   // of the entry's text, which follows the previous entry's
-  };
-
-  // Text of one kind; it joins the last entry when that is of the same kind.
-  void add(Kind kind, std::string_view text);
-  void add(Kind kind, std::string_view text, int32_t line, const Place& place, bool logged = false,
-           RecordKind recordKind = RecordKind::kMessage);
-  // Calls `handle(entry, text, place)` for every entry in order.
-  template <typename Handle>
-  void replay(Handle&& handle) const {
-    size_t offset = 0;
-    for (const Entry& entry : entries_) {
-      handle(entry, std::string_view(texts_).substr(offset, entry.size), places_[entry.place]);
-      offset += entry.size;
-    }
-  }
-  bool empty() const { return entries_.empty(); }
-
- private:
-  uint32_t placeIndex(const Place& place);
-
-  std::deque<Entry> entries_;
-  std::string texts_;
-  std::vector<Place> places_ = std::vector<Place>(1);  // 0: no place
-};
+class Capture;
 
 class Console {
  public:

@@ -1,11 +1,18 @@
 #include "core/context.h"
 
 #include "core/abort.h"
+#include "core/capture.h"
 #include "core/text.h"
 
 namespace morv {
 
 bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreated ifNot) const {
+  if (capture != nullptr) {
+    if (capture->takeTurnIfGranted()) return capture->runContext().createFile(sink, fileName, ifNot);
+    capture->created(fileName);
+    sink.hold(*capture);
+    return true;
+  }
   const std::string path = cat(inputs.outputFolder, fileName);
   // An output over an input would destroy it: refused before anything is created or noted.
   inputs.files.refuseOutput(console, path, fileName);

@@ -19,6 +19,8 @@
 
 namespace morv {
 
+class Capture;
+
 inline constexpr const char* kBanner = "I am ConvertMORV version 1.0007";
 
 struct RunInputs {
@@ -84,6 +86,8 @@ struct Context {
   // '<name>'" (kStop), or the call gives false (kGoOn). One that is an input file stops the run,
   // before it is created. A check creates nothing: the sink throws its bytes away. Every output
   // file of the run is created here.
+  // A context of a part done aside creates nothing: the sink holds the file's bytes for its
+  // capture, which creates the file through the run's context in the part's turn.
   bool createFile(OutputSink& sink, std::string_view fileName,
                   IfNotCreated ifNot = IfNotCreated::kStop) const;
 
@@ -91,6 +95,7 @@ struct Context {
   const RunInputs& inputs;
   RunOutputs& outputs;
   LevelState& level;
+  Capture* capture = nullptr;  // set for a part done aside: what it does is kept there
 };
 
 // A run in one piece: its inputs, outputs and level state, and the context over them. The driver

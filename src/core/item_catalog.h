@@ -1,6 +1,9 @@
 // The names under which items.txt lists its items, kept for the events that refer to items.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -15,15 +18,32 @@ class ItemCatalog {
   ItemCatalog(const ItemCatalog&) = delete;
   ItemCatalog& operator=(const ItemCatalog&) = delete;
 
-  // Replaces the catalog with the final output names, in catalog order.
+  // Replaces the catalog with the final output names, in catalog order; readers waiting for the
+  // catalog go on.
   void assign(std::vector<std::string> outputNames);
-  // True when some item has exactly this output name.
-  bool exists(std::string_view name) const { return index_.count(name) != 0; }
+  // True when some item has exactly this output name. Waits while the catalog is expected.
+  bool exists(std::string_view name) const {
+    if (!ready_.load(std::memory_order_acquire)) waitUntilReady();
+    return index_.count(name) != 0;
+  }
   const std::vector<std::string>& names() const { return names_; }
 
+  // For a catalog filled on one thread while levels are converted on others: from now on exists()
+  // waits until assign() or abandon() is called.
+  void expect() { ready_.store(false, std::memory_order_relaxed); }
+  // The items were not converted to the end: readers waiting for the catalog go on with an empty
+  // one (what they convert is not kept then).
+  void abandon();
+
  private:
+  void waitUntilReady() const;
+  void publish();
+
   std::vector<std::string> names_;
   std::unordered_set<std::string_view> index_;
+  std::atomic<bool> ready_{true};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable readyChanged_;
 };
 
 }  // namespace morv

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/abort.h"
+#include "core/capture.h"
 #include "core/words.h"
 
 namespace morv {
@@ -16,7 +17,8 @@ bool OutputSink::open(const std::string& path, OutputFile* record) {
   size_t separator = path.find_last_of("\\/");
   fileName_ = separator == std::string::npos ? path : path.substr(separator + 1);
   record_ = record;
-  buffer_.reserve(kFlushAt + 4096);
+  flushAt_ = kFlushAt;
+  buffer_.reserve(kFlushAt + 4096);  // kept when the sink opens its next file
   return true;
 }
 
@@ -26,6 +28,38 @@ void OutputSink::discard(std::string_view name, OutputFile* record) {
   discarding_ = true;
   fileName_ = name;
   record_ = record;
+  flushAt_ = kFlushAt;
+}
+
+void OutputSink::hold(Capture& capture) {
+  close();
+  capture_ = &capture;
+  buffer_.swap(capture.fileBytes());
+  buffer_.clear();
+  capture.heldBy(this);
+  flushAt_ = kFlushAt;
+}
+
+void OutputSink::takeOver(OutputSink& from, size_t keepFrom) {
+  file_ = from.file_;
+  discarding_ = from.discarding_;
+  record_ = from.record_;
+  fileName_ = std::move(from.fileName_);
+  from.file_ = nullptr;
+  from.discarding_ = false;
+  from.record_ = nullptr;
+  from.flushAt_ = kNever;
+  buffer_.erase(0, keepFrom);
+  capture_ = nullptr;
+  flushAt_ = kFlushAt;
+}
+
+void OutputSink::giveBack() {
+  buffer_.swap(capture_->fileBytes());
+  capture_->heldBy(nullptr);
+  buffer_.clear();
+  capture_ = nullptr;
+  flushAt_ = kNever;
 }
 
 void OutputSink::writeText(std::string_view bytes) {
@@ -50,7 +84,7 @@ void OutputSink::writeText(std::string_view bytes) {
     const size_t run = static_cast<size_t>(static_cast<const char*>(found) - data);
     buffer_.append(data, run);
     buffer_.append("\r\n", 2);
-    if (file_ != nullptr && buffer_.size() >= kFlushAt) flush();
+    if (buffer_.size() >= flushAt_) flush();
     data += run + 1;
     size -= run + 1;
   }
@@ -58,6 +92,15 @@ void OutputSink::writeText(std::string_view bytes) {
 }
 
 void OutputSink::flush() {
+  if (capture_ != nullptr) {
+    // The block a file sink would hand on here, recorded; the bytes stay in the buffer. When the
+    // part's turn has come, the sink becomes the file's own here; one that holds much waits here
+    // for the turn.
+    capture_->wrote(buffer_.size());
+    flushAt_ = buffer_.size() + kFlushAt;
+    capture_->atBlock(buffer_.size());
+    return;
+  }
   if (discarding_) {
     buffer_.clear();
     return;
@@ -65,18 +108,32 @@ void OutputSink::flush() {
   if (file_ == nullptr || buffer_.empty()) return;
   const bool complete = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
   buffer_.clear();
-  if (!complete) {
-    std::fclose(file_);
-    file_ = nullptr;
-    record_ = nullptr;
-    throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
-  }
+  if (!complete) failedWrite();
+}
+
+void OutputSink::failedWrite() {
+  std::fclose(file_);
+  file_ = nullptr;
+  record_ = nullptr;
+  flushAt_ = kNever;
+  throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
+}
+
+void OutputSink::writeFlushed(std::string_view bytes) {
+  if (file_ == nullptr || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failedWrite();
 }
 
 void OutputSink::close() {
+  if (capture_ != nullptr) {
+    capture_->closed();
+    giveBack();
+    return;
+  }
   if (discarding_) {
     buffer_.clear();
     discarding_ = false;
+    flushAt_ = kNever;
     if (record_ != nullptr) record_->state = OutputFile::State::kComplete;
     record_ = nullptr;
     return;
@@ -85,6 +142,7 @@ void OutputSink::close() {
   flush();
   std::FILE* file = file_;
   file_ = nullptr;
+  flushAt_ = kNever;
   // fclose flushes the stream's own buffer, where a full disk shows at the latest.
   if (std::fclose(file) != 0) {
     record_ = nullptr;
@@ -94,19 +152,30 @@ void OutputSink::close() {
   record_ = nullptr;
 }
 
-void OutputSink::release() {
+void OutputSink::releaseWith(std::string_view bytes) {
   if (discarding_) {
     buffer_.clear();
     discarding_ = false;
     record_ = nullptr;
+    flushAt_ = kNever;
     return;
   }
   if (file_ == nullptr) return;
   if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
   buffer_.clear();
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
   std::fclose(file_);
   file_ = nullptr;
   record_ = nullptr;
+  flushAt_ = kNever;
+}
+
+void OutputSink::release() {
+  if (capture_ != nullptr) {
+    giveBack();
+    return;
+  }
+  releaseWith({});
 }
 
 }  // namespace morv

@@ -3,7 +3,9 @@
 // of the target engine have them on every platform. Every write, flush and close of a file is
 // checked: a failure stops the run with "Cannot write output file '<name>'". A sink destroyed
 // without close() (a conversion that stopped half-way) hands what it holds to the file unchecked.
-// A discarding sink (a run that only checks the design) takes every byte and keeps none.
+// A discarding sink (a run that only checks the design) takes every byte and keeps none. For a part
+// of the run done aside, a sink holds its file's bytes for a Capture instead: each block a file sink
+// would hand its file is recorded there as a step.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@
 #include <string_view>
 
 namespace morv {
+
+class Capture;
 
 // What the run knows of an output file it set out to write: whether it was created and completed.
 struct OutputFile {
@@ -36,6 +40,10 @@ class OutputSink {
   // Takes the bytes of a file named `name` and throws them away as they come, keeping no more in
   // memory than a file's sink does; close() marks `record` complete.
   void discard(std::string_view name, OutputFile* record = nullptr);
+  // Holds the file's bytes in the capture's buffer instead of writing them: each block that a file
+  // sink would hand its file, and the close, become steps of the capture. The bytes stay in
+  // capture.fileBytes() once the sink is closed or destroyed.
+  void hold(Capture& capture);
 
   void write(std::string_view bytes) {
     if (mode_ == Mode::kText) {
@@ -50,12 +58,23 @@ class OutputSink {
       return;
     }
     buffer_.push_back(c);
-    if (buffer_.size() >= kFlushAt && handsOn()) flush();
+    if (buffer_.size() >= flushAt_) flush();
   }
   // Hands the buffer to the file; stops the run when the file does not take all of it.
   void flush();
   // Flushes and closes the file; stops the run when that fails. Nothing happens without a file.
   void close();
+  // Hands `bytes` to the file at once, as a flush of a buffer holding them does, stopping the run
+  // in the same way when the file does not take them. The buffer must be empty.
+  void writeFlushed(std::string_view bytes);
+  // Hands the buffer and then `bytes` to the file unchecked and closes it: what the destructor does
+  // with its buffer.
+  void releaseWith(std::string_view bytes);
+  // Text or binary from here on.
+  void setMode(Mode mode) { mode_ = mode; }
+  // A held sink becomes the sink of the file that `from` has open (or discards), keeping of its
+  // bytes those from `keepFrom` on, which the file has not been handed yet.
+  void takeOver(OutputSink& from, size_t keepFrom);
 
   // The bytes of a sink without a file.
   const std::string& contents() const { return buffer_; }
@@ -64,31 +83,40 @@ class OutputSink {
   // Writes bytes that come in one block, as write() does, without copying them when nothing is
   // waiting in the buffer of a binary sink.
   void writeBlock(std::string&& bytes) {
-    if (mode_ == Mode::kBinary && buffer_.empty()) {
+    if (mode_ == Mode::kBinary && buffer_.empty() && capture_ == nullptr) {
       buffer_.swap(bytes);
-      if (buffer_.size() >= kFlushAt && handsOn()) flush();
+      if (buffer_.size() >= flushAt_) flush();
       return;
     }
     write(bytes);
   }
 
- private:
+  // The size of the blocks handed to a file.
   static constexpr size_t kFlushAt = size_t{1} << 20;
 
-  // Whether the buffer goes on once it is full, to a file or away; else it keeps every byte.
-  bool handsOn() const { return file_ != nullptr || discarding_; }
+ private:
+  static constexpr size_t kNever = SIZE_MAX;
+
   void append(std::string_view bytes) {
     buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt && handsOn()) flush();
+    if (buffer_.size() >= flushAt_) flush();
   }
   void writeText(std::string_view bytes);
   // Closes the file without checking: what the destructor does.
   void release();
+  // A held sink gives its bytes back to its capture and becomes a sink without a file.
+  void giveBack();
+  // Closes the file that did not take its bytes and stops the run.
+  [[noreturn]] void failedWrite();
 
   Mode mode_;
   std::FILE* file_ = nullptr;
   bool discarding_ = false;
   OutputFile* record_ = nullptr;
+  Capture* capture_ = nullptr;  // the capture the sink holds the file's bytes for
+  // The buffer's size at which it is handed on: kFlushAt with a file or when discarding, a block on
+  // from the last step when held, never without a file.
+  size_t flushAt_ = kNever;
   std::string fileName_;
   std::string buffer_;
 };

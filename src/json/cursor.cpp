@@ -268,13 +268,15 @@ double Cursor::floating(std::string_view name) {
   return member == kNoNode ? 0.0 : leadingDouble(document_->value(member));
 }
 
+bool Cursor::truthOf(std::string_view text) {
+  if (text == "false") return false;
+  if (text == "true") return true;
+  return leadingInt32(text) != 0;
+}
+
 bool Cursor::truth(std::string_view name) {
   NodeId member = findMember(name);
-  if (member == kNoNode) return false;
-  std::string_view value = document_->value(member);
-  if (value == "false") return false;
-  if (value == "true") return true;
-  return leadingInt32(value) != 0;
+  return member != kNoNode && truthOf(document_->value(member));
 }
 
 int32_t Cursor::lenientFlag(std::string_view name) {

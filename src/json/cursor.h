@@ -130,6 +130,8 @@ class Cursor {
   static int32_t leadingInt32(std::string_view text);
   static int64_t leadingInt64(std::string_view text);
   static double leadingDouble(std::string_view text);
+  // What truth() makes of a value text: "false", "true", else a leading integer that is not 0.
+  static bool truthOf(std::string_view text);
   // The digit walk of integer arrays: up to the first comma, '-' flips the sign, every other
   // character c adds c - 48 to ten times the number, in 32-bit wrap-around arithmetic.
   static int32_t digitWalk(std::string_view text);

@@ -1,6 +1,5 @@
 #include "levels/level_file.h"
 
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -143,9 +142,6 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   out.closeObject();
 }
 
-namespace {
-
-// One level straight into its file.
 void convertLevelFile(Context& context, json::Cursor& level) {
   enterLevel(context.console, level);
   const std::string fileName = levelFileName(level);
@@ -156,33 +152,13 @@ void convertLevelFile(Context& context, json::Cursor& level) {
   context.console.place().leave();
 }
 
-}  // namespace
-
 void convertLevels(Context& context, json::Cursor& levels) {
   if (context.inputs.jobs <= 1) {
     levels.forEachElement([&](json::Cursor& level) { convertLevelFile(context, level); });
     return;
   }
-  // Each level as the walk reaches it: a quiet cursor inside its element, as the walking one is. A
-  // walk that stops (an element that is no object) stops the run once the levels before it are
-  // converted, as it does one by one.
-  std::vector<json::Cursor> each;
-  std::exception_ptr walkStop;
-  try {
-    levels.forEachElement([&](json::Cursor& level) {
-      json::Cursor copy = level.copy();
-      copy.setQuiet();
-      each.push_back(std::move(copy));
-    });
-  } catch (...) {
-    walkStop = std::current_exception();
-  }
-  if (each.size() > 1) {
-    convertSideBySide(context, each, context.inputs.jobs);
-  } else {
-    for (json::Cursor& level : each) convertLevelFile(context, level);
-  }
-  if (walkStop) std::rethrow_exception(walkStop);
+  SideBySide sideBySide(context, levels, context.inputs.jobs);
+  sideBySide.handOn(context, levels.reportLog());
 }
 
 }  // namespace morv::levels

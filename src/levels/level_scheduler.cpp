@@ -1,165 +1,198 @@
 #include "levels/level_scheduler.h"
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <string>
 #include <system_error>
-#include <thread>
 
+#include "core/capture.h"
 #include "core/output.h"
 #include "levels/level_file.h"
 
 namespace morv::levels {
 
-namespace {
+bool LevelSource::next(json::Cursor& level) {
+  // As forEachElement steps: quiet before the step, so the end of the array is an ordinary end.
+  walker_.setQuiet();
+  if (!walker_.next()) return false;
+  walker_.enterElement();
+  level = walker_.copy();
+  level.setQuiet();
+  walker_.leave();
+  return true;
+}
 
-// One level converted beside others: what it wrote, and what it printed, logged and recorded in
-// the order it did, kept until its turn.
-struct ConvertedLevel {
-  std::string fileName;
-  std::string file;
-  Capture captured;
-  std::vector<LevelEntryPoints> entryPoints;
-  ConversionCounts counts;
-  Place place;              // the level, and the event of a stop inside one
-  std::exception_ptr stop;  // what ended the level half-way, if anything
+// One level converted aside: the level's cursor, what its conversion did, kept until its turn, and
+// the entry points it recorded. The buffers stay allocated from one level to the next.
+struct SideBySide::Slot {
+  json::Cursor level;
+  Capture capture;
+  RunOutputs outputs;
   bool done = false;
+
+  explicit Slot(const json::Document& document) : level(document, nullptr) {}
 };
 
-// Converts one level into memory, on a context of its own over the run's inputs (read-only by now),
-// outputs of its own and the level state of the thread. `level` is a quiet cursor inside the level
-// element, for this level alone; its reports go to the capture, marked as logged when the run logs
-// them.
-void convertAside(const RunInputs& inputs, LevelState& state, json::Cursor& level, ConvertedLevel& result) {
-  Console console(result.captured);
-  level.redirectReports(console, level.reportLog());
-  RunOutputs outputs;
-  Context context(console, inputs, outputs, state);
-  OutputSink file(OutputSink::Mode::kBinary);
+SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int jobs)
+    : inputs_(context.inputs), reportLog_(levels.reportLog()), source_(levels) {
+  const size_t threads = jobs < 1 ? 1 : static_cast<size_t>(jobs);
+  // Twice as many slots as threads converting and one level being handed on, and a thread that
+  // waits for a slot is woken once half of them are free: a thread woken for tiny levels converts
+  // several in a row instead of sleeping and waking for each.
+  const size_t slots = 2 * (threads + 1);
+  wakeAt_ = threads + 1;
+  for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>(levels.document()));
+  threads_.reserve(threads);
   try {
-    enterLevel(console, level);
-    result.fileName = levelFileName(level);
-    writeLevel(context, level, file);
-  } catch (...) {
-    result.stop = std::current_exception();
-  }
-  result.file = file.take();
-  result.entryPoints = std::move(outputs.levelEntryPoints);
-  result.counts = outputs.counts;
-  result.place = console.place();
-}
-
-// Hands a level converted aside to the run as the sequential conversion would have left it: its
-// file created, its console lines, reports and records, its entry points, then its file's bytes. A
-// level that stopped half-way leaves its file as far as it got and stops the run the same way, at
-// the place it stopped.
-void commit(Context& context, OutputSink* reportLog, ConvertedLevel& level) {
-  Place& place = context.console.place();
-  place.enterLevel(level.place.level, level.place.levelLine);
-  OutputSink file(OutputSink::Mode::kBinary);
-  context.createFile(file, level.fileName);
-  Console& console = context.console;
-  level.captured.replay([&](const Capture::Entry& entry, std::string_view text, const Place& at) {
-    switch (entry.kind) {
-      case Capture::Kind::kOut:
-        console.out(text);
-        break;
-      case Capture::Kind::kErr:
-        console.err(text);
-        break;
-      case Capture::Kind::kReport:
-        place = at;
-        console.report(text, entry.line, entry.logged ? reportLog : nullptr);
-        break;
-      case Capture::Kind::kMessage:
-        place = at;
-        console.message(text, entry.line);
-        break;
-      case Capture::Kind::kRecord:
-        console.record(Record(entry.recordKind, std::string(text), entry.line, at));
-        break;
-    }
-  });
-  for (LevelEntryPoints& points : level.entryPoints)
-    context.outputs.levelEntryPoints.push_back(std::move(points));
-  context.outputs.counts += level.counts;
-  file.writeBlock(std::move(level.file));
-  if (level.stop) {
-    place = level.place;
-    std::rethrow_exception(level.stop);
-  }
-  file.close();
-  place.leave();
-}
-
-}  // namespace
-
-void convertSideBySide(Context& context, std::vector<json::Cursor>& levels, int jobs) {
-  std::vector<ConvertedLevel> converted(levels.size());
-  OutputSink* const reportLog = levels.front().reportLog();
-  const size_t ahead = static_cast<size_t>(jobs);
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t taken = 0;
-  size_t handedOn = 0;
-  bool stopping = false;
-
-  // Each thread converts its levels on one level state of its own.
-  auto work = [&] {
-    LevelState state;
-    for (;;) {
-      size_t i = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [&] { return stopping || taken >= levels.size() || taken < handedOn + ahead; });
-        if (stopping || taken >= levels.size()) return;
-        i = taken++;
-      }
-      convertAside(context.inputs, state, levels[i], converted[i]);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        converted[i].done = true;
-      }
-      changed.notify_all();
-    }
-  };
-
-  std::vector<std::thread> threads;
-  // Whatever ends the handing on, every thread is stopped and joined first.
-  struct Joiner {
-    std::vector<std::thread>& threads;
-    std::mutex& mutex;
-    std::condition_variable& changed;
-    bool& stopping;
-    ~Joiner() {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-      }
-      changed.notify_all();
-      for (std::thread& thread : threads) thread.join();
-    }
-  } joiner{threads, mutex, changed, stopping};
-  try {
-    for (int i = 0; i < jobs; ++i) threads.emplace_back(work);
+    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
   } catch (const std::system_error&) {
-    // No more threads to be had: those started do the work.
+    // No more threads to be had: those started do the work, or handOn() does it alone.
+  } catch (...) {
+    stopThreads();
+    throw;
   }
-  if (threads.empty()) work();
+}
 
-  for (size_t i = 0; i < levels.size(); ++i) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      changed.wait(lock, [&] { return converted[i].done; });
+SideBySide::~SideBySide() {
+  stopThreads();
+}
+
+void SideBySide::stopThreads() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    // A level that waits for its turn with much of its file held stops waiting.
+    for (const std::unique_ptr<Slot>& slot : slots_) slot->capture.cancel();
+  }
+  slotFree_.notify_all();
+  for (std::thread& thread : threads_) {
+    if (thread.joinable()) thread.join();
+  }
+}
+
+void SideBySide::convert(Slot& slot, LevelState& state) {
+  Capture& capture = slot.capture;
+  Console console(capture);
+  capture.countsIn(slot.outputs);
+  try {
+    // Its reports are kept as reports, marked as logged when the run logs them.
+    slot.level.redirectReports(console, reportLog_);
+    Context context(console, inputs_, slot.outputs, state);
+    context.capture = &capture;
+    convertLevelFile(context, slot.level);
+  } catch (...) {
+    capture.stopWith(std::current_exception());
+  }
+  capture.ended(console.place(), slot.outputs.counts);
+  source_.done(slot.level);
+}
+
+void SideBySide::work() {
+  try {
+    LevelState state;  // kept and reset from one level to the next
+    for (;;) {
+      Slot* slot = nullptr;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ++workersWaiting_;
+        slotFree_.wait(lock, [&] { return stopping_ || ended_ || taken_ < handedOn_ + slots_.size(); });
+        --workersWaiting_;
+        if (stopping_ || ended_) return;
+        const size_t i = taken_++;
+        slot = slots_[i % slots_.size()].get();
+        slot->capture.clear();
+        slot->outputs.levelEntryPoints.clear();
+        slot->outputs.counts = ConversionCounts{};
+        if (i == waitingFor_) slot->capture.grantTurn(*handOnContext_, handOnLog_);
+        // The levels are taken from the source one after the other, as the walk one by one takes
+        // them; an element that stops the walk is the last "level", handed on as a stop.
+        bool more = false;
+        try {
+          more = source_.next(slot->level);
+        } catch (...) {
+          slot->capture.stopWith(std::current_exception());
+          ended_ = true;
+          count_ = i + 1;
+          slot->done = true;
+          if (handOnWaiting_) levelDone_.notify_one();
+          slotFree_.notify_all();
+          return;
+        }
+        if (!more) {
+          ended_ = true;
+          count_ = i;
+          if (handOnWaiting_) levelDone_.notify_one();
+          slotFree_.notify_all();
+          return;
+        }
+      }
+      convert(*slot, state);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot->done = true;
+        if (handOnWaiting_) levelDone_.notify_one();
+      }
     }
-    commit(context, reportLog, converted[i]);
-    converted[i] = ConvertedLevel{};
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      handedOn = i + 1;
+  } catch (...) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!failure_) failure_ = std::current_exception();
+    stopping_ = true;
+    levelDone_.notify_one();
+    slotFree_.notify_all();
+  }
+}
+
+void SideBySide::handOn(Context& context, OutputSink* reportLog) {
+  if (threads_.empty()) {
+    // No thread could be started: each level is converted here just before it is handed on.
+    LevelState& state = context.level;
+    OutputSink file(OutputSink::Mode::kBinary);
+    Slot& slot = *slots_.front();
+    for (;;) {
+      slot.capture.clear();
+      slot.outputs.levelEntryPoints.clear();
+      slot.outputs.counts = ConversionCounts{};
+      slot.capture.grantTurn(context, reportLog);  // its turn at once: it writes straight to the run
+      bool more = false;
+      try {
+        more = source_.next(slot.level);
+      } catch (...) {
+        slot.capture.stopWith(std::current_exception());
+      }
+      if (!more && !slot.capture.stopped()) return;
+      if (more) convert(slot, state);
+      replay(context, reportLog, slot.capture, file);
+      for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
+        context.outputs.levelEntryPoints.push_back(std::move(points));
     }
-    changed.notify_all();
+  }
+
+  OutputSink file(OutputSink::Mode::kBinary);  // every level file is written through it
+  for (size_t i = 0;; ++i) {
+    Slot& slot = *slots_[i % slots_.size()];
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      // Its turn: a level still being converted goes on on the run's outputs from its next file
+      // step on, instead of holding the rest of its file; one not taken yet gets it when taken.
+      if (!slot.done) {
+        if (i < taken_) slot.capture.grantTurn(context, reportLog);
+        waitingFor_ = i;
+        handOnContext_ = &context;
+        handOnLog_ = reportLog;
+      }
+      handOnWaiting_ = true;
+      levelDone_.wait(lock, [&] { return slot.done || failure_ || (ended_ && i >= count_); });
+      handOnWaiting_ = false;
+      waitingFor_ = kNone;
+      if (failure_) std::rethrow_exception(failure_);
+      if (!slot.done) return;
+    }
+    replay(context, reportLog, slot.capture, file);
+    for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
+      context.outputs.levelEntryPoints.push_back(std::move(points));
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      slot.done = false;
+      handedOn_ = i + 1;
+      if (workersWaiting_ > 0 && taken_ + wakeAt_ <= handedOn_ + slots_.size()) slotFree_.notify_one();
+    }
   }
 }
 

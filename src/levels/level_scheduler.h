@@ -1,6 +1,13 @@
 // The side-by-side conversion of a design's levels.
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/context.h"
@@ -8,10 +15,81 @@
 
 namespace morv::levels {
 
-// Levels converted by `jobs` threads, each into memory, and handed to the run strictly in level
-// order by this thread, so that files, console lines, reports and entry points, and a stop in the
-// middle of a level, are those of the conversion one by one. At most as many levels as threads are
-// converted ahead of the one handed on, which bounds the memory they hold.
-void convertSideBySide(Context& context, std::vector<json::Cursor>& levels, int jobs);
+// Where the levels stage gets its levels from: one after the other, each as a quiet cursor inside
+// its element, which stays valid until the stage is done with it. Here a copy of the cursor that
+// walks the "levels" array of the parsed tree.
+class LevelSource {
+ public:
+  // `levels` has entered the "levels" array; the source walks a copy of it.
+  explicit LevelSource(const json::Cursor& levels) : walker_(levels.copy()) {}
+
+  // The next level into `level`; false after the last. An element that is no object stops as the
+  // walk one by one stops there (it throws).
+  bool next(json::Cursor& level);
+  // The stage is done with the level's cursor.
+  void done(json::Cursor& level) { level = json::Cursor(level.document(), nullptr); }
+
+ private:
+  json::Cursor walker_;
+};
+
+// Levels converted by `jobs` threads, each into a capture of its own (console lines, reports, the
+// level file's bytes and the blocks it is written in), and handed to the run strictly in level order
+// by the thread that calls handOn(), so that files, console lines, reports and entry points, a stop in
+// the middle of a level and a file that fails to take its bytes are those of the conversion one by
+// one. At most 2 (`jobs` + 1) levels are in flight (the one being handed on, those converted and
+// waiting for their turn, those being converted), each in a slot whose buffers are kept from one
+// level to the next, and the threads keep their level state: memory is bounded by that many
+// levels, whatever the number of levels.
+class SideBySide {
+ public:
+  // Starts converting at once. `levels` has entered the "levels" array; `context` gives the run's
+  // inputs, which must stay as they are while the threads run (the item catalog may still be filled
+  // beside them: it makes its readers wait).
+  SideBySide(const Context& context, const json::Cursor& levels, int jobs);
+  // Stops the threads (a level being converted is finished) and joins them.
+  ~SideBySide();
+  SideBySide(const SideBySide&) = delete;
+  SideBySide& operator=(const SideBySide&) = delete;
+
+  // Hands every level on in level order, waiting for each: its file created through `context`, its
+  // console lines, its reports into `reportLog` (when there is one) and its file's blocks replayed
+  // in the order one by one gives them, its entry points added to the run's. A level that stopped
+  // stops the run there, after the same steps.
+  void handOn(Context& context, OutputSink* reportLog);
+
+ private:
+  struct Slot;
+
+  void work();
+  void convert(Slot& slot, LevelState& state);
+  void stopThreads();
+
+  const RunInputs& inputs_;
+  OutputSink* const reportLog_;  // the run's, when it logs reports
+  LevelSource source_;
+  std::vector<std::unique_ptr<Slot>> slots_;  // level i goes to slots_[i % size]
+  std::vector<std::thread> threads_;
+
+  std::mutex mutex_;
+  std::condition_variable slotFree_;   // workers wait for the window to move on
+  std::condition_variable levelDone_;  // the hand-on waits for the next level
+  size_t taken_ = 0;                   // levels given to a thread
+  size_t handedOn_ = 0;                // levels handed to the run
+  size_t count_ = 0;                   // levels in all, once the source has ended
+  bool ended_ = false;                 // the source has given its last level
+  bool stopping_ = false;
+  int workersWaiting_ = 0;
+  size_t wakeAt_ = 1;  // free slots at which a waiting thread is woken
+  // The level the hand-on waits for, whose turn it is, with the run's context and report log.
+  static constexpr size_t kNone = SIZE_MAX;
+  size_t waitingFor_ = kNone;
+  Context* handOnContext_ = nullptr;
+  OutputSink* handOnLog_ = nullptr;
+  bool handOnWaiting_ = false;
+  // What went wrong in a thread outside any level (such as memory that could not be had): it ends
+  // the run at the next hand-on.
+  std::exception_ptr failure_;
+};
 
 }  // namespace morv::levels

@@ -46,6 +46,8 @@ class Database {
   // A fixed text such as a bracket line; line ends are part of it.
   void raw(std::string_view text);
   void close();
+  // The file's sink, for writers that lay out whole records.
+  OutputSink& sink() { return sink_; }
 
  private:
   Context& context_;

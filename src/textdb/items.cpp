@@ -1,11 +1,15 @@
 #include "textdb/items.h"
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string_view>
-#include <unordered_map>
 
+#include "core/capture.h"
 #include "core/text.h"
 #include "json/names.h"
 #include "textdb/database.h"
@@ -105,42 +109,196 @@ constexpr int32_t kExamineEventId = 0;
 constexpr std::string_view kExamineLabel = "NOTIMPLEMENTED";
 constexpr std::string_view kRechargeRate = "never";
 
+// The members an item is read from, in the order they are read (the order of the reports of the
+// absent ones).
+enum Field : uint8_t {
+  kName,
+  kIdentifiedName,
+  kId,
+  kPrice,
+  kHandsNeeded,
+  kCursed,
+  kCharges,
+  kProtectionBase,
+  kProtectionBonus,
+  kRange,
+  kRate,
+  kSpecialAbility,
+  kLargeSides,
+  kLargeDice,
+  kLargeBonus,
+  kSmallSides,
+  kSmallDice,
+  kSmallBonus,
+  kEncumbrance,
+  kReadySlot,
+  kWeaponType,
+  kUseableCleric,
+  kUseableFighter,
+  kUseableKnight,
+  kUseableMagicUser,
+  kUseablePaladinRanger,
+  kUseableThief,
+  kBundleQuantity,
+  kFieldCount
+};
+
+constexpr std::string_view kFieldNames[kFieldCount] = {"name",
+                                                       "identified_name",
+                                                       "id",
+                                                       "price_platinum",
+                                                       "hands_needed",
+                                                       "cursed",
+                                                       "num_charges",
+                                                       "protection_base",
+                                                       "protection_bonus",
+                                                       "range",
+                                                       "rate",
+                                                       "special_ability",
+                                                       "vs_large_numSides",
+                                                       "vs_large_numDice",
+                                                       "vs_large_bonus",
+                                                       "vs_small_numSides",
+                                                       "vs_small_numDice",
+                                                       "vs_small_bonus",
+                                                       "encumbrance_coins",
+                                                       "ready_slot",
+                                                       "weapon_type",
+                                                       "useable_cleric",
+                                                       "useable_fighter",
+                                                       "useable_knight",
+                                                       "useable_magic_user",
+                                                       "useable_paladin_ranger",
+                                                       "useable_thief",
+                                                       "bundle_quantity"};
+
+// The usable-class fields in the order of kUsableClasses.
+constexpr Field kUsableClassFields[] = {kUseableCleric,    kUseableFighter,       kUseableKnight,
+                                        kUseableMagicUser, kUseablePaladinRanger, kUseablePaladinRanger,
+                                        kUseableThief};
+static_assert([] {
+  for (size_t i = 0; i < std::size(kUsableClasses); ++i) {
+    if (kFieldNames[kUsableClassFields[i]] != kUsableClasses[i].member) return false;
+  }
+  return std::size(kUsableClassFields) == std::size(kUsableClasses);
+}());
+
+// The field of a member name, through a table of open addressing built at compile time.
+class FieldTable {
+ public:
+  constexpr FieldTable() {
+    for (uint8_t& slot : slots_) slot = kFieldCount;
+    for (uint8_t field = 0; field < kFieldCount; ++field) {
+      size_t slot = hash(kFieldNames[field]) & kMask;
+      while (slots_[slot] != kFieldCount) slot = (slot + 1) & kMask;
+      slots_[slot] = field;
+    }
+  }
+  // The field named `name`, or kFieldCount.
+  constexpr uint8_t find(std::string_view name) const {
+    for (size_t slot = hash(name) & kMask;; slot = (slot + 1) & kMask) {
+      const uint8_t field = slots_[slot];
+      if (field == kFieldCount || kFieldNames[field] == name) return field;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 128;  // a power of two, over four times the fields
+  static constexpr size_t kMask = kSlots - 1;
+  static constexpr size_t hash(std::string_view name) {
+    size_t h = name.size();
+    for (char c : name) h = h * 131 + static_cast<unsigned char>(c);
+    return h ^ (h >> 7);
+  }
+  uint8_t slots_[kSlots] = {};
+};
+
+constexpr FieldTable kFieldTable;
+
+// An item's members, found in one walk over the object: the first member of each field's name,
+// as a lookup by name finds it. Reading a field that is absent reports it, as a lookup does.
+class ItemMembers {
+ public:
+  explicit ItemMembers(json::Cursor& item) : item_(item), document_(item.document()) {
+    for (json::NodeId& member : found_) member = json::kNoNode;
+    for (json::NodeId member = document_.first(item.container()); member != json::kNoNode;
+         member = document_.next(member)) {
+      const uint8_t field = kFieldTable.find(document_.name(member));
+      if (field != kFieldCount && found_[field] == json::kNoNode) found_[field] = member;
+    }
+  }
+
+  std::string_view text(Field field) {
+    const json::NodeId member = look(field);
+    return member == json::kNoNode ? std::string_view() : document_.value(member);
+  }
+  int32_t integer(Field field) {
+    const json::NodeId member = look(field);
+    return member == json::kNoNode ? 0 : json::Cursor::leadingInt32(document_.value(member));
+  }
+  void integerIfPresent(Field field, int32_t& out) {
+    const json::NodeId member = look(field);
+    if (member != json::kNoNode) out = json::Cursor::leadingInt32(document_.value(member));
+  }
+  bool truth(Field field) {
+    const json::NodeId member = look(field);
+    return member != json::kNoNode && json::Cursor::truthOf(document_.value(member));
+  }
+  double floating(Field field) {
+    const json::NodeId member = look(field);
+    return member == json::kNoNode ? 0.0 : json::Cursor::leadingDouble(document_.value(member));
+  }
+
+ private:
+  json::NodeId look(Field field) {
+    const json::NodeId member = found_[field];
+    if (member == json::kNoNode && !item_.quiet())
+      item_.report(cat("Cannot find data named ", kFieldNames[field]));
+    return member;
+  }
+
+  json::Cursor& item_;
+  const json::Document& document_;
+  json::NodeId found_[kFieldCount];
+};
+
 // Every absent member is reported with the line of the item's opening brace.
 ItemRecord readItem(json::Cursor& item) {
   ItemRecord record;
   item.enterElement();
   record.sourceLine = item.elementLine();
+  ItemMembers members(item);
 
-  item.text("name");  // read for its report when absent
-  record.identifiedName = item.text("identified_name");
-  record.id = item.text("id");
+  members.text(kName);  // read for its report when absent
+  record.identifiedName = members.text(kIdentifiedName);
+  record.id = members.text(kId);
 
-  record.cost = item.integer("price_platinum");
-  record.handsToCarry = item.integer("hands_needed");
-  record.cursed = item.truth("cursed");
-  record.charges = item.integer("num_charges");
-  record.acBase = item.integer("protection_base");
-  record.acBonus = item.integer("protection_bonus");
-  record.combatRange = item.integer("range");
-  record.rateOfFire = item.floating("rate");
-  record.specialAbility = item.text("special_ability");
+  record.cost = members.integer(kPrice);
+  record.handsToCarry = members.integer(kHandsNeeded);
+  record.cursed = members.truth(kCursed);
+  record.charges = members.integer(kCharges);
+  record.acBase = members.integer(kProtectionBase);
+  record.acBonus = members.integer(kProtectionBonus);
+  record.combatRange = members.integer(kRange);
+  record.rateOfFire = members.floating(kRate);
+  record.specialAbility = members.text(kSpecialAbility);
 
-  item.integerIfPresent("vs_large_numSides", record.large.sides);
-  item.integerIfPresent("vs_large_numDice", record.large.dice);
-  item.integerIfPresent("vs_large_bonus", record.large.bonus);
-  item.integerIfPresent("vs_small_numSides", record.small.sides);
-  item.integerIfPresent("vs_small_numDice", record.small.dice);
-  item.integerIfPresent("vs_small_bonus", record.small.bonus);
-  item.integerIfPresent("encumbrance_coins", record.encumbrance);
+  members.integerIfPresent(kLargeSides, record.large.sides);
+  members.integerIfPresent(kLargeDice, record.large.dice);
+  members.integerIfPresent(kLargeBonus, record.large.bonus);
+  members.integerIfPresent(kSmallSides, record.small.sides);
+  members.integerIfPresent(kSmallDice, record.small.dice);
+  members.integerIfPresent(kSmallBonus, record.small.bonus);
+  members.integerIfPresent(kEncumbrance, record.encumbrance);
 
-  const std::string_view readySlot = item.text("ready_slot");
+  const std::string_view readySlot = members.text(kReadySlot);
   if (const names::Word* slot = names::matchWord(readySlot, kReadySlots)) {
     record.readiedLocation = static_cast<uint32_t>(slot->value);
   } else {
     item.report(cat("Cannot determine readied location of ", readySlot));
   }
 
-  const std::string_view weaponType = item.text("weapon_type");
+  const std::string_view weaponType = members.text(kWeaponType);
   if (const names::Word* type = names::matchWord(weaponType, kSourceWeaponTypes)) {
     record.weaponType = type->value;
   } else {
@@ -148,10 +306,10 @@ ItemRecord readItem(json::Cursor& item) {
   }
 
   for (size_t i = 0; i < std::size(kUsableClasses); ++i) {
-    if (item.text(kUsableClasses[i].member) == "1") record.usableClasses |= static_cast<uint8_t>(1u << i);
+    if (members.text(kUsableClassFields[i]) == "1") record.usableClasses |= static_cast<uint8_t>(1u << i);
   }
 
-  const int32_t bundle = item.integer("bundle_quantity");
+  const int32_t bundle = members.integer(kBundleQuantity);
   record.bundleQuantity = bundle != 0 ? bundle : 1;
   record.canHalveJoin = bundle != 0;
   item.leave();
@@ -181,8 +339,33 @@ std::string_view yesNo(bool value) {
   return value ? "yes" : "no";
 }
 
-void writeItem(const ItemRecord& r, std::string_view outputName, Database& db) {
-  db.raw(cat("// jsonLineNumber = ", num(r.sourceLine), "\n"));
+// A record's lines laid out in one text, handed to the file in one piece, whose line ends are
+// turned into CR LF in one pass.
+class RecordText {
+ public:
+  void clear() { text_.clear(); }
+  void raw(std::string_view text) { text_.append(text); }
+  void line(std::string_view key, std::string_view value) {
+    text_.append(key);
+    text_.append(" = ");
+    text_.append(value);
+    text_.push_back('\n');
+  }
+  void integerLine(std::string_view key, int32_t value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    line(key, std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+void writeItem(const ItemRecord& r, std::string_view outputName, RecordText& db) {
+  db.raw("// jsonLineNumber = ");
+  db.raw(num(r.sourceLine));
+  db.raw("\n");
   db.line("name", outputName);
   db.line("id name", r.identifiedName);
   db.integerLine("ROF per round", roundsPerRound(r.rateOfFire));
@@ -223,34 +406,125 @@ void writeItem(const ItemRecord& r, std::string_view outputName, Database& db) {
 
 }  // namespace
 
+namespace {
+
+constexpr uint32_t kNobody = 0xFFFFFFFFu;
+
+// The items that hold one name now: a name held once, the usual case, costs no allocation; more
+// holders are kept in order.
+class Holders {
+ public:
+  void add(uint32_t position) {
+    if (many_ == nullptr && one_ == kNobody) {
+      one_ = position;
+      return;
+    }
+    if (many_ == nullptr) many_ = std::make_unique<std::set<uint32_t>>();
+    if (one_ != kNobody) {
+      many_->insert(one_);
+      one_ = kNobody;
+    }
+    many_->insert(position);
+  }
+  void remove(uint32_t position) {
+    if (one_ == position) {
+      one_ = kNobody;
+    } else if (many_ != nullptr) {
+      many_->erase(position);
+    }
+  }
+  // The first holder at `from` or after, or kNobody.
+  uint32_t firstFrom(uint32_t from) const {
+    if (one_ != kNobody) return one_ >= from ? one_ : kNobody;
+    if (many_ == nullptr) return kNobody;
+    auto found = many_->lower_bound(from);
+    return found == many_->end() ? kNobody : *found;
+  }
+
+ private:
+  uint32_t one_ = kNobody;
+  std::unique_ptr<std::set<uint32_t>> many_;
+};
+
+// Names and their holders in one table of open addressing, filled to at most four fifths: no
+// allocation per name beyond its text.
+class HolderTable {
+ public:
+  explicit HolderTable(size_t names) {
+    size_t size = 16;
+    while (size * 4 < names * 5) size *= 2;
+    slots_.resize(size);
+  }
+  // The holders of `name`, empty when the name is new.
+  Holders& at(std::string_view name) {
+    if ((used_ + 1) * 5 > slots_.size() * 4) grow();
+    Slot& slot = slotOf(name, hashOf(name));
+    if (!slot.used) {
+      slot.used = true;
+      slot.name.assign(name);
+      ++used_;
+    }
+    return slot.holders;
+  }
+  Holders* find(std::string_view name) {
+    Slot& slot = slotOf(name, hashOf(name));
+    return slot.used ? &slot.holders : nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::string name;
+    uint32_t hash = 0;
+    bool used = false;
+    Holders holders;
+  };
+
+  static uint32_t hashOf(std::string_view name) {
+    const size_t hash = std::hash<std::string_view>()(name);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+  }
+  Slot& slotOf(std::string_view name, uint32_t hash) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      Slot& slot = slots_[i];
+      if (!slot.used) {
+        slot.hash = hash;
+        return slot;
+      }
+      if (slot.hash == hash && slot.name == name) return slot;
+    }
+  }
+  void grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (Slot& slot : old) {
+      if (slot.used) slotOf(slot.name, slot.hash) = std::move(slot);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+}  // namespace
+
 void makeNamesDistinct(std::vector<std::string>& names, const std::vector<std::string>& ids) {
   // For every name, the later items that hold it now, so that each comparison pass jumps from
   // match to match instead of walking every later item.
-  std::unordered_map<std::string, std::set<size_t>> holders;
-  holders.reserve(names.size());
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::set<size_t>& positions = holders[names[i]];
-    positions.insert(positions.end(), i);
-  }
-
-  auto drop = [&holders](const std::string& name, size_t index) {
-    auto found = holders.find(name);
-    found->second.erase(index);
-    if (found->second.empty()) holders.erase(found);
-  };
+  HolderTable holders(names.size());
+  for (size_t i = 0; i < names.size(); ++i) holders.at(names[i]).add(static_cast<uint32_t>(i));
 
   for (size_t i = 0; i < names.size(); ++i) {
-    drop(names[i], i);
-    for (size_t from = i + 1;;) {
-      auto found = holders.find(names[i]);
-      if (found == holders.end()) break;
-      auto match = found->second.lower_bound(from);
-      if (match == found->second.end()) break;
-      const size_t j = *match;
-      drop(names[j], j);
+    holders.at(names[i]).remove(static_cast<uint32_t>(i));
+    for (uint32_t from = static_cast<uint32_t>(i + 1);;) {
+      Holders* found = holders.find(names[i]);
+      if (found == nullptr) break;
+      const uint32_t j = found->firstFrom(from);
+      if (j == kNobody) break;
+      found->remove(j);
       names[i].append("|").append(ids[i]);
       names[j].append("|").append(ids[j]);
-      holders[names[j]].insert(j);
+      holders.at(names[j]).add(j);
       from = j + 1;
     }
   }
@@ -275,12 +549,11 @@ std::string readiedLocationText(uint32_t code) {
   return text;
 }
 
-std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items) {
-  Database db(context, files);
-  db.open(kItemsFile);
-  std::vector<ItemRecord> records;
-  forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
+namespace {
 
+// Reads every item into `records` and gives the final names, in order.
+std::vector<std::string> readItems(json::Cursor& items, std::vector<ItemRecord>& records) {
+  forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
   std::vector<std::string> names;
   std::vector<std::string> ids;
   names.reserve(records.size());
@@ -290,18 +563,56 @@ std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, js
     ids.emplace_back(record.id);
   }
   makeNamesDistinct(names, ids);
+  return names;
+}
 
-  // An item's name is final once its own comparisons are done, so the names can all be settled
-  // before the first record is written.
+// An item's name is final once its own comparisons are done, so the names can all be settled
+// before the first record is written.
+void writeItems(OutputSink& file, const std::vector<ItemRecord>& records,
+                const std::vector<std::string>& names) {
+  RecordText record;
   for (size_t i = 0; i < records.size(); ++i) {
-    db.raw("\n");
-    db.raw(kBeginLine);
-    writeItem(records[i], names[i], db);
-    db.raw(kEndLine);
+    record.clear();
+    record.raw("\n");
+    record.raw(kBeginLine);
+    writeItem(records[i], names[i], record);
+    record.raw(kEndLine);
+    file.write(record.text());
   }
+}
+
+}  // namespace
+
+std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items) {
+  Database db(context, files);
+  db.open(kItemsFile);
+  std::vector<ItemRecord> records;
+  std::vector<std::string> names = readItems(items, records);
+  writeItems(db.sink(), records, names);
   db.close();
   context.outputs.counts.items = static_cast<int64_t>(records.size());
   return names;
+}
+
+void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& items, ItemCatalog& catalog) {
+  Database db(context, files);
+  db.open(kItemsFile);
+  std::vector<ItemRecord> records;
+  catalog.assign(readItems(items, records));
+  if (context.capture != nullptr && !context.capture->takeTurnIfGranted()) {
+    // No report comes after the names: the records are written in the stage's turn, straight into
+    // its file.
+    context.capture->finishWith([records = std::move(records), &catalog](Context& run, OutputSink& file) {
+      file.setMode(OutputSink::Mode::kText);
+      writeItems(file, records, catalog.names());
+      file.close();
+      run.outputs.counts.items += static_cast<int64_t>(records.size());
+    });
+    return;
+  }
+  writeItems(db.sink(), records, catalog.names());
+  db.close();
+  context.outputs.counts.items = static_cast<int64_t>(records.size());
 }
 
 }  // namespace morv::textdb

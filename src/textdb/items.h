@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/item_catalog.h"
 #include "json/cursor.h"
 #include "textdb/database.h"
 
@@ -15,6 +16,10 @@ namespace morv::textdb {
 // equal names distinct and writes items.txt; gives the final names, in order, which the run keeps
 // as its item catalog.
 std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items);
+// The same, with the final names assigned to `catalog` as soon as they are settled, before the
+// records are written: the levels converted beside the items wait for no more than that. Done
+// aside (the context has a capture), the records are left to be written in the stage's turn.
+void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& items, ItemCatalog& catalog);
 
 // Item by item in order, each name is compared with every later one as the names stand at that
 // moment; on a match both get "|" and their own id appended. So of three equal names only the

@@ -1,7 +1,9 @@
-// Levels converted side by side give exactly the run that converts them one by one: every file,
-// standard output, standard error (with the summary) and the exit code, also when a level stops the
-// run half-way, and the --report records with the place of every report and of the stop.
+// Levels and text databases converted side by side give exactly the run that converts them one by
+// one: every file, standard output, standard error (with the summary) and the exit code, also when
+// a level or a text database stops the run half-way and when a file fails to take its bytes, and
+// the --report records with the place of every report and of the stop.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,23 +34,65 @@ std::string level(int id, const std::string& events, const std::string& extra = 
          "\"events\":[" + events + "]}";
 }
 
+std::string joined(const std::vector<std::string>& elements) {
+  std::string all;
+  for (const std::string& one : elements) all += (all.empty() ? "" : ",\n") + one;
+  return all;
+}
+
+std::vector<std::string> times(int count, const std::string& element) {
+  return std::vector<std::string>(static_cast<size_t>(count), element);
+}
+
+// The sections of a design, each the text of its array; an empty text leaves the section out.
+struct Sections {
+  std::string monsters = "[]";
+  std::string spells = "[]";
+  std::string items = R"([{"name":"Sword","identified_name":"Sword","id":"1"}])";
+  std::vector<std::string> levels;
+};
+
+std::string designOf(const Sections& s) {
+  std::string text = "{\"art\":[],\"sounds\":[]";
+  for (const auto& [name, array] : {std::pair<std::string, std::string>{"monsters", s.monsters},
+                                    {"spells", s.spells},
+                                    {"items", s.items}}) {
+    if (!array.empty()) text += ",\n\"" + name + "\":" + array;
+  }
+  return text + ",\n\"levels\":[\n" + joined(s.levels) +
+         "\n],\"global\":{\"design_name\":\"J\",\"start_level\":1}}";
+}
+
 std::string design(const std::vector<std::string>& levels) {
-  std::string joined;
-  for (const std::string& one : levels) joined += (joined.empty() ? "" : ",\n") + one;
-  return "{\"art\":[],\"sounds\":[],\"monsters\":[],\"spells\":[],\"items\":[{\"name\":\"Sword\",\"id\":"
-         "\"1\"}],\n"
-         "\"levels\":[\n" +
-         joined + "\n],\"global\":{\"design_name\":\"J\",\"start_level\":1}}";
+  return designOf(Sections{.levels = levels});
 }
 
 const std::string kChain = R"({"id":1,"type":"Chain","trigger":"always","details":{"chain_event":"3"}})";
 const std::string kNull = R"({"id":2,"type":"Null","details":{}})";
 const std::string kShop = R"({"id":1,"type":"Shop","details":{"items":[{"name":"Sword","id":"1"}]}})";
+const std::string kSharedNames =
+    R"([{"identified_name":"Sword","id":"1"},{"identified_name":"Sword","id":"2"},{"identified_name":"Axe","id":"3"}])";
+const std::string kShops =
+    R"({"id":1,"type":"Shop","details":{"items":[{"name":"Sword","id":"1"},{"name":"Sword|2","id":"2"},)"
+    R"({"name":"Axe","id":"3"}]}})";
+
+// A level whose file is over 2 MiB: thousands of events, one in every hundred of a type that is
+// reported, so console lines and reports come between the file's blocks.
+std::string largeLevel(int id) {
+  std::string events;
+  for (int i = 1; i <= 6000; ++i) {
+    events += (i == 1 ? "" : ",") + std::string("{\"id\":") + std::to_string(i) +
+              (i % 100 == 0 ? R"(,"type":"Mystery","details":{}})"
+                            : R"(,"type":"Chain","trigger":"always","details":{"chain_event":"3"}})");
+  }
+  return level(id, events);
+}
 
 struct Design {
   std::string name;
-  std::string folder;  // a folder to copy, or empty
-  std::string text;    // else the design itself
+  std::string folder;               // a folder to copy, or empty
+  std::string text;                 // else the design itself
+  std::vector<std::string> full{};  // output files linked to /dev/full, which takes no byte
 };
 
 std::vector<Design> designs() {
@@ -81,6 +125,51 @@ std::vector<Design> designs() {
   all.push_back(
       {"an event whose details are no object", "",
        design({level(1, kChain), level(2, R"({"id":1,"type":"Chain","details":5})"), level(3, kShop)})});
+
+  // The text databases beside the levels: their stops, and the item names the levels look up.
+  const std::vector<std::string> shops = {level(1, kShops), level(2, kChain), level(3, kShops)};
+  all.push_back({"a stop in the monsters", "",
+                 designOf(Sections{.monsters = R"([{"name":"Orc"},5,{"name":"Elf"}])", .levels = shops})});
+  all.push_back({"a stop in the spells", "",
+                 designOf(Sections{
+                     .monsters = R"([{"name":"Orc"}])", .spells = R"([{"name":"S"},[]])", .levels = shops})});
+  all.push_back(
+      {"a stop in the items, which levels look up", "",
+       designOf(Sections{.items = R"([{"identified_name":"Sword","id":"1"},"x"])", .levels = shops})});
+  all.push_back({"no items section", "", designOf(Sections{.items = "", .levels = shops})});
+  all.push_back({"no levels section", "",
+                 R"({"art":[],"sounds":[],"monsters":[{}],"spells":[{}],"items":[{}],"global":{}})"});
+  all.push_back({"levels that is no array", "",
+                 R"({"art":[],"sounds":[],"monsters":[{}],"spells":[],"items":[],"levels":{},"global":{}})"});
+  all.push_back({"item names made distinct, looked up by the levels", "",
+                 designOf(Sections{.items = kSharedNames, .levels = shops})});
+  std::vector<std::string> tiny;
+  for (int i = 1; i <= 300; ++i) tiny.push_back(level(i, i % 2 == 0 ? kShops : kChain));
+  all.push_back({"many tiny levels", "", designOf(Sections{.items = kSharedNames, .levels = tiny})});
+
+  // Files that fail to take their bytes: one by one stops at the first block that a file does not
+  // take, so the console lines and reports after it are not printed.
+  const std::string large = design({level(1, kChain), largeLevel(2), level(3, kShop)});
+  all.push_back({"a level file over 1 MiB", "", large});
+  all.push_back({"a level file over 1 MiB that cannot be written", "", large, {"Level002.txt"}});
+  all.push_back({"a small level file that cannot be written", "", large, {"Level003.txt"}});
+  const std::string monsters =
+      designOf(Sections{.monsters = "[" + joined(times(3000, "{}")) + "]", .levels = shops});
+  all.push_back({"a monsters file over 1 MiB that cannot be written", "", monsters, {"monsters.txt"}});
+  all.push_back({"a report log over 1 MiB that cannot be written while the monsters are converted",
+                 "",
+                 monsters,
+                 {"JReaderErrors.txt"}});
+  std::vector<std::string> reported;
+  for (int i = 1; i <= 1800; ++i) reported.push_back("{\"id\":" + std::to_string(i) + "}");
+  all.push_back({"a report log over 1 MiB that cannot be written while the levels are converted",
+                 "",
+                 design(reported),
+                 {"JReaderErrors.txt"}});
+  all.push_back({"an items file that cannot be written",
+                 "",
+                 designOf(Sections{.items = kSharedNames, .levels = shops}),
+                 {"items.txt"}});
   return all;
 }
 
@@ -101,6 +190,31 @@ void prepare(const Design& d, const ScratchDir& dir) {
   }
   dir.write("design.json", d.text);
   dir.write("MORVArtMap.txt", "\"camp\" \"camp.png\"\n\"walls\" \"w.png\" \"d.png\"\n");
+  for (const std::string& name : d.full) fs::create_symlink("/dev/full", dir.file(name));
+}
+
+// The two runs gave the same exit code, standard output and error, and the same files.
+void expectSameRuns(const ProcessResult& byOne, const ProcessResult& side, const std::string& oneDir,
+                    const std::string& sideDir) {
+  EXPECT_EQ(byOne.exitCode, side.exitCode);
+  EXPECT_EQ(byOne.signal, 0);
+  EXPECT_EQ(side.signal, 0);
+  EXPECT_EQ(byOne.out, side.out);
+  EXPECT_EQ(byOne.err, side.err);
+  std::vector<std::string> oneFiles;
+  std::vector<std::string> sideFiles;
+  for (const auto& entry : fs::directory_iterator(oneDir))
+    oneFiles.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(sideDir))
+    sideFiles.push_back(entry.path().filename().string());
+  std::sort(oneFiles.begin(), oneFiles.end());
+  std::sort(sideFiles.begin(), sideFiles.end());
+  ASSERT_EQ(oneFiles, sideFiles);
+  for (const std::string& name : oneFiles) {
+    SCOPED_TRACE(name);
+    if (fs::is_symlink(oneDir + "/" + name)) continue;
+    EXPECT_EQ(readFile(oneDir + "/" + name), readFile(sideDir + "/" + name));
+  }
 }
 
 TEST(Jobs, OneAndEightGiveTheSameRunOnEveryTestDesign) {
@@ -116,22 +230,62 @@ TEST(Jobs, OneAndEightGiveTheSameRunOnEveryTestDesign) {
       std::vector<std::string> eightArgs = {"--no-pause", "--jobs=8", "design.json"};
       oneArgs.insert(oneArgs.begin(), report.begin(), report.end());
       eightArgs.insert(eightArgs.begin(), report.begin(), report.end());
-      ProcessResult byOne = runConverter(oneArgs, "", 60, one.path());
-      ProcessResult byEight = runConverter(eightArgs, "", 60, eight.path());
-      EXPECT_EQ(byOne.exitCode, byEight.exitCode);
-      EXPECT_EQ(byOne.signal, 0);
-      EXPECT_EQ(byEight.signal, 0);
-      EXPECT_EQ(byOne.out, byEight.out);
-      EXPECT_EQ(byOne.err, byEight.err);
-      ASSERT_EQ(filesIn(one), filesIn(eight));
-      for (const std::string& name : filesIn(one)) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(one.read(name), eight.read(name));
-      }
+      ProcessResult byOne = runConverter(oneArgs, "", 120, one.path());
+      ProcessResult byEight = runConverter(eightArgs, "", 120, eight.path());
+      expectSameRuns(byOne, byEight, one.path(), eight.path());
       if (!report.empty()) {
         EXPECT_TRUE(one.exists("report.jsonl"));
       }
+      if (!d.full.empty() && report.empty()) {
+        // A file that does not take its bytes: also four at once, the default on most machines.
+        EXPECT_EQ(byOne.exitCode, 2);
+        ScratchDir four;
+        prepare(d, four);
+        ProcessResult byFour =
+            runConverter({"--no-pause", "--jobs", "4", "design.json"}, "", 120, four.path());
+        expectSameRuns(byOne, byFour, one.path(), four.path());
+      }
     }
+  }
+}
+
+// A file system that fills up while a level file over 1 MiB is written: the runs one by one and
+// four at once stop at the same block, after the same lines. Each run gets a fresh small tmpfs, which
+// needs the right to mount (root); elsewhere the test is skipped.
+TEST(Jobs, AFullFileSystemStopsOneByOneAndSideBySideAlike) {
+  struct Mount {
+    std::string path;
+    bool mounted = false;
+    Mount(const std::string& where, const std::string& size) : path(where) {
+      fs::create_directory(path);
+      mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    }
+    ~Mount() {
+      if (mounted) umount(path.c_str());
+    }
+  };
+  const std::string text = design({level(1, kChain), largeLevel(2), level(3, kShop)});
+  // Full in the level file's first block, at its close (the design takes about 450 KiB of the
+  // room, the level file 1.9 MiB), and about when the files after it are written.
+  for (const std::string size : {"800k", "1600k", "2476k"}) {
+    SCOPED_TRACE(size);
+    ScratchDir outer;
+    Mount one(outer.file("one"), size);
+    Mount four(outer.file("four"), size);
+    if (!one.mounted || !four.mounted) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+    for (const Mount* m : {&one, &four}) {
+      morv::testing::writeFile(m->path + "/design.json", text);
+      morv::testing::writeFile(m->path + "/MORVArtMap.txt",
+                               "\"camp\" \"camp.png\"\n\"walls\" \"w.png\" \"d.png\"\n");
+    }
+    ProcessResult byOne = runConverter({"--no-pause", "--jobs", "1", "design.json"}, "", 120, one.path);
+    ProcessResult byFour = runConverter({"--no-pause", "--jobs", "4", "design.json"}, "", 120, four.path);
+    if (size != "2476k") {
+      EXPECT_EQ(byOne.exitCode, 2);
+      EXPECT_NE(byOne.err.find("Error: Cannot write output file 'Level002.txt'\n"), std::string::npos)
+          << byOne.err;
+    }
+    expectSameRuns(byOne, byFour, one.path, four.path);
   }
 }
 

@@ -11,6 +11,7 @@ struct ProcessResult {
   int exitCode = -1;  // -1 when it did not exit normally
   int signal = 0;     // the signal that ended it, 0 when none
   bool timedOut = false;
+  long peakKiB = 0;  // the largest resident set of the process
   std::string out;
   std::string err;
 };

@@ -1,0 +1,316 @@
+#include "core/capture.h"
+
+#include "core/console.h"
+#include "core/output.h"
+
+namespace morv {
+
+namespace {
+
+// Ends a part whose turn will never come.
+struct TurnCancelled {};
+
+bool samePlace(const Place& a, const Place& b) {
+  return a.inLevel == b.inLevel && a.level == b.level && a.levelLine == b.levelLine &&
+         a.inEvent == b.inEvent && a.event == b.event && a.eventLine == b.eventLine && a.type == b.type;
+}
+
+bool sameCounts(const ConversionCounts& a, const ConversionCounts& b) {
+  return a.levels == b.levels && a.events == b.events && a.towns == b.towns && a.townEvents == b.townEvents &&
+         a.monsters == b.monsters && a.spells == b.spells && a.items == b.items;
+}
+
+}  // namespace
+
+// Replays a capture's steps; keeps how far it got: in the texts, in the file's bytes handed on, the
+// bytes the file's sink held at the step replayed, the counts there, and whether the file is open.
+struct Replayer {
+  Context& context;
+  OutputSink* reportLog;
+  const Capture& capture;
+  OutputSink& file;
+  std::string_view bytes;
+  size_t text = 0;
+  size_t handedOn = 0;
+  size_t held = 0;
+  uint32_t counts = 0;
+  bool open = false;
+
+  void run() {
+    for (const Capture::Entry& entry : capture.entries_) {
+      const std::string_view piece = std::string_view(capture.texts_).substr(text, entry.size);
+      text += entry.size;
+      step(entry, piece);
+    }
+    held = bytes.size();
+  }
+
+  void step(const Capture::Entry& entry, std::string_view piece) {
+    using Kind = Capture::Kind;
+    held = entry.end;
+    if (entry.kind != Kind::kOut && entry.kind != Kind::kErr && entry.kind != Kind::kRecord) {
+      context.console.place() = capture.places_[entry.place];
+      counts = entry.counts;
+    }
+    switch (entry.kind) {
+      case Kind::kOut:
+        context.console.out(piece);
+        break;
+      case Kind::kErr:
+        context.console.err(piece);
+        break;
+      case Kind::kReport:
+        context.console.report(piece, entry.line, entry.logged ? reportLog : nullptr);
+        break;
+      case Kind::kMessage:
+        context.console.message(piece, entry.line);
+        break;
+      case Kind::kRecord:
+        context.console.record(
+            Record(entry.recordKind, std::string(piece), entry.line, capture.places_[entry.place]));
+        break;
+      case Kind::kCreate:
+        open = context.createFile(file, piece);
+        break;
+      case Kind::kWrite:
+        file.writeFlushed(bytes.substr(handedOn, entry.end - handedOn));
+        handedOn = entry.end;
+        break;
+      case Kind::kClose:
+        file.writeFlushed(bytes.substr(handedOn));
+        handedOn = bytes.size();
+        open = false;
+        file.close();
+        break;
+    }
+  }
+
+  // Stopped with the file open, by the part itself or by a failed write of the replay: the file
+  // keeps the bytes its sink held at that step, unchecked, as a sink destroyed on the way out hands
+  // them on.
+  void release() {
+    if (!open) return;
+    file.releaseWith(held > handedOn ? bytes.substr(handedOn, held - handedOn) : std::string_view());
+  }
+};
+
+void Capture::clear() {
+  entries_.clear();
+  texts_.clear();
+  places_.resize(1);
+  counts_.resize(1);
+  fileBytes_.clear();
+  holder_ = nullptr;
+  endPlace_ = Place{};
+  endCounts_ = ConversionCounts{};
+  endFixed_ = false;
+  finish_ = nullptr;
+  stop_ = nullptr;
+  turn_.store(kNotYet, std::memory_order_relaxed);
+  live_ = false;
+  run_ = nullptr;
+  runLog_ = nullptr;
+}
+
+size_t Capture::fileEnd() const {
+  return holder_ != nullptr ? holder_->contents().size() : fileBytes_.size();
+}
+
+uint32_t Capture::placeIndex(const Place& place) {
+  if (!samePlace(places_.back(), place)) places_.push_back(place);
+  return static_cast<uint32_t>(places_.size() - 1);
+}
+
+uint32_t Capture::countsIndex() {
+  if (outputs_ == nullptr) return 0;
+  if (counts_.size() == 1 || !sameCounts(counts_.back(), outputs_->counts))
+    counts_.push_back(outputs_->counts);
+  return static_cast<uint32_t>(counts_.size() - 1);
+}
+
+void Capture::push(const Entry& entry, std::string_view text) {
+  // The entry and its text go in together or not at all: an entry whose text is missing would shift
+  // the texts of all that follow it.
+  const size_t size = texts_.size();
+  texts_.append(text);
+  try {
+    entries_.push_back(entry);
+  } catch (...) {
+    texts_.resize(size);
+    throw;
+  }
+}
+
+void Capture::addText(Kind kind, std::string_view text) {
+  if (text.empty()) return;
+  Entry* last = entries_.empty() ? nullptr : &entries_.back();
+  const size_t end = fileEnd();
+  if (last != nullptr && last->kind == kind && last->end == end) {
+    texts_.append(text);
+    last->size += text.size();
+    return;
+  }
+  Entry entry;
+  entry.kind = kind;
+  entry.size = text.size();
+  entry.end = end;
+  push(entry, text);
+}
+
+void Capture::addStep(Kind kind, std::string_view text, size_t end) {
+  Entry entry;
+  entry.kind = kind;
+  entry.size = text.size();
+  entry.end = kind == Kind::kWrite ? end : fileEnd();
+  entry.place = console_ != nullptr ? placeIndex(console_->place()) : 0;
+  entry.counts = countsIndex();
+  push(entry, text);
+}
+
+void Capture::out(std::string_view text) {
+  if (live_) {
+    run_->console.out(text);
+  } else {
+    addText(Kind::kOut, text);
+  }
+}
+
+void Capture::err(std::string_view text) {
+  if (live_) {
+    run_->console.err(text);
+  } else {
+    addText(Kind::kErr, text);
+  }
+}
+
+void Capture::report(std::string_view message, int32_t line, const Place& place, bool logged) {
+  // A report the log takes can stop the run: a point to take the turn at.
+  if (logged) takeTurnIfGranted();
+  if (live_) {
+    run_->console.place() = place;
+    run_->console.report(message, line, logged ? runLog_ : nullptr);
+    return;
+  }
+  Entry entry;
+  entry.kind = Kind::kReport;
+  entry.logged = logged;
+  entry.line = line;
+  entry.place = placeIndex(place);
+  entry.counts = logged ? countsIndex() : 0;
+  entry.size = message.size();
+  entry.end = fileEnd();
+  push(entry, message);
+}
+
+void Capture::message(std::string_view text, int32_t line, const Place& place) {
+  if (live_) {
+    run_->console.place() = place;
+    run_->console.message(text, line);
+    return;
+  }
+  Entry entry;
+  entry.kind = Kind::kMessage;
+  entry.line = line;
+  entry.place = placeIndex(place);
+  entry.size = text.size();
+  entry.end = fileEnd();
+  push(entry, text);
+}
+
+void Capture::record(const Record& record) {
+  if (live_) {
+    run_->console.record(record);
+    return;
+  }
+  Entry entry;
+  entry.kind = Kind::kRecord;
+  entry.recordKind = record.kind;
+  entry.line = record.line;
+  entry.place = placeIndex(record.place);
+  entry.size = record.message.size();
+  entry.end = fileEnd();
+  push(entry, record.message);
+}
+
+void Capture::grantTurn(Context& context, OutputSink* reportLog) {
+  run_ = &context;
+  runLog_ = reportLog;
+  int expected = kNotYet;
+  if (turn_.compare_exchange_strong(expected, kGranted, std::memory_order_release)) turn_.notify_all();
+}
+
+void Capture::cancel() {
+  int expected = kNotYet;
+  if (turn_.compare_exchange_strong(expected, kCancelled, std::memory_order_relaxed)) turn_.notify_all();
+}
+
+void Capture::atBlock(size_t held) {
+  if (!live_ && held >= kHeldAtMost) turn_.wait(kNotYet, std::memory_order_acquire);
+  takeTurnIfGranted();
+}
+
+bool Capture::takeTurnIfGranted() {
+  if (live_) return true;
+  const int turn = turn_.load(std::memory_order_acquire);
+  if (turn == kNotYet) return false;
+  if (turn == kCancelled) throw TurnCancelled{};
+  live_ = true;
+  OutputSink file(OutputSink::Mode::kBinary);
+  const std::string_view bytes = holder_ != nullptr ? std::string_view(holder_->contents()) : fileBytes_;
+  Replayer replayer{*run_, runLog_, *this, file, bytes};
+  try {
+    for (const Entry& entry : entries_) {
+      const std::string_view piece = std::string_view(texts_).substr(replayer.text, entry.size);
+      replayer.text += entry.size;
+      replayer.step(entry, piece);
+    }
+  } catch (...) {
+    replayer.release();
+    // The run stops at this step, where the run done in place stops: its place and counts are the
+    // part's end, whatever the part did after it.
+    endFixed_ = true;
+    endPlace_ = run_->console.place();
+    endCounts_ = counts_[replayer.counts];
+    throw;
+  }
+  // The sink that held the file goes on as the file's own, with the bytes not handed on yet.
+  if (holder_ != nullptr && replayer.open) holder_->takeOver(file, replayer.handedOn);
+  holder_ = nullptr;
+  entries_.clear();
+  texts_.clear();
+  return true;
+}
+
+void replay(Context& context, OutputSink* reportLog, Capture& capture, OutputSink& file) {
+  if (capture.live_) {
+    context.console.place() = capture.endPlace_;
+    context.outputs.counts += capture.endCounts_;
+    if (capture.stop_) std::rethrow_exception(capture.stop_);
+    return;
+  }
+  file.setMode(OutputSink::Mode::kBinary);
+  Replayer replayer{context, reportLog, capture, file, capture.fileBytes_};
+  try {
+    replayer.run();
+    if (capture.finish_ && replayer.open) {
+      // The sink takes the bytes held since the last block, as if it had written them itself.
+      file.write(replayer.bytes.substr(replayer.handedOn));
+      replayer.handedOn = replayer.held = replayer.bytes.size();
+      capture.finish_(context, file);
+      replayer.open = false;
+      file.setMode(OutputSink::Mode::kBinary);
+    }
+  } catch (...) {
+    replayer.release();
+    context.outputs.counts += capture.counts_[replayer.counts];
+    throw;
+  }
+  context.console.place() = capture.endPlace_;
+  context.outputs.counts += capture.endCounts_;
+  if (capture.stop_) {
+    replayer.release();
+    std::rethrow_exception(capture.stop_);
+  }
+}
+
+}  // namespace morv

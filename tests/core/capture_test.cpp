@@ -1,0 +1,189 @@
+// A part of the run done aside and replayed, or taking its turn over half-way, leaves what the part
+// done in place leaves: the same console text, reports and file, and with a file that does not take
+// its bytes, the same stop after the same console text.
+#include "core/capture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "core/abort.h"
+#include "core/console.h"
+#include "core/context.h"
+#include "core/output.h"
+#include "support/test_files.h"
+
+namespace morv {
+namespace {
+
+using morv::testing::ScratchDir;
+
+constexpr size_t kBlock = OutputSink::kFlushAt;
+
+// A part that prints, reports and writes a file of several blocks; `step(n)` is called between its
+// steps.
+void part(Context& context, OutputSink* log, const std::function<void(int)>& step) {
+  context.console.out("before\n");
+  step(0);
+  OutputSink file(OutputSink::Mode::kText);
+  context.createFile(file, "out.txt");
+  step(1);
+  file.write(std::string(kBlock + kBlock / 2, 'a'));
+  step(2);
+  context.console.out("middle\n");
+  context.console.report("a report", 7, log);
+  step(3);
+  file.write(std::string(kBlock, 'b') + "\n");
+  step(4);
+  file.close();
+  step(5);
+  context.console.out("after\n");
+}
+
+struct Outcome {
+  std::string out;
+  std::string log;
+  std::string file;
+  std::string stop;  // the message of the stop, if any
+};
+
+Outcome inPlace(bool full) {
+  ScratchDir dir;
+  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
+  Console console("", false);
+  RunState run(console);
+  run.inputs.outputFolder = dir.path() + "/";
+  OutputSink log(OutputSink::Mode::kText);
+  Outcome result;
+  try {
+    part(run.context, &log, [](int) {});
+  } catch (const ConversionAbort& stop) {
+    result.stop = stop.message;
+  }
+  result.out = console.capturedOut();
+  result.log = log.contents();
+  if (!full) result.file = dir.read("out.txt");
+  return result;
+}
+
+// The part converted into a capture, its turn granted after its step `turn` (never when that is
+// past the last one), then handed on.
+Outcome aside(bool full, int turn) {
+  ScratchDir dir;
+  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
+  Console console("", false);
+  RunState run(console);
+  run.inputs.outputFolder = dir.path() + "/";
+  OutputSink runLog(OutputSink::Mode::kText);
+
+  Capture capture;
+  Console partConsole(capture);
+  RunOutputs outputs;
+  LevelState state;
+  Context context(partConsole, run.inputs, outputs, state);
+  context.capture = &capture;
+  try {
+    part(context, &runLog, [&](int step) {
+      if (step == turn) capture.grantTurn(run.context, &runLog);
+    });
+  } catch (...) {
+    capture.stopWith(std::current_exception());
+  }
+  Outcome result;
+  OutputSink file;
+  try {
+    replay(run.context, &runLog, capture, file);
+  } catch (const ConversionAbort& stop) {
+    result.stop = stop.message;
+  }
+  result.out = console.capturedOut();
+  result.log = runLog.contents();
+  if (!full) result.file = dir.read("out.txt");
+  return result;
+}
+
+TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) {
+  for (bool full : {false, true}) {
+    const Outcome expected = inPlace(full);
+    if (full) {
+      EXPECT_EQ(expected.out, "before\n");
+      EXPECT_EQ(expected.stop, "Cannot write output file 'out.txt'");
+    } else {
+      EXPECT_EQ(expected.out, "before\nmiddle\na report\n   Error occurred at line number 7\n\nafter\n");
+      EXPECT_EQ(expected.file.size(), 2 * kBlock + kBlock / 2 + 2);
+    }
+    for (int turn = 0; turn <= 6; ++turn) {
+      SCOPED_TRACE((full ? "a full file, the turn granted after step " : "the turn granted after step ") +
+                   std::to_string(turn));
+      const Outcome got = aside(full, turn);
+      EXPECT_EQ(got.out, expected.out);
+      EXPECT_EQ(got.log, expected.log);
+      EXPECT_EQ(got.stop, expected.stop);
+      EXPECT_TRUE(got.file == expected.file)
+          << got.file.size() << " bytes instead of " << expected.file.size();
+    }
+  }
+}
+
+// A part converted on a thread of its own stops at a block once it holds kHeldAtMost bytes of its
+// file, until its turn comes (then it writes the rest straight to the file) or is cancelled (then it
+// stops, and nothing of it reaches the run).
+TEST(CaptureTest, APartThatHoldsMuchWaitsForItsTurn) {
+  for (bool granted : {true, false}) {
+    SCOPED_TRACE(granted ? "the turn granted" : "the turn cancelled");
+    ScratchDir dir;
+    Console console("", false);
+    RunState run(console);
+    run.inputs.outputFolder = dir.path() + "/";
+    Capture capture;
+    Console partConsole(capture);
+    RunOutputs outputs;
+    LevelState state;
+    Context context(partConsole, run.inputs, outputs, state);
+    context.capture = &capture;
+    const std::string bytes(3 * Capture::kHeldAtMost, 'x');
+    std::atomic<bool> finished{false};
+    std::thread part([&] {
+      try {
+        context.console.out("before\n");
+        OutputSink file;
+        context.createFile(file, "out.txt");
+        for (size_t at = 0; at < bytes.size(); at += 4096)
+          file.write(std::string_view(bytes).substr(at, 4096));
+        file.close();
+        context.console.out("after\n");
+      } catch (...) {
+        capture.stopWith(std::current_exception());
+      }
+      finished = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(finished);
+    EXPECT_FALSE(dir.exists("out.txt"));
+    OutputSink runLog;
+    if (granted) {
+      capture.grantTurn(run.context, &runLog);
+    } else {
+      capture.cancel();
+    }
+    part.join();
+    OutputSink file;
+    if (granted) {
+      replay(run.context, &runLog, capture, file);
+      EXPECT_EQ(console.capturedOut(), "before\nafter\n");
+      EXPECT_TRUE(dir.read("out.txt") == bytes);
+    } else {
+      EXPECT_TRUE(capture.stopped());
+      EXPECT_EQ(console.capturedOut(), "");
+      EXPECT_FALSE(dir.exists("out.txt"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morv

@@ -1,0 +1,62 @@
+// Loaded into the converter with LD_PRELOAD by the tests: the allocation numbered
+// MORV_FAIL_ALLOCATION (counted from 1 over every thread but the main one) fails with
+// std::bad_alloc, as when memory runs out in a thread converting beside the main one.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+long failing() {
+  static const long number = [] {
+    const char* text = std::getenv("MORV_FAIL_ALLOCATION");
+    return text != nullptr ? std::atol(text) : 0;
+  }();
+  return number;
+}
+
+void* allocate(std::size_t size) {
+  if (gettid() != getpid() && ++allocations == failing()) throw std::bad_alloc();
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
