@@ -480,7 +480,7 @@ class HolderTable {
   };
 
   static uint32_t hashOf(std::string_view name) {
-    const size_t hash = std::hash<std::string_view>()(name);
+    const uint64_t hash = std::hash<std::string_view>()(name);  // 32 bits where size_t has 32
     return static_cast<uint32_t>(hash ^ (hash >> 32));
   }
   Slot& slotOf(std::string_view name, uint32_t hash) {
