@@ -59,11 +59,8 @@ TEST(SideBySide, MemoryDoesNotGrowWithTheNumberOfLevels) {
 }
 
 TEST(SideBySide, AnAllocationThatFailsInAnyThreadEndsTheRunWithExitTwo) {
-  if (kSanitized) {
-    std::printf(
-        "skipped: no allocation failure injected under the sanitizers, whose allocator comes first\n");
-    GTEST_SKIP();
-  }
+  if (kSanitized)
+    GTEST_SKIP() << "no allocation failure injected under the sanitizers, whose allocator comes first";
   ScratchDir dir;
   writeDesign(dir, emptyLevels(40));
   ProcessResult complete = runConverter({"--no-pause", "--jobs", "4", "design.json"}, "", 60, dir.path());
