@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "driver/platform.h"
+
 namespace morv::driver {
 
 namespace {
@@ -38,6 +40,17 @@ bool readFile(const std::string& path, std::string& out, std::string* whyNot) {
   const int readError = errno;
   std::fclose(file);
   if (failed) return fail(whyNot, readError != 0 ? std::strerror(readError) : "read error");
+  return true;
+}
+
+bool readDesign(const std::string& path, InputBytes& out, std::string* whyNot) {
+  if (std::unique_ptr<InputBytes::Mapping> mapping = platform::mapFile(path)) {
+    out = InputBytes(std::move(mapping));
+    return true;
+  }
+  std::string bytes;
+  if (!readFile(path, bytes, whyNot)) return false;
+  out = InputBytes(std::move(bytes));
   return true;
 }
 

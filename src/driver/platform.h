@@ -1,10 +1,14 @@
 // What the converter needs from the platform: the standard streams and signals readied at start,
-// the start-up of its application layer and the modal message box. Everything else is portable.
+// the start-up of its application layer, the modal message box and the mapping of the design file
+// into memory. Everything else is portable.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/console.h"
+#include "core/input_bytes.h"
 
 namespace morv::platform {
 
@@ -23,5 +27,10 @@ void errorBox(Console& console, std::string_view message);
 
 // Whether the process's standard error is a terminal (a console window) that a person reads.
 bool standardErrorIsTerminal();
+
+// The file at `path` mapped into memory read-only, when it is a regular file that is not empty and
+// the platform maps files; else null (a pipe, a folder, a file that cannot be opened, the platforms
+// without a mapping), and the caller reads it.
+std::unique_ptr<InputBytes::Mapping> mapFile(const std::string& path);
 
 }  // namespace morv::platform

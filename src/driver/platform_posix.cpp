@@ -6,11 +6,43 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/text.h"
 
 namespace morv::platform {
+
+namespace {
+
+// A private read-only mapping of a whole file. Pages given back come again from the file when they
+// are read once more.
+class FileMapping : public InputBytes::Mapping {
+ public:
+  FileMapping(void* base, size_t size) : base_(static_cast<char*>(base)), size_(size) {
+    const long page = sysconf(_SC_PAGESIZE);
+    page_ = page > 0 ? static_cast<size_t>(page) : 4096;
+  }
+  ~FileMapping() override { munmap(base_, size_); }
+  FileMapping(const FileMapping&) = delete;
+  FileMapping& operator=(const FileMapping&) = delete;
+
+  const char* data() const override { return base_; }
+  size_t size() const override { return size_; }
+  void forget(size_t begin, size_t end) const override {
+    const size_t first = (begin + page_ - 1) / page_ * page_;
+    const size_t last = (end < size_ ? end : size_) / page_ * page_;
+    if (first < last) madvise(base_ + first, last - first, MADV_DONTNEED);
+  }
+
+ private:
+  char* base_;
+  size_t size_;
+  size_t page_ = 4096;
+};
+
+}  // namespace
 
 int prepareStreams() {
   // A closed pipe (convertmorv design.json | head) and a file size limit (ulimit -f) end a process
@@ -45,6 +77,24 @@ void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   if (console.pausing()) console.err("Press Enter -->");
   console.waitForLine(Console::Prompt::kOnErr);
+}
+
+std::unique_ptr<InputBytes::Mapping> mapFile(const std::string& path) {
+  // The kind is looked at before the file is opened: opening a pipe would wait for its writer, and
+  // closing it again would end the writer's stream.
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<InputBytes::Mapping> mapping;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+      static_cast<unsigned long long>(status.st_size) <= static_cast<size_t>(-1)) {
+    const size_t size = static_cast<size_t>(status.st_size);
+    void* base = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (base != MAP_FAILED) mapping = std::make_unique<FileMapping>(base, size);
+  }
+  close(fd);
+  return mapping;
 }
 
 }  // namespace morv::platform

@@ -47,4 +47,9 @@ void errorBox(Console& console, std::string_view message) {
   MessageBoxA(nullptr, text.c_str(), "Error", MB_OK);
 }
 
+// The design file is read into memory here.
+std::unique_ptr<InputBytes::Mapping> mapFile(const std::string& /*path*/) {
+  return nullptr;
+}
+
 }  // namespace morv::platform

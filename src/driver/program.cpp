@@ -145,9 +145,17 @@ std::vector<std::string> plannedFiles(const json::Document& document) {
     std::vector<std::string> names;
     for (json::NodeId level = document.first(levels); level != json::kNoNode; level = document.next(level)) {
       if (document.kind(level) != json::Kind::kObject) break;  // the conversion stops there
-      const json::NodeId id = document.findMember(level, "id");
-      names.push_back(sprintfString(
-          "Level%03d.txt", id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id))));
+      // A level kept apart has its id read from the file; the value of an absent id, or of one that
+      // is no plain value, is the empty text, which is 0.
+      std::string apartId;
+      std::string_view idText;
+      if (document.apart(level)) {
+        apartId = document.apartMemberText(level, "id");
+        idText = apartId;
+      } else if (const json::NodeId id = document.findMember(level, "id"); id != json::kNoNode) {
+        idText = document.value(id);
+      }
+      names.push_back(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(idText)));
     }
     for (std::string& name : names) {
       if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
@@ -205,9 +213,9 @@ int convert(Run& run) {
   }
   const std::string& path = options.arguments[0];
   run.designPath = path;
-  std::string bytes;
+  InputBytes bytes;
   std::string whyNot;
-  if (!readFile(path, bytes, &whyNot)) {
+  if (!readDesign(path, bytes, &whyNot)) {
     cannotOpen(context.console, path, whyNot);
     abortConversion("Cannot open input file");
   }
@@ -247,7 +255,10 @@ int convert(Run& run) {
   }
   OutputSink reportLog(OutputSink::Mode::kText);
   context.createFile(reportLog, kReportLog);
-  json::Document document(std::move(bytes), context.console);
+  // Each section and each level is parsed again when its stage reads it, and freed after it.
+  json::Document document(std::move(bytes), context.console, json::Limits{}, json::Document::Parts::kApart);
+  // The threads that may convert levels at once read the parts through ahead of the parse first.
+  document.readAhead(static_cast<unsigned>(state.inputs.jobs - 1));
   bool parseStopped = false;
   try {
     context.console.out("Reading MORV file.....");

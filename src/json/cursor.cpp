@@ -70,6 +70,20 @@ int32_t Cursor::digitWalk(std::string_view text) {
   return static_cast<int32_t>(number * sign);
 }
 
+// The tree of a section kept apart, parsed when a cursor enters it and given back when the last
+// cursor inside it is gone.
+struct Cursor::Section {
+  Section(const Document& whole, NodeId member)
+      : whole(whole), member(member), tree(whole.takeApart(member)) {}
+  ~Section() { whole.giveBack(member, std::move(tree)); }
+  Section(const Section&) = delete;
+  Section& operator=(const Section&) = delete;
+
+  const Document& whole;
+  const NodeId member;
+  std::unique_ptr<Document> tree;
+};
+
 Cursor::Cursor(const Document& document, OutputSink* reportLog)
     : document_(&document), reportLog_(reportLog) {}
 
@@ -82,10 +96,44 @@ Cursor Cursor::copy() const {
   out.element_ = element_;
   out.stepsOn_ = stepsOn_;
   out.stack_ = stack_;
+  out.section_ = section_;
+  out.sectionDepth_ = sectionDepth_;
   return out;
 }
 
+Cursor Cursor::inside(const Document& tree, NodeId element) const {
+  Cursor out;
+  out.document_ = &tree;
+  out.console_ = console_;
+  out.reportLog_ = reportLog_;
+  out.container_ = element;
+  out.element_ = element;
+  out.stepsOn_ = false;
+  out.quiet_ = true;
+  out.section_ = section_;  // the tree holding the element stays while the new cursor is in it
+  return out;
+}
+
+void Cursor::enterApart() {
+  if (!document_->sectionApart(container_)) return;
+  auto section = std::make_shared<const Section>(*document_, container_);
+  // The current element stays the same node where it is the section itself; another one lies
+  // outside the section's tree, where nothing inside it can step on from.
+  element_ = element_ == container_ ? section->tree->root() : kNoNode;
+  document_ = section->tree.get();
+  container_ = document_->root();
+  section_ = std::move(section);
+  sectionDepth_ = stack_.size();
+}
+
 void Cursor::rewind() {
+  if (section_ != nullptr && sectionDepth_ != kNoSection) {
+    // Out of the section first; what the stack holds of the whole tree stays.
+    document_ = &section_->whole;
+    stack_.resize(sectionDepth_);
+    section_.reset();
+    sectionDepth_ = kNoSection;
+  }
   container_ = document_->root();
   element_ = kNoNode;
   stepsOn_ = false;
@@ -168,6 +216,7 @@ bool Cursor::enterObject(std::string_view name, size_t occurrence) {
               cat("The member \"", name, "\" must be an object in braces, but holds ", kindName(member),
                   ": correct it."));
   }
+  enterApart();
   return true;
 }
 
@@ -185,6 +234,7 @@ bool Cursor::enterArray(std::string_view name) {
               cat("The member \"", name, "\" must be an array in brackets, but holds ", kindName(member),
                   ": correct it."));
   }
+  enterApart();
   return true;
 }
 
@@ -201,11 +251,20 @@ void Cursor::enterElement() {
   stack_.push_back(container_);
   container_ = element_;
   stepsOn_ = false;
+  enterApart();
 }
 
 void Cursor::leave() {
   if (stack_.empty()) abortConversion("Import Internal Error");
-  element_ = container_;
+  if (section_ != nullptr && stack_.size() == sectionDepth_) {
+    // Out of a section kept apart, back in the whole tree, where the section is the current element.
+    element_ = section_->member;
+    document_ = &section_->whole;
+    section_.reset();
+    sectionDepth_ = kNoSection;
+  } else {
+    element_ = container_;
+  }
   container_ = stack_.back();
   stack_.pop_back();
   stepsOn_ = true;
@@ -348,13 +407,22 @@ uint8_t Cursor::bitSetByte(std::string_view arrayName, names::Table table) {
 }
 
 bool Cursor::integerArray(std::string_view name, std::span<int32_t> destination) {
-  NodeId member = findMember(name);
+  const NodeId member = findMember(name);
   if (member == kNoNode) return false;
+  // A section kept apart is read in its tree, for as long as this takes.
+  const Document* document = document_;
+  NodeId array = member;
+  std::shared_ptr<const Section> section;
+  if (document->sectionApart(member)) {
+    section = std::make_shared<const Section>(*document, member);
+    document = section->tree.get();
+    array = document->root();
+  }
   size_t filled = 0;
-  if (document_->kind(member) == Kind::kArray) {
-    for (NodeId e = document_->first(member); e != kNoNode && filled < destination.size();
-         e = document_->next(e)) {
-      destination[filled++] = digitWalk(document_->value(e));
+  if (document->kind(array) == Kind::kArray) {
+    for (NodeId e = document->first(array); e != kNoNode && filled < destination.size();
+         e = document->next(e)) {
+      destination[filled++] = digitWalk(document->value(e));
     }
   }
   if (filled < destination.size()) {

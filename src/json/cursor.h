@@ -1,6 +1,8 @@
 // A cursor reads the parsed design through a position of its own: the node whose members are
 // looked up and whose elements are stepped through, the current element, the stack of containers
-// entered, and the quiet flag. Cursors share the document and never own it.
+// entered, and the quiet flag. Cursors share the document and never own it. A cursor that enters a
+// section the document keeps apart goes on in the section's tree, which it and its copies share,
+// and which is given back when the last of them has left it.
 //
 // A member that is looked for and not found is reported ("Cannot find data named ...") with the
 // line of the object in which it was looked for, unless the cursor is quiet; the getter then gives
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +30,9 @@ class Cursor {
 
   // A new cursor at the same position, with the same container stack, and not quiet.
   Cursor copy() const;
+  // A quiet cursor on `tree` inside its `element`, as one that has just entered it, with no container
+  // to leave to; it reports where this cursor does.
+  Cursor inside(const Document& tree, NodeId element) const;
   // Sends this cursor's reports (and those of its copies) to `console` and `log` instead: a level
   // converted beside others reports into buffers of its own, handed on in level order.
   void redirectReports(Console& console, OutputSink* log) {
@@ -137,12 +143,17 @@ class Cursor {
   static int32_t digitWalk(std::string_view text);
 
  private:
+  struct Section;
+  static constexpr size_t kNoSection = static_cast<size_t>(-1);
+
   Cursor() = default;
   [[noreturn]] void silentAbort(int32_t status, std::string text);
   // The stop for a node of the wrong kind, or too short: at the node's own place, with `advice`.
   [[noreturn]] void wrongKind(int32_t status, std::string text, NodeId node, std::string advice);
   int32_t nodeLine(NodeId node) const;
   std::string_view kindName(NodeId node) const;
+  // Goes on in the tree of the container just entered, when it is a section kept apart.
+  void enterApart();
 
   const Document* document_ = nullptr;
   Console* console_ = nullptr;  // the document's console unless redirected
@@ -156,6 +167,10 @@ class Cursor {
   std::vector<NodeId> stack_;
   bool quiet_ = false;
   int32_t status_ = kOk;
+  // The section kept apart whose tree the cursor is in, and the depth of the stack at its root
+  // (kNoSection for a cursor that was made inside it and never leaves it).
+  std::shared_ptr<const Section> section_;
+  size_t sectionDepth_ = kNoSection;
 };
 
 }  // namespace morv::json

@@ -3,20 +3,30 @@
 // Every value is kept as text: quotes are optional, numbers and words are not interpreted, a
 // backslash takes the next character literally, trailing commas are accepted. Nodes remember the
 // line on which they were completed and containers the line of their opening bracket; reports and
-// written line numbers come from these. The whole file stays in memory once and every text is a
-// view of it (a text with backslashes is rewritten in place without them, which only ever shortens
-// it); nodes live in one arena in document order, and parsing uses an explicit stack, so deep input
-// never reaches the machine stack.
+// written line numbers come from these. The file's bytes stay in memory (or mapped) once and are
+// never written: every text is a view of them, or of a side buffer for the texts that held
+// backslashes. Nodes live in one arena in document order, and parsing uses an explicit stack, so
+// deep input never reaches the machine stack.
+//
+// A document read for conversion keeps its parts apart: the sections of the root (its objects and
+// arrays, "monsters", "items", "global", ...) and the elements of its "levels" array. They are read
+// through once like the rest, with every check and count, but only their place, first line and
+// counts are kept; each is parsed again, on the thread that reads it, into a tree of its own that
+// lives while it is read: a section's while cursors are inside it (a cursor entering it from the
+// root goes on in its tree), a level's while its ElementTree lives. So nodes exist only for what is
+// being converted, and the file's pages of a part read through are given back to the system.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/console.h"
+#include "core/input_bytes.h"
 #include "json/lexer.h"
 
 namespace morv::json {
@@ -36,8 +46,13 @@ inline constexpr std::string_view kCrLfAdvice =
 
 class Document {
  public:
+  // Whether the sections of the root and the elements of its "levels" array are nodes like any
+  // other, or kept apart: only a place in the file, parsed again when they are read.
+  enum class Parts : uint8_t { kInTree, kApart };
+
   // Takes the whole file. Progress lines and the release dots go to the console.
   Document(std::string bytes, Console& console, Limits limits = {});
+  Document(InputBytes bytes, Console& console, Limits limits = {}, Parts parts = Parts::kInTree);
   ~Document();
   Document(const Document&) = delete;
   Document& operator=(const Document&) = delete;
@@ -45,6 +60,14 @@ class Document {
   // Reads the document and gives the status code. A structural error (no opening brace, a missing
   // separator, nesting too deep) throws SilentAbort after storing its error text.
   int32_t parse();
+  // Lets `helpers` threads read the parts through ahead of the parse, each a stretch of `stretch`
+  // bytes at a time (0: a size fitted to the file). The parse is the same; it only takes their
+  // readings where it finds them. Nothing is read ahead of a document that keeps its parts in the
+  // tree, nor of a small one.
+  void readAhead(unsigned helpers, size_t stretch = 0) {
+    helpers_ = helpers;
+    stretch_ = stretch;
+  }
 
   int32_t status() const { return status_; }
   int32_t errorLine() const { return errorLine_; }
@@ -58,12 +81,13 @@ class Document {
   Kind kind(NodeId id) const { return static_cast<Kind>((nodes_[id].bits >> kKindShift) & 3); }
   std::string_view name(NodeId id) const {
     const Node& n = nodes_[id];
-    return text(n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32), n.nameLen);
+    return std::string_view(base(n.bits & kNameSide) + nameOffset(n), n.nameLen);
   }
   std::string_view value(NodeId id) const {
     const Node& n = nodes_[id];
     if (kind(id) != Kind::kValue) return std::string_view();
-    return text(n.valueLow | (static_cast<uint64_t>((n.bits >> kHighBits) & kHighMask) << 32), n.valueLen);
+    const uint64_t off = n.valueLow | (static_cast<uint64_t>((n.bits >> kHighBits) & kHighMask) << 32);
+    return std::string_view(base(n.bits & kValueSide) + off, n.valueLen);
   }
   int32_t line(NodeId id) const { return nodes_[id].line; }
   // The line of the opening brace or bracket of a container.
@@ -78,9 +102,18 @@ class Document {
     return kind(id) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;
   }
   uint32_t childCount(NodeId id) const { return kind(id) == Kind::kValue ? 0 : nodes_[id].valueLen; }
+  // Whether the node is a part kept apart: a container whose members or elements only the tree
+  // parsed for it holds.
+  bool apart(NodeId id) const { return (nodes_[id].bits & kApartBit) != 0; }
+  // Whether it is a section kept apart, whose tree a cursor entering it goes on in (a level's tree
+  // is had through an ElementTree).
+  bool sectionApart(NodeId id) const { return (nodes_[id].bits & kSectionBit) != 0; }
 
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
+  // The value text of the first member `name` of an object kept apart, read from the file as far as
+  // that member without a tree: empty when there is none, or when it is an object or an array.
+  std::string apartMemberText(NodeId object, std::string_view name) const;
   // The next member after `member` in its object with the same name, or kNoNode: a walk on from
   // `member`, so stepping through every member of one name visits the object once.
   NodeId nextNamesake(NodeId member) const;
@@ -93,10 +126,15 @@ class Document {
   Console& console() const { return console_; }
 
  private:
+  friend class Cursor;
+  friend class ElementTree;
+
   // 24 bytes a node, in document order: a container's members follow it, each after the whole of
-  // the one before. Texts are offsets into the file's bytes of 44 bits, the high 12 bits of both in
-  // `bits`, which also holds the kind and whether the node is the last of its container's members.
-  // A container keeps its child count in valueLen and, in valueLow, the index of its List.
+  // the one before. Texts are offsets of 44 bits into the file's bytes or the side buffer, the high
+  // 12 bits of both in `bits`, which also holds the kind, whether the node is the last of its
+  // container's members, which texts lie in the side buffer, and whether it is a level kept apart.
+  // A container keeps its child count in valueLen and, in valueLow, the index of its List; a part
+  // kept apart has no members here.
   struct Node {
     uint32_t nameLow = 0;
     uint32_t nameLen = 0;
@@ -111,10 +149,25 @@ class Document {
     NodeId end = kNoNode;
     int32_t listLine = 0;
   };
+  // An open container. While a part kept apart is read, the containers inside it have no node.
   struct Frame {
     NodeId node;
     NodeId last;
     uint64_t containersBefore;
+    int32_t listLine;
+    Kind kind;
+  };
+  // A part kept apart: its node, its bytes from its opening bracket to after its closing one, the
+  // lines of both, and what its tree holds.
+  struct Apart {
+    NodeId node = kNoNode;
+    Kind kind = Kind::kObject;
+    uint64_t begin = 0;
+    uint64_t end = 0;
+    int32_t listLine = 0;
+    int32_t line = 0;
+    uint64_t nodes = 0;
+    uint64_t lists = 0;
   };
   // A name index of one large object: open addressing over the object's member ids, the first
   // member of each name kept. Built only for an object looked up in often, and only a few kept.
@@ -125,33 +178,86 @@ class Document {
     std::vector<NodeId> slots;  // empty until built; a power of two in size, kNoNode where free
   };
   static constexpr size_t kCachedIndexes = 4;
+  enum class State { kMemberOrEnd, kElementOrEnd, kAfterChild, kDone };
 
   static constexpr int kHighBits = 12;
   static constexpr uint32_t kHighMask = (uint32_t{1} << kHighBits) - 1;
   static constexpr int kKindShift = 2 * kHighBits;
   static constexpr uint32_t kLastBit = uint32_t{1} << (kKindShift + 2);
+  static constexpr uint32_t kNameSide = kLastBit << 1;
+  static constexpr uint32_t kValueSide = kLastBit << 2;
+  static constexpr uint32_t kApartBit = kLastBit << 3;
+  static constexpr uint32_t kSectionBit = kLastBit << 4;
   static_assert(kMaxTextOffset == uint64_t{1} << (32 + kHighBits));
 
-  std::string_view text(uint64_t off, uint32_t len) const {
-    return std::string_view(bytes_.data() + off, len);
+  // The tree of one part kept apart by `whole`, parsed by parseApart().
+  struct TreeOfApart {};
+  Document(TreeOfApart, const Document& whole);
+
+  const char* base(uint32_t sideBit) const { return sideBit != 0 ? side_.data() : bytes_; }
+  static uint64_t nameOffset(const Node& n) {
+    return n.nameLow | (static_cast<uint64_t>(n.bits & kHighMask) << 32);
   }
   void setContainer(NodeId id, Kind kind, int32_t listLine);
+  void reserve();
 
   // The next token of the lexer; at a stop of it, the status is set.
   Token readToken();
+  // readToken() where `expected` is the likely next byte (see Lexer::nextLikely).
+  Token readTokenLikely(char expected, Token likely);
   void setStatus(int32_t code);
   [[noreturn]] void structuralError(std::string text, std::string advice);
+  [[noreturn]] void nestedTooDeep();
   int32_t stopParse();
   void dropOpenContainers();
+  void countNode();
   NodeId addNode(TextRef name, Kind kind);
+  NodeId addNodeAt(TextRef name, Kind kind, int32_t line);
   void append(NodeId child);
-  bool openContainer(TextRef name, Kind kind);
+  void openContainer(TextRef name, Kind kind);
+  void openApart(TextRef name, Kind kind, bool section);
+  template <bool kApart>
   bool closeContainer();
+  void closeApart();
+  // Where the fast path through a container ended (after its closing bracket) and what it read
+  // inside it: the line counter there, the nodes and lists, the longest text (with its
+  // backslashes), and the deepest nesting, the container itself counted as 1.
+  struct FastPath {
+    uint64_t end = 0;
+    uint64_t line = 0;
+    uint64_t nodes = 0;
+    uint64_t lists = 0;
+    uint64_t longest = 0;
+    uint64_t depth = 0;
+  };
+  class ReadAhead;
+  template <bool kBuild>
+  static bool fastPath(Document* tree, const char* data, size_t limit, size_t pos, uint64_t line,
+                       size_t depth, Kind kind, ReadAhead* ahead, FastPath& out);
+  bool skimApart(Kind kind);
+  template <bool kApart>
+  State startValue(Token first, TextRef name);
+  template <bool kApart>
+  State read(State state);
+  int32_t run(State state);
   void countFreedLists(uint64_t count);
   std::string describeToken(Token token, TextRef text) const;
 
-  std::string bytes_;
+  // Parses the part `apart` of `whole` into this document, which it empties first.
+  void parseApart(const Document& whole, const Apart& apart);
+  const Apart& apartAt(NodeId id) const;
+  void nameRoot(const Document& whole, const Apart& apart);
+  // A tree for the part kept apart at `id`, and its return once it is done with.
+  std::unique_ptr<Document> takeApart(NodeId id) const;
+  void giveBack(NodeId id, std::unique_ptr<Document> tree) const;
+
+  InputBytes input_;
+  const char* bytes_;
+  size_t size_;
+  std::string side_;  // the texts that held backslashes, without them
   Console& console_;
+  Limits limits_;
+  Parts parts_;
   Lexer lexer_;
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
@@ -163,10 +269,17 @@ class Document {
   std::vector<Node> nodes_;
   std::vector<List> lists_;
   std::vector<Frame> frames_;
-  uint64_t containers_ = 0;  // lists created
-  uint64_t liveLists_ = 0;   // lists that belong to the kept tree
-  uint64_t freedLists_ = 0;  // lists freed in the run, for the dots
+  uint64_t containers_ = 0;       // lists created
+  uint64_t liveLists_ = 0;        // lists that belong to the kept tree
+  uint64_t freedLists_ = 0;       // lists freed in the run, for the dots
+  uint64_t nodesApart_ = 0;       // nodes read inside the parts kept apart
+  NodeId levelsArray_ = kNoNode;  // the array whose object elements are kept apart
+  bool levelsSeen_ = false;       // whether the root has had a member named "levels"
+  std::vector<Apart> apart_;
   bool released_ = false;
+  unsigned helpers_ = 0;
+  size_t stretch_ = 0;
+  std::unique_ptr<ReadAhead> readAhead_;  // while the parse runs
 
   NodeId scanMembers(NodeId object, std::string_view name) const;
   void buildIndex(MemberIndex& index) const;
@@ -175,6 +288,10 @@ class Document {
   mutable std::array<MemberIndex, kCachedIndexes> memberIndexes_;
   mutable uint64_t lookupClock_ = 0;
   mutable std::mutex indexMutex_;
+
+  // Trees of levels that are done with, kept for the next level with their storage.
+  mutable std::vector<std::unique_ptr<Document>> spareTrees_;
+  mutable std::mutex spareMutex_;
 };
 
 }  // namespace morv::json

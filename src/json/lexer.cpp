@@ -11,19 +11,6 @@ namespace morv::json {
 
 namespace {
 
-// The position of the first '"', '\\' or line end from `i`, or `size`.
-size_t findQuotedStop(const char* data, size_t i, size_t size) {
-  while (i + 8 <= size) {
-    const uint64_t word = words::load(data + i);
-    const uint64_t mask =
-        words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-    if (mask != 0) return i + words::firstFlagged(mask);
-    i += 8;
-  }
-  while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-  return i;
-}
-
 // The bytes that end an unquoted text.
 constexpr std::array<bool, 256> kUnquotedStops = [] {
   std::array<bool, 256> stops{};
@@ -33,23 +20,45 @@ constexpr std::array<bool, 256> kUnquotedStops = [] {
 
 }  // namespace
 
-void Lexer::newLine() {
-  if (line_ >= static_cast<uint32_t>(limits_.maxLine)) {
-    abortConversion("Design file too large", static_cast<int32_t>(line_),
-                    "The design has more lines than the reader can number: split the design.");
-  }
-  ++line_;
-  int32_t line = static_cast<int32_t>(line_);
-  if (line % 1000 == 0) console_.out(cat(num(line), " lines\n"));
+void Lexer::tooManyLines() const {
+  abortConversion("Design file too large", static_cast<int32_t>(line_),
+                  "The design has more lines than the reader can number: split the design.");
 }
 
-TextRef Lexer::textRef(uint64_t off, size_t len) const {
-  if (len > limits_.maxTextLength || off >= kMaxTextOffset) {
-    abortConversion("Design file too large", static_cast<int32_t>(line_),
-                    "The design holds a text longer than 4 GB, or text beyond its first 16 TB: split the "
-                    "design.");
+void Lexer::tooLarge() const {
+  abortConversion("Design file too large", static_cast<int32_t>(line_),
+                  "The design holds a text longer than 4 GB, or text beyond its first 16 TB: split the "
+                  "design.");
+}
+
+void Lexer::progressLine() {
+  if (progress_ != nullptr) progress_->out(cat(num(static_cast<int32_t>(line_)), " lines\n"));
+}
+
+TextRef Lexer::escapedRef(uint64_t off, uint64_t at, size_t len) const {
+  if (len > limits_.maxTextLength || off >= kMaxTextOffset) tooLarge();
+  return TextRef{off, at, static_cast<uint32_t>(len),
+                 escapes_ == Escapes::kLayOut ? TextRef::Where::kSide : TextRef::Where::kMeasured};
+}
+
+std::string Lexer::spelled(const char* data, const std::string& side, TextRef text, size_t most) {
+  const size_t length = text.len < most ? text.len : most;
+  switch (text.where) {
+    case TextRef::Where::kFile:
+      return std::string(data + text.off, length);
+    case TextRef::Where::kSide:
+      return side.substr(text.at, length);
+    case TextRef::Where::kMeasured:
+      break;
   }
-  return TextRef{off, static_cast<uint32_t>(len)};
+  // Every byte of the text is a byte of the file, or the byte after a backslash there.
+  std::string out;
+  out.reserve(length);
+  for (uint64_t i = text.off; out.size() < length; ++i) {
+    if (data[i] == '\\') ++i;
+    out += data[i];
+  }
+  return out;
 }
 
 // The character after a backslash, taken literally; false at the end of the input.
@@ -63,43 +72,55 @@ bool Lexer::readProtected(char& c) {
   return true;
 }
 
-Token Lexer::readQuoted() {
+// The slow path of a quoted text, from the first '"', '\\' or line end at `stop` that is no closing
+// quote: backslashes are dropped and protect the next character, a line end is an error. The bytes
+// before the first backslash and each run of ordinary bytes after it go on at once.
+Token Lexer::readEscaped(size_t start, size_t stop) {
   const char* data = data_;
   const size_t size = size_;
-  size_t start = pos_;
-  size_t i = findQuotedStop(data, start, size);
-  if (i < size && data[i] == '"') {
-    text_ = textRef(start, i - start);
-    pos_ = i + 1;
-    return Token::kValue;
-  }
-  // Slow path: backslashes are dropped and protect the next character, a line end is an error. The
-  // text is rewritten in place, behind the reading position.
-  char* write = data_ + i;
+  const size_t i = stop;
+  const bool layOut = escapes_ == Escapes::kLayOut;
+  const size_t at = side_.size();
+  if (layOut) side_.append(data + start, i - start);
+  size_t length = i - start;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
       stop_ = kEndOfInput;
-      return Token::kNone;
+      break;
     }
     char c = data[pos_++];
-    if (c == '"') break;
+    if (c == '"') {
+      text_ = escapedRef(start, at, length);
+      return Token::kValue;
+    }
     if (c == '\n') {
       newLine();
       stop_ = kLineEndInText;
-      return Token::kNone;
+      break;
     }
-    if (c == '\\' && !readProtected(c)) return Token::kNone;
-    *write++ = c;
+    if (c == '\\') {
+      if (!readProtected(c)) break;
+      if (layOut) side_ += c;
+      ++length;
+      continue;
+    }
+    const size_t runEnd = findQuotedStop(data, pos_, size);
+    if (layOut) {
+      side_ += c;
+      side_.append(data + pos_, runEnd - pos_);
+    }
+    length += 1 + (runEnd - pos_);
+    pos_ = runEnd;
   }
-  text_ = textRef(start, static_cast<size_t>(write - (data_ + start)));
-  return Token::kValue;
+  side_.resize(at);
+  return Token::kNone;
 }
 
 Token Lexer::readUnquoted() {
   const char* data = data_;
   const size_t size = size_;
-  size_t start = pos_;
+  const size_t start = pos_;
   size_t i = start;
   for (;;) {
     if (i >= size) {
@@ -122,11 +143,15 @@ Token Lexer::readUnquoted() {
     }
     return Token::kValue;
   }
-  char* write = data_ + i;
+  const bool layOut = escapes_ == Escapes::kLayOut;
+  const size_t at = side_.size();
+  if (layOut) side_.append(data + start, i - start);
+  size_t length = i - start;
   pos_ = i;
   for (;;) {
     if (pos_ >= size) {
       stop_ = kEndOfInput;
+      side_.resize(at);
       return Token::kNone;
     }
     char c = data[pos_];
@@ -137,10 +162,14 @@ Token Lexer::readUnquoted() {
       newLine();
       break;
     }
-    if (c == '\\' && !readProtected(c)) return Token::kNone;
-    *write++ = c;
+    if (c == '\\' && !readProtected(c)) {
+      side_.resize(at);
+      return Token::kNone;
+    }
+    if (layOut) side_ += c;
+    ++length;
   }
-  text_ = textRef(start, static_cast<size_t>(write - (data_ + start)));
+  text_ = escapedRef(start, at, length);
   return Token::kValue;
 }
 

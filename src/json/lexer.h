@@ -1,13 +1,17 @@
 // The token reader of the design file: braces, brackets, colons, commas and texts, quoted or not,
-// with the line count. A backslash takes the next character literally; a text with backslashes is
-// rewritten in place without them, which only ever shortens it, so every text stays a view of the
-// file's bytes.
+// with the line count. A backslash takes the next character literally. The file's bytes are never
+// written: a text without backslashes is a view of them, and one with backslashes is laid out
+// without them in a side buffer (or, where nothing keeps the text, only measured).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/console.h"
+#include "core/words.h"
 
 namespace morv::json {
 
@@ -45,76 +49,214 @@ enum class Token : uint8_t {
   kComma
 };
 
-// A text of the file: its offset and length.
+// A text of the file: where it starts in the file (after an opening quote), its length without its
+// backslashes, and where those bytes are.
 struct TextRef {
+  enum class Where : uint8_t {
+    kFile,      // at `off` in the file: the text holds no backslash
+    kSide,      // at `at` in the side buffer
+    kMeasured,  // nowhere: the text had backslashes and was only measured
+  };
   uint64_t off = 0;
+  uint64_t at = 0;
   uint32_t len = 0;
+  Where where = Where::kFile;
 };
 
 class Lexer {
  public:
-  // Reads the `size` bytes at `data`, which it rewrites in place; every thousandth line is counted
-  // on the console.
-  Lexer(char* data, size_t size, Console& console, Limits limits)
-      : data_(data), size_(size), console_(console), limits_(limits) {}
+  // What becomes of a text with backslashes: laid out in the side buffer, or only measured.
+  enum class Escapes : uint8_t { kLayOut, kMeasure };
+
+  // Reads `size` bytes at `data` from `start`, the line counter at `line`. Every thousandth line is
+  // counted on `progress` when there is one. Texts with backslashes go to `side`.
+  Lexer(const char* data, size_t size, Console* progress, Limits limits, std::string& side, size_t start = 0,
+        uint32_t line = 1)
+      : data_(data),
+        size_(size),
+        progress_(progress),
+        limits_(limits),
+        side_(side),
+        pos_(start),
+        line_(line) {}
 
   // Reads the next token. At the end of the input, and at a line end inside a quoted text, it is
   // kNone and stop() tells which.
-  Token next() {
-    for (;;) {
-      if (pos_ >= size_) {
-        stop_ = kEndOfInput;
-        return token_ = Token::kNone;
-      }
-      const char c = data_[pos_];
-      if (c != ' ' && c != '\t' && c != '\n') break;
-      ++pos_;
-      if (c == '\n') newLine();
-    }
-    switch (data_[pos_++]) {
-      case '{':
-        return token_ = Token::kOpenBrace;
-      case '}':
-        return token_ = Token::kCloseBrace;
-      case '[':
-        return token_ = Token::kOpenBracket;
-      case ']':
-        return token_ = Token::kCloseBracket;
-      case ':':
-        return token_ = Token::kColon;
-      case ',':
-        return token_ = Token::kComma;
-      case '"':
-        return token_ = readQuoted();
-      default:
-        --pos_;
-        return token_ = readUnquoted();
-    }
-  }
+  inline Token next();
+  // next() where `expected` is the likely byte after a space or none: a colon or comma (as `token`)
+  // or the double quote of a text (with kValue) is then taken without the general dispatch.
+  inline Token nextLikely(char expected, Token token);
   // The last token read, and the text of the last value read.
   Token token() const { return token_; }
   TextRef text() const { return text_; }
   // The line of the reading position, from 1.
   uint32_t line() const { return line_; }
+  // The offset of the reading position: right after the last token.
+  size_t position() const { return pos_; }
   // kOk, kEndOfInput or kLineEndInText.
   int32_t stop() const { return stop_; }
+  void setEscapes(Escapes escapes) { escapes_ = escapes; }
+  // Reads on from `start` with the line counter at `line`, as a new lexer would.
+  void restart(size_t start, uint32_t line) {
+    pos_ = start;
+    line_ = line;
+    escapes_ = Escapes::kLayOut;
+    stop_ = kOk;
+    token_ = Token::kNone;
+    text_ = TextRef{};
+  }
+
+  // The position of the first '"', '\\' or line end from `i`, or `size`.
+  static size_t findQuotedStop(const char* data, size_t i, size_t size) {
+    while (i + 8 <= size) {
+      const uint64_t word = words::load(data + i);
+      const uint64_t mask =
+          words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
+      if (mask != 0) return i + words::firstFlagged(mask);
+      i += 8;
+    }
+    while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
+    return i;
+  }
+
+  // Goes on at `pos` with the line counter at `line`, as if the bytes before it had been read, up to
+  // their last token `last`: the progress lines of the lines passed are printed.
+  void skipTo(size_t pos, uint32_t line, Token last) {
+    while (line_ < line) {
+      ++line_;
+      if (line_ % 1000 == 0) progressLine();
+    }
+    pos_ = pos;
+    token_ = last;
+  }
+
+  // The bytes of a text, at most `most` of them: copied from where they are laid out, else built
+  // again from the file's bytes.
+  static std::string spelled(const char* data, const std::string& side, TextRef text,
+                             size_t most = static_cast<size_t>(-1));
 
  private:
-  Token readQuoted();
+  // What a byte between tokens is.
+  enum class Starts : uint8_t {
+    kText,
+    kSpace,
+    kLineEnd,
+    kQuote,
+    kOpenBrace,
+    kCloseBrace,
+    kOpenBracket,
+    kCloseBracket,
+    kColon,
+    kComma
+  };
+  static constexpr std::array<Starts, 256> kStarts = [] {
+    std::array<Starts, 256> starts{};
+    starts[' '] = starts['\t'] = Starts::kSpace;
+    starts['\n'] = Starts::kLineEnd;
+    starts['"'] = Starts::kQuote;
+    starts['{'] = Starts::kOpenBrace;
+    starts['}'] = Starts::kCloseBrace;
+    starts['['] = Starts::kOpenBracket;
+    starts[']'] = Starts::kCloseBracket;
+    starts[':'] = Starts::kColon;
+    starts[','] = Starts::kComma;
+    return starts;
+  }();
+
+  inline Token readQuoted();
+  Token readEscaped(size_t start, size_t stop);
   Token readUnquoted();
   bool readProtected(char& c);
-  void newLine();
-  TextRef textRef(uint64_t off, size_t len) const;
+  void newLine() {
+    if (line_ >= static_cast<uint32_t>(limits_.maxLine)) tooManyLines();
+    ++line_;
+    if (line_ % 1000 == 0) progressLine();
+  }
+  [[noreturn]] void tooManyLines() const;
+  [[noreturn]] void tooLarge() const;
+  void progressLine();
+  TextRef textRef(uint64_t off, size_t len) const {
+    if (len > limits_.maxTextLength || off >= kMaxTextOffset) tooLarge();
+    return TextRef{off, off, static_cast<uint32_t>(len), TextRef::Where::kFile};
+  }
+  TextRef escapedRef(uint64_t off, uint64_t at, size_t len) const;
 
-  char* data_;
+  const char* data_;
   size_t size_;
-  Console& console_;
+  Console* progress_;
   Limits limits_;
-  size_t pos_ = 0;
-  uint32_t line_ = 1;
+  std::string& side_;
+  size_t pos_;
+  uint32_t line_;
+  Escapes escapes_ = Escapes::kLayOut;
   int32_t stop_ = kOk;
   Token token_ = Token::kNone;
   TextRef text_;
 };
+
+Token Lexer::readQuoted() {
+  const size_t start = pos_;
+  const size_t stop = findQuotedStop(data_, start, size_);
+  if (stop < size_ && data_[stop] == '"') {
+    text_ = textRef(start, stop - start);
+    pos_ = stop + 1;
+    return Token::kValue;
+  }
+  return readEscaped(start, stop);
+}
+
+Token Lexer::nextLikely(char expected, Token token) {
+  size_t pos = pos_;
+  if (pos < size_ && data_[pos] == ' ') ++pos;
+  if (pos < size_ && data_[pos] == expected) {
+    pos_ = pos + 1;
+    return token_ = token == Token::kValue ? readQuoted() : token;
+  }
+  pos_ = pos;  // a space, which next() would step over too
+  return next();
+}
+
+Token Lexer::next() {
+  const char* data = data_;
+  const size_t size = size_;
+  for (;;) {
+    if (pos_ >= size) {
+      stop_ = kEndOfInput;
+      return token_ = Token::kNone;
+    }
+    switch (kStarts[static_cast<unsigned char>(data[pos_])]) {
+      case Starts::kSpace:
+        ++pos_;
+        continue;
+      case Starts::kLineEnd:
+        ++pos_;
+        newLine();
+        continue;
+      case Starts::kText:
+        return token_ = readUnquoted();
+      case Starts::kQuote:
+        ++pos_;
+        return token_ = readQuoted();
+      case Starts::kOpenBrace:
+        ++pos_;
+        return token_ = Token::kOpenBrace;
+      case Starts::kCloseBrace:
+        ++pos_;
+        return token_ = Token::kCloseBrace;
+      case Starts::kOpenBracket:
+        ++pos_;
+        return token_ = Token::kOpenBracket;
+      case Starts::kCloseBracket:
+        ++pos_;
+        return token_ = Token::kCloseBracket;
+      case Starts::kColon:
+        ++pos_;
+        return token_ = Token::kColon;
+      case Starts::kComma:
+        ++pos_;
+        return token_ = Token::kComma;
+    }
+  }
+}
 
 }  // namespace morv::json

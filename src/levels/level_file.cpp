@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/text.h"
 #include "events/dispatch.h"
+#include "json/element_tree.h"
 #include "levels/art_sets.h"
 #include "levels/level_scheduler.h"
 #include "levels/map_grid.h"
@@ -142,7 +143,10 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   out.closeObject();
 }
 
-void convertLevelFile(Context& context, json::Cursor& level) {
+void convertLevelFile(Context& context, const json::Cursor& element) {
+  // The level's tree, parsed here on the thread that converts the level, lives while it is converted.
+  json::ElementTree tree(element);
+  json::Cursor& level = tree.cursor();
   enterLevel(context.console, level);
   const std::string fileName = levelFileName(level);
   OutputSink file(OutputSink::Mode::kBinary);

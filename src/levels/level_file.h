@@ -17,9 +17,9 @@ void convertLevels(Context& context, json::Cursor& levels);
 // report) and the line of its opening brace. `level` is a cursor inside the level element.
 void enterLevel(Console& console, const json::Cursor& level);
 
-// One level into its file, created through the context: `level` is a cursor inside the level
-// element.
-void convertLevelFile(Context& context, json::Cursor& level);
+// One level into its file, created through the context: `element` is a cursor inside the level
+// element. The level's tree is had through a json::ElementTree for the time of the conversion.
+void convertLevelFile(Context& context, const json::Cursor& element);
 
 // The name of a level's file: "Level" and the level's id in at least three digits.
 std::string levelFileName(json::Cursor& level);

@@ -1,0 +1,53 @@
+// The design file's bytes, read-only for as long as the run reads them: either read into memory or
+// a mapping of the file that the platform layer made. A mapping costs no copy, and the pages of a
+// part read for the last time can be given back to the system: they come again from the file if
+// they are read once more.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace morv {
+
+class InputBytes {
+ public:
+  // A file mapped into memory by the platform layer, unmapped when destroyed.
+  class Mapping {
+   public:
+    virtual ~Mapping() = default;
+    virtual const char* data() const = 0;
+    virtual size_t size() const = 0;
+    // Gives back the memory of the whole pages inside [begin, end); their bytes stay what they were.
+    virtual void forget(size_t begin, size_t end) const = 0;
+  };
+
+  InputBytes() = default;
+  // Bytes read into memory.
+  explicit InputBytes(std::string bytes);
+  explicit InputBytes(std::unique_ptr<Mapping> mapping);
+  InputBytes(InputBytes&& other) noexcept;
+  InputBytes& operator=(InputBytes&& other) noexcept;
+  ~InputBytes();
+
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool mapped() const { return mapping_ != nullptr; }
+  // Says that [begin, end) will not be read for a while: a mapping gives back the memory of its
+  // whole pages there; bytes read into memory stay where they are.
+  void forget(size_t begin, size_t end) const {
+    if (mapping_ != nullptr && begin < end) mapping_->forget(begin, end);
+  }
+  // Frees the bytes or unmaps the file; the input is empty afterwards.
+  void clear();
+
+ private:
+  void point();
+
+  std::string bytes_;
+  std::unique_ptr<Mapping> mapping_;
+  const char* data_ = "";
+  size_t size_ = 0;
+};
+
+}  // namespace morv
