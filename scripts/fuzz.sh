@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # libFuzzer sessions of the three fuzz targets (clang): scripts/fuzz.sh [seconds per target] [target...]
-#   reader   the reader alone: parse, walk every node through a cursor, release
+#   reader   the reader alone: the same as the reference reader kept with the tests (tests/support),
+#            with its parts kept apart and in the tree, and cursors read the parts as the whole
 #   convert  the whole conversion of a design file in a scratch folder
 #   artmap   the art map with the pauses: art-map bytes and design bytes from one input
 # Seeds: fuzz/corpus (the design seeds, taken whole), examples/sample, fuzz/artmap-corpus and the
@@ -51,7 +52,9 @@ suite=../shared/corpora/jsontestsuite
 
 status=0
 for target in "${targets[@]}"; do
-  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzzer.cpp" "${objects[@]}" -o "$out/${target}_fuzzer"
+  extra=()
+  [ "$target" = reader ] && extra=(-Itests tests/support/reference_reader.cpp)
+  clang++ "${flags[@]}" -fsanitize=fuzzer "fuzz/${target}_fuzzer.cpp" "${extra[@]}" "${objects[@]}" -o "$out/${target}_fuzzer"
   mkdir -p "$out/corpus-$target"
   seeds=(fuzz/corpus examples/sample)
   [ "$target" = artmap ] && seeds+=(fuzz/artmap-corpus "$out/artmap-seeds")

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/abort.h"
+#include "core/text.h"
 
 namespace morv::json {
 namespace {
@@ -391,6 +392,60 @@ TEST(CursorNumbers, DigitWalkWrapsAtThirtyTwoBits) {
   EXPECT_EQ(Cursor::leadingInt64("-9223372036854775809"), INT64_MIN);
   EXPECT_EQ(Cursor::leadingInt32("\t\v\f\r +7"), 7);
   EXPECT_EQ(Cursor::leadingInt32("- 7"), 0);
+}
+
+}  // namespace
+}  // namespace morv::json
+
+namespace morv::json {
+namespace {
+
+// The moves of a cursor that no converter makes but a cursor allows, on a section of the root that
+// a document read in parts keeps apart: entering the section just left as the current element,
+// reading through a copy after the cursor it came from went back to the root and on to another
+// section, rewinding from inside a section. Whole and in parts, the same values, lines and reports.
+std::string sectionMoves(Document::Parts parts) {
+  const std::string text =
+      "{\"a\": {\"x\": 1,\n \"list\": [4, 5]},\n"
+      " \"b\": [{\"y\": 2}, {\"y\": 3}],\n"
+      " \"c\": \"plain\"}";
+  Console console;
+  OutputSink log(OutputSink::Mode::kBinary);
+  Document doc(InputBytes(text), console, Limits{}, parts);
+  doc.parse();
+  Cursor c(doc, &log);
+  c.rewind();
+  std::string out;
+  c.enterObject("a");
+  Cursor copy = c.copy();
+  c.leave();
+  out += cat(num(c.elementLine()), " ");
+  c.enterElement();  // the section just left, entered again as the current element
+  out += cat(num(c.integer("x")), " ", num(c.reportLine()), " ");
+  c.leave();
+  c.enterArray("b");
+  c.setQuiet();
+  while (c.next()) {
+    c.enterElement();
+    out += cat(num(c.integer("y")), "@", num(c.elementLine()), " ");
+    c.leave();
+  }
+  c.leave();
+  // The copy made inside "a" reads on after the cursor went elsewhere, and reports from there.
+  int32_t numbers[2] = {0, 0};
+  copy.integerArray("list", numbers);
+  out += cat(num(copy.integer("x")), " ", num(numbers[0] + numbers[1]), " ", copy.text("missing"), " ");
+  copy.rewind();
+  out += cat(copy.text("c"), " ", num(copy.reportLine()));
+  return cat(out, "\n", console.capturedOut(), log.contents());
+}
+
+TEST(CursorSections, MovesInAndOutOfASectionKeptApartReadAsInTheWholeTree) {
+  EXPECT_EQ(sectionMoves(Document::Parts::kApart), sectionMoves(Document::Parts::kInTree));
+  EXPECT_EQ(sectionMoves(Document::Parts::kApart),
+            "1 1 1 2@3 3@3 1 9  plain 1\n"
+            "Cannot find data named missing\n   Error occurred at line number 1\n\n"
+            "Cannot find data named missing\n   Error occurred at line number 1\n\n");
 }
 
 }  // namespace

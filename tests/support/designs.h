@@ -28,4 +28,27 @@ inline std::string completeDesign() {
          global + "\n  }\n}\n";
 }
 
+// A design of several thousand lines and lists (with 400 cells a level), most of them in its levels: texts
+// with backslashes and quotes, empty and nested containers, members of one name, unquoted values ended by
+// line ends.
+inline std::string levelsHeavyDesign(int cellsPerLevel = 400) {
+  std::string out = "{\"monsters\": [\n";
+  for (int i = 0; i < 600; ++i)
+    out += "  {\"name\": \"Orc \\\"" + std::to_string(i) + "\\\"\", \"hp\": 7},\n";
+  out += "],\n\"levels\": [\n";
+  for (int level = 1; level <= 4; ++level) {
+    out += " {\"id\": " + std::to_string(level) + ", \"config\": {\"name\": L\\ " + std::to_string(level) +
+           "\n, \"map_width\": 10},\n  \"map_grid\": [\n";
+    for (int i = 0; i < cellsPerLevel; ++i) {
+      out += "   {\"x\": " + std::to_string(i % 10) + ", \"y\": " + std::to_string(i / 10) +
+             ", \"walls\": [\"a\\\\b\", [], {}], \"x\": dup},\n";
+    }
+    out += "  ],\n  \"events\": [{\"type\": \"Text\", \"text\": \"say \\\"hi\\\"\\\n twice\"}]},\n";
+  }
+  out +=
+      " 5, \"a \\\"text\\\" level\", [ {\"in\": \"an array\"} ]\n],\n\"global\": {\"design_name\": "
+      "\"G\\\"\"}}\n";
+  return out;
+}
+
 }  // namespace morv::testing

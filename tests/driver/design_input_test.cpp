@@ -1,0 +1,145 @@
+// The design file as the program reads it: a regular file mapped into memory (the pages of each level
+// given back once the level is read through, and read again from the file when its tree is parsed),
+// anything else read; either way the reader sees the file's bytes as today's reference reader does,
+// and a design given through a pipe converts as the same design in a file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/abort.h"
+#include "driver/platform.h"
+#include "json/document.h"
+#include "json/element_tree.h"
+#include "json/tree_dump.h"
+#include "support/designs.h"
+#include "support/reader_comparison.h"
+#include "support/run_process.h"
+#include "support/test_files.h"
+
+namespace morv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+InputBytes mapped(const std::string& path) {
+  std::unique_ptr<InputBytes::Mapping> mapping = platform::mapFile(path);
+  EXPECT_NE(mapping, nullptr) << path;
+  return mapping != nullptr ? InputBytes(std::move(mapping)) : InputBytes();
+}
+
+// Levels of many pages each, whole and cut short inside and between them.
+TEST(DesignInput, AMappedFileReadsAsItsBytesDo) {
+  ScratchDir dir;
+  const std::string design = levelsHeavyDesign(2000);
+  ASSERT_GT(design.size(), size_t{400000});
+  const size_t levels = design.find("\"levels\"");
+  for (size_t length : {design.size(), levels + (design.size() - levels) / 3,
+                        levels + (design.size() - levels) / 2, design.size() - 300}) {
+    SCOPED_TRACE(length);
+    const std::string bytes = design.substr(0, length);
+    dir.write("design.json", bytes);
+    const InputBytes input = mapped(dir.file("design.json"));
+    ASSERT_TRUE(input.mapped());
+    EXPECT_EQ(readWithReader(mapped(dir.file("design.json"))), readWithReference(bytes));
+  }
+}
+
+// A level's pages given back after its tree was parsed come again from the file: its tree parsed a
+// second time is the same.
+TEST(DesignInput, ALevelParsedAgainAfterItsPagesWereGivenBack) {
+  ScratchDir dir;
+  dir.write("design.json", levelsHeavyDesign(2000));
+  Console console;
+  json::Document doc(mapped(dir.file("design.json")), console, json::Limits{}, json::Document::Parts::kApart);
+  ASSERT_EQ(doc.parse(), json::kOk);
+  const json::NodeId levels = doc.findMember(doc.root(), "levels");
+  const json::NodeId second = doc.next(doc.first(levels));
+  ASSERT_TRUE(doc.apart(second));
+  std::string first;
+  {
+    const json::ElementTree tree(doc, second);
+    first = json::dumpNode(tree.document(), tree.element(), true);
+  }
+  const json::ElementTree again(doc, second);
+  EXPECT_EQ(json::dumpNode(again.document(), again.element(), true), first);
+  EXPECT_NE(first.find("\"a\\b\""), std::string::npos);
+}
+
+// Another program writing to the design file between the reading and a level's conversion: the
+// level's bytes are no longer the ones read, and the run stops rather than convert other bytes.
+TEST(DesignInput, ALevelChangedAfterTheReadingStopsTheRun) {
+  ScratchDir dir;
+  const std::string design = levelsHeavyDesign(2000);
+  dir.write("design.json", design);
+  Console console;
+  json::Document doc(mapped(dir.file("design.json")), console, json::Limits{}, json::Document::Parts::kApart);
+  ASSERT_EQ(doc.parse(), json::kOk);
+  const json::NodeId levels = doc.findMember(doc.root(), "levels");
+  const json::NodeId second = doc.next(doc.first(levels));
+  // The same length, but a comma inside the second level becomes a space: two of its members have
+  // nothing between them.
+  std::string changed = design;
+  const size_t inSecond = design.find("\"id\": 2") + 200;
+  changed[design.find(", \"y\"", inSecond)] = ' ';
+  {
+    std::FILE* file = std::fopen(dir.file("design.json").c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), file), changed.size());
+    std::fclose(file);
+  }
+  try {
+    const json::ElementTree tree(doc, second);
+    ADD_FAILURE() << "the changed level was parsed";
+  } catch (const ConversionAbort& stop) {
+    EXPECT_EQ(stop.message, "Design file changed while it was read");
+  }
+}
+
+TEST(DesignInput, WhatIsNoRegularFileIsNotMapped) {
+  ScratchDir dir;
+  dir.write("empty.json", "");
+  fs::create_directory(dir.file("folder"));
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (const char* name : {"empty.json", "folder", "pipe", "missing.json"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(platform::mapFile(dir.file(name)), nullptr);
+  }
+  // A pipe without a writer is looked at, not opened: nothing waited for one.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(DesignInput, ADesignThroughAPipeConvertsAsTheSameDesignInAFile) {
+  const std::string sample = std::string(MORV_SOURCE_DIR) + "/examples/sample/";
+  ScratchDir file;
+  ScratchDir pipe;
+  for (const ScratchDir* dir : {&file, &pipe})
+    dir->write("MORVArtMap.txt", readFile(sample + "MORVArtMap.txt"));
+  const std::string design = readFile(sample + "design.json");
+  file.write("design.json", design);
+  ASSERT_EQ(mkfifo(pipe.file("design.json").c_str(), 0600), 0);
+  // The writer waits for the converter to open the pipe; a converter that never does leaves it to
+  // be let go by a reader of its own.
+  std::thread writer([&] { writeFile(pipe.file("design.json"), design); });
+  const ProcessResult throughPipe = runConverter({"--no-pause", "design.json"}, "", 60, pipe.path());
+  if (throughPipe.timedOut || throughPipe.exitCode != 0) (void)readFile(pipe.file("design.json"));
+  writer.join();
+  const ProcessResult fromFile = runConverter({"--no-pause", "design.json"}, "", 60, file.path());
+  EXPECT_EQ(throughPipe.exitCode, 0);
+  EXPECT_EQ(throughPipe.out, fromFile.out);
+  EXPECT_EQ(throughPipe.err, fromFile.err);
+  for (const auto& entry : fs::directory_iterator(file.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name == "design.json") continue;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(pipe.read(name), file.read(name));
+  }
+}
+
+}  // namespace
+}  // namespace morv::testing

@@ -1,0 +1,215 @@
+// One design file read by today's reference reader and by the reader, and everything either shows of
+// it: how the parse ended (its status code and error line, the text and line of a structural stop,
+// the message of a stop of the run), the description of a stop, the whole tree (the levels kept
+// apart written from the trees parsed for them) and the console output, from the progress lines to
+// the release dots. Used by the reader's comparison tests and by the reader fuzz target.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/abort.h"
+#include "core/console.h"
+#include "core/input_bytes.h"
+#include "core/output.h"
+#include "core/text.h"
+#include "json/cursor.h"
+#include "json/document.h"
+#include "json/element_tree.h"
+#include "json/tree_dump.h"
+#include "support/reference_reader.h"
+
+namespace morv::testing {
+
+struct ReadOutcome {
+  std::string end;
+  std::string tree;
+  std::string console;
+
+  bool operator==(const ReadOutcome&) const = default;
+};
+
+// The whole outcome in a few lines, for a failing comparison.
+inline std::string describe(const ReadOutcome& outcome) {
+  return cat("end: ", outcome.end, "\ntree: ", outcome.tree, "\nconsole: ", outcome.console, "\n");
+}
+
+// Reads with a reader of either kind; after a stop of the run (which leaves the tree half-built)
+// the tree is not looked at, as the program does not.
+template <typename Doc>
+ReadOutcome readWith(Doc& doc, Console& console) {
+  ReadOutcome out;
+  try {
+    const int32_t status = doc.parse();
+    out.end = cat("status ", num(status), " at line ", num(doc.errorLine()), ": ", doc.stopDescription(),
+                  doc.crLfLineEnds() ? " (CR LF)" : "");
+    out.tree = json::dumpTree(doc);
+  } catch (const SilentAbort& stop) {
+    out.end =
+        cat("structural stop at line ", num(stop.line), ": ", stop.text, " / ", stop.advice, " (status ",
+            num(doc.status()), ", line ", num(doc.errorLine()), doc.crLfLineEnds() ? ", CR LF" : "", ")");
+    out.tree = json::dumpTree(doc);
+  } catch (const ConversionAbort& stop) {
+    out.end = cat("run stopped at line ", num(stop.line), ": ", stop.message, " / ", stop.advice);
+  }
+  doc.release();
+  out.console = console.capturedOut() + console.capturedErr();
+  return out;
+}
+
+inline ReadOutcome readWithReference(const std::string& bytes, json::Limits limits = {}) {
+  Console console;
+  json::reference::Document doc(bytes, console,
+                                json::reference::Limits{limits.maxTextLength, limits.maxLine});
+  return readWith(doc, console);
+}
+
+// Helpers reading the parts through ahead of the parse, in stretches of so many bytes.
+struct ReadAhead {
+  unsigned helpers = 0;
+  size_t stretch = 0;
+};
+
+inline ReadOutcome readWithReader(InputBytes bytes, json::Limits limits = {},
+                                  json::Document::Parts parts = json::Document::Parts::kApart,
+                                  ReadAhead ahead = {}) {
+  Console console;
+  json::Document doc(std::move(bytes), console, limits, parts);
+  doc.readAhead(ahead.helpers, ahead.stretch);
+  return readWith(doc, console);
+}
+
+inline ReadOutcome readWithReader(const std::string& bytes, json::Limits limits = {},
+                                  json::Document::Parts parts = json::Document::Parts::kApart,
+                                  ReadAhead ahead = {}) {
+  return readWithReader(InputBytes(bytes), limits, parts, ahead);
+}
+
+// Reads every node a cursor can reach below where it stands, as the converters read a design: each
+// member looked up by name (every one of a name, by its occurrence) and read with every getter,
+// objects and arrays entered and left, arrays stepped through, each object element read through
+// an ElementTree (as the levels are), an element that is no object entered to see how that stops,
+// a copy of the cursor read on after the cursor it was made from has left. Everything read goes into the
+// transcript, the reports to the cursor's console and log, and structural stops are noted and walked past.
+inline void walkWithCursor(json::Cursor& cursor, std::string& transcript) {
+  static constexpr std::string_view kNames[] = {"a", "b", "c"};
+  const json::Document& doc = cursor.document();
+  const json::NodeId container = cursor.container();
+  transcript += cat("<", num(cursor.reportLine()), ":", num(cursor.depth()));
+  if (doc.kind(container) == json::Kind::kObject) {
+    std::vector<std::string> seen;
+    for (json::NodeId member = doc.first(container); member != json::kNoNode; member = doc.next(member)) {
+      const std::string name(doc.name(member));
+      size_t occurrence = 0;
+      for (const std::string& before : seen) occurrence += before == name ? 1 : 0;
+      seen.push_back(name);
+      transcript += cat(" ", name, "#", num(static_cast<int64_t>(occurrence)), "=");
+      try {
+        switch (doc.kind(member)) {
+          case json::Kind::kValue: {
+            int64_t wide = 0;
+            int32_t choice = 0;
+            cursor.int64IfPresent(name, wide);
+            cursor.enumerationOrZero(name, kNames, choice);
+            transcript +=
+                cat("'", cursor.text(name), "' ", cursor.yesNo(name), " ", num(cursor.integer(name)), " ",
+                    num(wide), " ", fixed6(cursor.floating(name)), " ", cursor.truth(name) ? "t" : "f",
+                    num(cursor.lenientFlag(name)), num(cursor.strictFlag(name)), num(choice));
+            break;
+          }
+          case json::Kind::kObject: {
+            json::Cursor copy = cursor.copy();
+            cursor.enterObject(name, occurrence);
+            json::Cursor inside = cursor.copy();
+            walkWithCursor(cursor, transcript);
+            cursor.leave();
+            transcript += cat(" left@", num(cursor.elementLine()));
+            // The copy made inside goes on after the cursor has left.
+            inside.setQuiet();
+            transcript += cat(" again '", inside.text("a"), "'");
+            copy.setQuiet();
+            transcript += cat(" bits ", num(static_cast<int64_t>(copy.bitSet(name, kNames))));
+            break;
+          }
+          case json::Kind::kArray: {
+            json::Cursor copy = cursor.copy();
+            int32_t numbers[3] = {0, 0, 0};
+            try {
+              copy.integerArray(name, numbers);
+            } catch (const SilentAbort& stop) {
+              transcript += cat(" short@", num(stop.line), " ", stop.advice);
+            }
+            transcript += cat(" ints ", num(numbers[0]), ",", num(numbers[1]), ",", num(numbers[2]), " bits ",
+                              num(static_cast<int64_t>(copy.bitSet(name, kNames))));
+            if (occurrence == 0) {
+              cursor.enterArray(name);
+              walkWithCursor(cursor, transcript);
+              cursor.leave();
+              transcript += cat(" left@", num(cursor.elementLine()));
+            }
+            break;
+          }
+        }
+      } catch (const SilentAbort& stop) {
+        transcript += cat(" stop@", num(stop.line), " ", stop.text, " / ", stop.advice);
+        return;
+      }
+    }
+    return;
+  }
+  cursor.setQuiet();
+  while (cursor.next()) {
+    transcript += cat(" [@", num(cursor.elementLine()), "]");
+    const json::NodeId element = cursor.element();
+    if (cursor.document().kind(element) != json::Kind::kObject) {
+      // Entering it stops, naming the element and its array; the cursor stays where it was.
+      try {
+        cursor.enterElement();
+      } catch (const SilentAbort& stop) {
+        transcript += cat(" stop@", num(stop.line), " ", stop.advice);
+      }
+      continue;
+    }
+    cursor.enterElement();
+    {
+      json::ElementTree tree(cursor);
+      walkWithCursor(tree.cursor(), transcript);
+    }
+    cursor.leave();
+    cursor.setQuiet();
+  }
+}
+
+// The transcript of a walk from the root and everything printed and logged meanwhile, of a parse
+// that did not stop the run.
+inline std::string walkedWithCursor(json::Document& doc, Console& console) {
+  OutputSink log(OutputSink::Mode::kBinary);
+  std::string transcript;
+  try {
+    doc.parse();
+  } catch (const SilentAbort&) {
+    return "stopped";
+  } catch (const ConversionAbort&) {
+    return "stopped";
+  }
+  json::Cursor cursor(doc, &log);
+  cursor.rewind();
+  walkWithCursor(cursor, transcript);
+  return cat(transcript, "\nconsole: ", console.capturedOut(), "\nlog: ", log.contents());
+}
+
+// The walk of a document read whole and of the same read in parts.
+inline std::string walkedWhole(const std::string& bytes) {
+  Console console;
+  json::Document doc(bytes, console);
+  return walkedWithCursor(doc, console);
+}
+
+inline std::string walkedInParts(const std::string& bytes) {
+  Console console;
+  json::Document doc(InputBytes(bytes), console, json::Limits{}, json::Document::Parts::kApart);
+  return walkedWithCursor(doc, console);
+}
+
+}  // namespace morv::testing
