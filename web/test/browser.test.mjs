@@ -580,7 +580,8 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
 
   const page = await openPage();
   // The page's own clock: the longest gap between ticks of a 20 ms timer from the click until the
-  // files are listed.
+  // files are listed; and every progress line the page shows, however briefly (the reading of the
+  // design can be over between two looks from outside the page).
   await page.evaluate(() => {
     window.longestGap = 0;
     let last = performance.now();
@@ -590,14 +591,14 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
       last = now;
       if (document.body.dataset.state === 'done') clearInterval(ticker);
     }, 20);
+    const progress = document.getElementById('progress');
+    window.progressSeen = [progress.textContent];
+    new MutationObserver(() => window.progressSeen.push(progress.textContent))
+      .observe(progress, {childList: true, characterData: true, subtree: true});
   });
-  const seen = new Set();
-  const watching = setInterval(() => {
-    page.$eval('#progress', (p) => p.textContent).then((text) => seen.add(text), () => {});
-  }, 100);
   const shown = await convertInPage(page, nativeDir, 120000);
-  clearInterval(watching);
   const longestGap = await page.evaluate(() => window.longestGap);
+  const seen = new Set(await page.evaluate(() => window.progressSeen));
   await page.close();
 
   const want = outputsOf(nativeDir);
@@ -615,8 +616,15 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
   };
   writeFileSync(join(scratch, 'timings.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`50 MB design: ${JSON.stringify(figures)}`);
-  assert.ok([...seen].some((text) => /^Reading the design: [\d,]+ of [\d,]+ lines \(\d+%\)$/.test(text)),
-    `progress lines seen: ${[...seen].join(' | ')}`);
+  // The count of lines read shows while the reading lasts past one batch of the worker's output
+  // (100 ms); a reading over sooner goes from "Reading the design…" to the first level.
+  const progressLines = [...seen];
+  for (const text of progressLines.filter((line) => line.startsWith('Reading the design: '))) {
+    assert.match(text, /^Reading the design: [\d,]+ of [\d,]+ lines \(\d+%\)$/);
+  }
+  const reading = progressLines.indexOf('Reading the design…');
+  const firstLevel = progressLines.findIndex((line) => line.startsWith('Converting level '));
+  assert.ok(reading >= 0 && firstLevel > reading, `progress lines seen: ${progressLines.join(' | ')}`);
   assert.ok(longestGap < 250, `the page stalled for ${Math.round(longestGap)} ms`);
   rmSync(design, {force: true});
   rmSync(nativeDir, {recursive: true, force: true});
