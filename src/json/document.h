@@ -132,7 +132,8 @@ class Document {
   // 24 bytes a node, in document order: a container's members follow it, each after the whole of
   // the one before. Texts are offsets of 44 bits into the file's bytes or the side buffer, the high
   // 12 bits of both in `bits`, which also holds the kind, whether the node is the last of its
-  // container's members, which texts lie in the side buffer, and whether it is a level kept apart.
+  // container's members, which texts lie in the side buffer, and whether it is a part kept apart
+  // (and a section).
   // A container keeps its child count in valueLen and, in valueLow, the index of its List; a part
   // kept apart has no members here.
   struct Node {
