@@ -20,6 +20,9 @@ class InputBytes {
     virtual size_t size() const = 0;
     // Gives back the memory of the whole pages inside [begin, end); their bytes stay what they were.
     virtual void forget(size_t begin, size_t end) const = 0;
+    // Whether a read found the file shorter than when it was mapped (another program cut it short
+    // meanwhile); the bytes past its new end then read as zeros instead of ending the process.
+    virtual bool cutShort() const { return false; }
   };
 
   InputBytes() = default;
@@ -38,6 +41,9 @@ class InputBytes {
   void forget(size_t begin, size_t end) const {
     if (mapping_ != nullptr && begin < end) mapping_->forget(begin, end);
   }
+  // Whether the mapped file was found cut short since it was mapped: what was read from it since may
+  // be zeros, not the design.
+  bool cutShort() const { return mapping_ != nullptr && mapping_->cutShort(); }
   // Frees the bytes or unmaps the file; the input is empty afterwards.
   void clear();
 

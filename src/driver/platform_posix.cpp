@@ -10,11 +10,59 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "core/text.h"
 
 namespace morv::platform {
 
 namespace {
+
+// A read of a mapped page past the end of its file raises SIGBUS, which would end the run without a
+// word when another program cuts the design file short during the run. The handler below puts
+// zero-filled memory over the mapping from the faulting page on, so the read goes on, and marks
+// the mapping: the reader stops with "Design file changed while it was read" where it next looks.
+// A signal handler reaches no context, so the mappings it guards are in this one table of the
+// process; a mapping made when the table is full is not guarded.
+struct GuardedMapping {
+  std::atomic<char*> base{nullptr};
+  std::atomic<size_t> size{0};
+  std::atomic<bool> cutShort{false};
+};
+GuardedMapping guarded[8];
+std::atomic<bool> handlerInstalled{false};
+struct sigaction previousBusHandler;
+size_t pageSize = 4096;
+
+void onBusError(int, siginfo_t* info, void*) {
+  char* address = static_cast<char*>(info->si_addr);
+  for (GuardedMapping& mapping : guarded) {
+    char* base = mapping.base.load();
+    const size_t size = mapping.size.load();
+    if (base == nullptr || address < base || address >= base + size) continue;
+    char* from = base + static_cast<size_t>(address - base) / pageSize * pageSize;
+    if (mmap(from, static_cast<size_t>(base + size - from), PROT_READ,
+             MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) {
+      break;
+    }
+    mapping.cutShort.store(true);
+    return;
+  }
+  // Not a read past a guarded file's end: the handling there was before, which the faulting read
+  // meets again when it is retried on return.
+  sigaction(SIGBUS, &previousBusHandler, nullptr);
+}
+
+void installBusHandler() {
+  if (handlerInstalled.exchange(true)) return;
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page > 0) pageSize = static_cast<size_t>(page);
+  struct sigaction action {};
+  action.sa_sigaction = onBusError;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGBUS, &action, &previousBusHandler);
+}
 
 // A private read-only mapping of a whole file. Pages given back come again from the file when they
 // are read once more.
@@ -23,8 +71,25 @@ class FileMapping : public InputBytes::Mapping {
   FileMapping(void* base, size_t size) : base_(static_cast<char*>(base)), size_(size) {
     const long page = sysconf(_SC_PAGESIZE);
     page_ = page > 0 ? static_cast<size_t>(page) : 4096;
+    installBusHandler();
+    for (GuardedMapping& slot : guarded) {
+      char* empty = nullptr;
+      if (slot.base.load() == nullptr && slot.size.load() == 0 &&
+          slot.base.compare_exchange_strong(empty, base_)) {
+        slot.cutShort.store(false);
+        slot.size.store(size_);
+        guard_ = &slot;
+        break;
+      }
+    }
   }
-  ~FileMapping() override { munmap(base_, size_); }
+  ~FileMapping() override {
+    if (guard_ != nullptr) {
+      guard_->size.store(0);
+      guard_->base.store(nullptr);
+    }
+    munmap(base_, size_);
+  }
   FileMapping(const FileMapping&) = delete;
   FileMapping& operator=(const FileMapping&) = delete;
 
@@ -35,11 +100,13 @@ class FileMapping : public InputBytes::Mapping {
     const size_t last = (end < size_ ? end : size_) / page_ * page_;
     if (first < last) madvise(base_ + first, last - first, MADV_DONTNEED);
   }
+  bool cutShort() const override { return guard_ != nullptr && guard_->cutShort.load(); }
 
  private:
   char* base_;
   size_t size_;
   size_t page_ = 4096;
+  GuardedMapping* guard_ = nullptr;
 };
 
 }  // namespace

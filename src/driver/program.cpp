@@ -273,6 +273,8 @@ int convert(Run& run) {
       }
     }
     runStages(state, document, reportLog);
+    // The texts of the tree are read from the file: a file cut short during the stages gave zeros.
+    document.stopIfCutShort();
     reportLog.close();
   } catch (const ConversionAbort& stop) {
     // What the stop needs of the tree is taken before the tree goes.

@@ -913,6 +913,24 @@ int32_t Document::run(State state) {
 }
 
 int32_t Document::parse() {
+  int32_t status = kOk;
+  try {
+    status = parseRoot();
+  } catch (const SilentAbort&) {
+    stopIfCutShort();
+    throw;
+  }
+  stopIfCutShort();
+  return status;
+}
+
+// Zeros read where another program cut the file short are no design: whatever the reading made of
+// them, the run stops for the change.
+void Document::stopIfCutShort() const {
+  if (input_.cutShort()) abortConversion("Design file changed while it was read");
+}
+
+int32_t Document::parseRoot() {
   // Stretches of at least 4 MiB, about sixteen for each helper.
   const size_t stretch =
       stretch_ != 0 ? stretch_ : std::max<size_t>(size_t{4} << 20, size_ / (16 * (helpers_ + 1)));
@@ -983,7 +1001,7 @@ void Document::parseApart(const Document& whole, const Apart& apart) {
   }
   nodes_[0].line = static_cast<int32_t>(lexer_.line());
   // The same bytes give the same tree; other bytes mean the file changed since it was read.
-  if (!same || lexer_.position() != apart.end || nodes_.size() != apart.nodes ||
+  if (!same || whole.input_.cutShort() || lexer_.position() != apart.end || nodes_.size() != apart.nodes ||
       lists_.size() != apart.lists || nodes_[0].line != apart.line || whole.size_ != size_) {
     abortConversion("Design file changed while it was read");
   }

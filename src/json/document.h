@@ -60,6 +60,9 @@ class Document {
   // Reads the document and gives the status code. A structural error (no opening brace, a missing
   // separator, nesting too deep) throws SilentAbort after storing its error text.
   int32_t parse();
+  // Stops the run with "Design file changed while it was read" when the mapped design file was
+  // found cut short since it was mapped (the bytes read past its new end were zeros).
+  void stopIfCutShort() const;
   // Lets `helpers` threads read the parts through ahead of the parse, each a stretch of `stretch`
   // bytes at a time (0: a size fitted to the file). The parse is the same; it only takes their
   // readings where it finds them. Nothing is read ahead of a document that keeps its parts in the
@@ -126,6 +129,7 @@ class Document {
   Console& console() const { return console_; }
 
  private:
+  int32_t parseRoot();
   friend class Cursor;
   friend class ElementTree;
 

@@ -2,7 +2,9 @@
 // given back once the level is read through, and read again from the file when its tree is parsed),
 // anything else read; either way the reader sees the file's bytes as today's reference reader does,
 // and a design given through a pipe converts as the same design in a file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -98,6 +100,66 @@ TEST(DesignInput, ALevelChangedAfterTheReadingStopsTheRun) {
   } catch (const ConversionAbort& stop) {
     EXPECT_EQ(stop.message, "Design file changed while it was read");
   }
+}
+
+// Another program cutting the design file short during the run: reading the mapped bytes past the
+// file's new end gives zeros instead of ending the process with a bus error, and the run stops for
+// the change, whether the file was cut before the reading, between the reading and a level's
+// conversion, or after the stages read their texts.
+TEST(DesignInput, AFileCutShortDuringTheRunStopsItWithoutACrash) {
+  ScratchDir dir;
+  const std::string design = levelsHeavyDesign(2000);
+  const size_t length = design.find("\"id\": 2") + 100;  // inside the second level
+  ASSERT_GT(design.size(), length + 3 * 65536);
+  enum class When { kBeforeTheReading, kBeforeTheLevel, kAfterTheLevel };
+  for (When when : {When::kBeforeTheReading, When::kBeforeTheLevel, When::kAfterTheLevel}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    dir.write("design.json", design);
+    Console console;
+    json::Document doc(mapped(dir.file("design.json")), console, json::Limits{},
+                       json::Document::Parts::kApart);
+    const auto cut = [&] { fs::resize_file(dir.file("design.json"), length); };
+    try {
+      if (when == When::kBeforeTheReading) cut();
+      ASSERT_EQ(doc.parse(), json::kOk);
+      const json::NodeId levels = doc.findMember(doc.root(), "levels");
+      const json::NodeId second = doc.next(doc.first(levels));
+      if (when == When::kBeforeTheLevel) cut();
+      {
+        const json::ElementTree tree(doc, second);
+        if (when == When::kAfterTheLevel) {
+          cut();
+          // The level's last texts, past the new end, now read as zeros.
+          const std::string dump = json::dumpNode(tree.document(), tree.element(), true);
+          EXPECT_NE(dump.find('\0'), std::string::npos);
+        }
+      }
+      doc.stopIfCutShort();
+      ADD_FAILURE() << "the run went on";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, "Design file changed while it was read");
+    } catch (const SilentAbort& stop) {
+      ADD_FAILURE() << "a structural stop instead of the change: " << stop.text;
+    }
+  }
+}
+
+// A read past the end of a file that is not the design's still ends the process as before: the
+// handler that guards the design file's mapping hides no other fault.
+TEST(DesignInput, ABusErrorOutsideTheDesignFileIsNotHidden) {
+  ScratchDir dir;
+  dir.write("design.json", std::string(3 * 65536, 'x'));
+  dir.write("other.bin", std::string(3 * 65536, 'y'));
+  const InputBytes input = mapped(dir.file("design.json"));
+  const int fd = open(dir.file("other.bin").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const volatile char* other =
+      static_cast<const volatile char*>(mmap(nullptr, 3 * 65536, PROT_READ, MAP_PRIVATE, fd, 0));
+  close(fd);
+  fs::resize_file(dir.file("other.bin"), 100);
+  EXPECT_DEATH(std::printf("%d\n", other[2 * 65536]), "");
+  EXPECT_FALSE(input.cutShort());
+  EXPECT_EQ(input.data()[2 * 65536], 'x');
 }
 
 TEST(DesignInput, WhatIsNoRegularFileIsNotMapped) {
