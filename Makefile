@@ -9,6 +9,8 @@
 # make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs (about
 #                11 minutes, 2 more the first time; 5 GB of disk under build/bench/); bench/run.sh
 #                --shapes normal --sizes 100 times one design (bench/run.py --help)
+# make bench-web - time the WebAssembly build under other compile and link settings against today's
+#                on a 50 MB design, in the page's worker and under Node (bench/web.sh; a few minutes)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE := build/release
@@ -20,7 +22,7 @@ THREADS := build/threads
 show-skips = @scripts/ctest-skips.sh $(1)
 
 .PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web test-threads windows web \
-  fuzz stress demo bench format clean
+  fuzz stress demo bench bench-web format clean
 
 FUZZ_SECONDS ?= 60
 
@@ -113,6 +115,11 @@ demo: build
 # rounds; figures in build/bench/results.md.
 bench:
 	JOBS=$(JOBS) bench/run.sh
+
+# Variants of the web build in build/wasm-NAME and build/web-NAME, timed run by run against each other.
+bench-web: build
+	@scripts/install-deps.sh web
+	JOBS=$(JOBS) bench/web.sh
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
