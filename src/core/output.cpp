@@ -91,6 +91,24 @@ void OutputSink::writeText(std::string_view bytes) {
   append(std::string_view(data, size));
 }
 
+void OutputSink::writeConverted(std::string_view text) {
+  const char* data = text.data();
+  size_t size = text.size();
+  while (size > 0) {
+    // The block ends at the first line end at or after the byte that fills the buffer.
+    const size_t room = flushAt_ > buffer_.size() ? flushAt_ - buffer_.size() : 0;
+    const size_t from = room == 0 ? 0 : room - 1;
+    const void* found = from >= size ? nullptr : std::memchr(data + from, '\n', size - from);
+    if (found == nullptr) break;
+    const size_t run = static_cast<size_t>(static_cast<const char*>(found) - data) + 1;
+    buffer_.append(data, run);
+    flush();
+    data += run;
+    size -= run;
+  }
+  append(std::string_view(data, size));
+}
+
 void OutputSink::flush() {
   if (capture_ != nullptr) {
     // The block a file sink would hand on here, recorded; the bytes stay in the buffer. When the

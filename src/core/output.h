@@ -60,6 +60,10 @@ class OutputSink {
     buffer_.push_back(c);
     if (buffer_.size() >= flushAt_) flush();
   }
+  // Of a text sink: writes text whose line ends are CR LF already, as write() writes the same text
+  // with LF line ends: the same bytes, handed to the file in the same blocks (each ends at the first
+  // line end that fills the buffer). Text laid out on other threads is written so, unconverted.
+  void writeConverted(std::string_view text);
   // Hands the buffer to the file; stops the run when the file does not take all of it.
   void flush();
   // Flushes and closes the file; stops the run when that fails. Nothing happens without a file.

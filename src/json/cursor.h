@@ -40,6 +40,8 @@ class Cursor {
     reportLog_ = log;
   }
   OutputSink* reportLog() const { return reportLog_; }
+  // The console the cursor's reports go to.
+  Console& console() const { return console_ != nullptr ? *console_ : document_->console(); }
   Cursor(Cursor&&) = default;
   Cursor& operator=(Cursor&&) = default;
 

@@ -1,14 +1,19 @@
 #include "textdb/items.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "core/capture.h"
 #include "core/text.h"
@@ -552,9 +557,121 @@ std::string readiedLocationText(uint32_t code) {
 
 namespace {
 
+// The threads a stage's work may take: the run's jobs.
+size_t threadsOf(const Context& context) {
+  return context.inputs.jobs > 1 ? static_cast<size_t>(context.inputs.jobs) : 1;
+}
+
+// A stretch of the items array read on a helper thread: its first item's cursor, the items it
+// holds, and what reading them would print (with the stop that ended it, if one did), given out in
+// item order once the items before it are read.
+struct ItemSlice {
+  std::optional<json::Cursor> first;
+  size_t begin = 0;
+  size_t end = 0;
+  Capture capture;
+  std::thread thread;
+};
+
+// Reads the items of `slice` into their places in `records`, its reports kept in its capture.
+// A slice after the one that stopped first (`firstStop`, the begin of the earliest slice that
+// stopped) is never given out, and goes no further.
+void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& records,
+               std::atomic<size_t>& firstStop) {
+  Console console(slice.capture);
+  console.place() = place;
+  try {
+    json::Cursor& at = *slice.first;
+    at.redirectReports(console, at.reportLog());
+    for (size_t i = slice.begin; i < slice.end; ++i) {
+      if (firstStop.load(std::memory_order_relaxed) < slice.begin) return;
+      if (i > slice.begin) {
+        at.setQuiet();
+        at.next();
+      }
+      json::Cursor item = at.copy();
+      records[i] = readItem(item);
+    }
+    slice.capture.ended(console.place(), {});
+  } catch (...) {
+    slice.capture.ended(console.place(), {});
+    slice.capture.stopWith(std::current_exception());
+    size_t earlier = firstStop.load(std::memory_order_relaxed);
+    while (slice.begin < earlier && !firstStop.compare_exchange_weak(earlier, slice.begin)) {
+    }
+  }
+}
+
+// Reads every item that the array cursor `items` steps through into `records`, as forEachRecord
+// does, and leaves the cursor where that leaves it. With more than one thread the items are read in
+// consecutive slices at once, the first on this thread; the reports of the others are given out
+// after it in their order, up to the first stop, as reading them one by one gives them.
+void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records) {
+  const size_t threads = threadsOf(context);
+  std::vector<json::Cursor> starts;
+  size_t count = 0;
+  if (threads > 1) {
+    json::Cursor counter = items.copy();
+    for (;; ++count) {
+      counter.setQuiet();
+      if (!counter.next()) break;
+    }
+  }
+  const size_t sliceSize = (count + threads - 1) / std::max<size_t>(threads, 1);
+  if (threads <= 1 || count < 2) {
+    forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
+    return;
+  }
+  records.resize(count);
+  std::vector<ItemSlice> slices((count + sliceSize - 1) / sliceSize);
+  for (size_t i = 0, s = 0;; ++i) {
+    items.setQuiet();
+    if (!items.next()) break;
+    if (i % sliceSize == 0) {
+      ItemSlice& slice = slices[s++];
+      slice.first = items.copy();
+      slice.begin = i;
+      slice.end = std::min(count, i + sliceSize);
+    }
+  }
+  std::atomic<size_t> firstStop{count};
+  const Place place = context.console.place();
+  struct Joiner {
+    std::vector<ItemSlice>& slices;
+    std::atomic<size_t>& firstStop;
+    ~Joiner() {
+      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
+      for (ItemSlice& slice : slices) {
+        if (slice.thread.joinable()) slice.thread.join();
+      }
+    }
+  } joiner{slices, firstStop};
+  for (size_t s = 1; s < slices.size(); ++s) {
+    slices[s].thread =
+        std::thread(readSlice, std::ref(slices[s]), std::cref(place), std::ref(records), std::ref(firstStop));
+  }
+  const ItemSlice& own = slices[0];
+  json::Cursor& at = *slices[0].first;
+  for (size_t i = own.begin; i < own.end; ++i) {
+    if (i > own.begin) {
+      at.setQuiet();
+      at.next();
+    }
+    json::Cursor item = at.copy();
+    records[i] = readItem(item);
+  }
+  // The reports of the other slices, in the console the items report to.
+  Context reports(items.console(), context.inputs, context.outputs, context.level);
+  OutputSink noFile(OutputSink::Mode::kBinary);
+  for (size_t s = 1; s < slices.size(); ++s) {
+    slices[s].thread.join();
+    replay(reports, items.reportLog(), slices[s].capture, noFile);
+  }
+}
+
 // Reads every item into `records` and gives the final names, in order.
-std::vector<std::string> readItems(json::Cursor& items, std::vector<ItemRecord>& records) {
-  forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
+std::vector<std::string> readItems(Context& context, json::Cursor& items, std::vector<ItemRecord>& records) {
+  readRecords(context, items, records);
   std::vector<std::string> names;
   std::vector<std::string> ids;
   names.reserve(records.size());
@@ -567,10 +684,112 @@ std::vector<std::string> readItems(json::Cursor& items, std::vector<ItemRecord>&
   return names;
 }
 
+// The records from `begin` to `end` laid out in `text` with CR LF line ends, as a text sink writes
+// them.
+void layOutItems(const std::vector<ItemRecord>& records, const std::vector<std::string>& names, size_t begin,
+                 size_t end, RecordText& record, std::string& text) {
+  record.clear();
+  for (size_t i = begin; i < end; ++i) {
+    record.raw("\n");
+    record.raw(kBeginLine);
+    writeItem(records[i], names[i], record);
+    record.raw(kEndLine);
+  }
+  text.clear();
+  std::string_view rest = record.text();
+  for (size_t lineEnd; (lineEnd = rest.find('\n')) != std::string_view::npos;
+       rest.remove_prefix(lineEnd + 1)) {
+    text.append(rest.data(), lineEnd);
+    text.append("\r\n", 2);
+  }
+  text.append(rest);
+}
+
+// The records laid out in batches on `threads` helpers, and written in order on this thread: the
+// helper of batch b lays it out into slot b % slots once the writer is done with what the slot held,
+// so no more than two batches a helper are held at once.
+void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
+                     const std::vector<std::string>& names, size_t threads) {
+  constexpr size_t kBatch = 1024;  // records: about a MiB of text
+  const size_t batches = (records.size() + kBatch - 1) / kBatch;
+  const size_t batch = batches >= threads ? kBatch : (records.size() + threads - 1) / threads;
+  const size_t count = (records.size() + batch - 1) / batch;
+  const size_t helpers = std::min(threads, count);
+  struct Slot {
+    std::string text;
+    size_t filled = SIZE_MAX;  // the batch the text holds
+    std::exception_ptr failure;
+  };
+  std::vector<Slot> slots(2 * helpers);
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t written = 0;  // batches written
+  bool stop = false;
+  auto layOut = [&](size_t helper) {
+    RecordText record;
+    std::string text;
+    for (size_t b = helper; b < count; b += helpers) {
+      std::exception_ptr failure;
+      try {
+        layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), record, text);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      std::unique_lock<std::mutex> lock(mutex);
+      // The slot is free once the batch it held before is written.
+      changed.wait(lock, [&] { return stop || written + slots.size() > b; });
+      if (stop) return;
+      Slot& slot = slots[b % slots.size()];
+      slot.text.swap(text);
+      slot.filled = b;
+      slot.failure = failure;
+      changed.notify_all();
+      if (failure) return;
+    }
+  };
+  std::vector<std::thread> running;
+  struct Joiner {
+    std::vector<std::thread>& running;
+    std::mutex& mutex;
+    std::condition_variable& changed;
+    bool& stop;
+    ~Joiner() {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      for (std::thread& thread : running) thread.join();
+    }
+  } joiner{running, mutex, changed, stop};
+  running.reserve(helpers);
+  for (size_t helper = 0; helper < helpers; ++helper) running.emplace_back(layOut, helper);
+  std::string text;
+  for (size_t b = 0; b < count; ++b) {
+    Slot& slot = slots[b % slots.size()];
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [&] { return slot.filled == b; });
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      text.swap(slot.text);
+    }
+    file.writeConverted(text);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      written = b + 1;
+    }
+    changed.notify_all();
+  }
+}
+
 // An item's name is final once its own comparisons are done, so the names can all be settled
 // before the first record is written.
 void writeItems(OutputSink& file, const std::vector<ItemRecord>& records,
-                const std::vector<std::string>& names) {
+                const std::vector<std::string>& names, size_t threads) {
+  if (threads > 1 && records.size() > 1) {
+    writeItemsAside(file, records, names, threads);
+    return;
+  }
   RecordText record;
   for (size_t i = 0; i < records.size(); ++i) {
     record.clear();
@@ -588,8 +807,8 @@ std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, js
   Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
-  std::vector<std::string> names = readItems(items, records);
-  writeItems(db.sink(), records, names);
+  std::vector<std::string> names = readItems(context, items, records);
+  writeItems(db.sink(), records, names, threadsOf(context));
   db.close();
   context.outputs.counts.items = static_cast<int64_t>(records.size());
   return names;
@@ -599,19 +818,19 @@ void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& item
   Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
-  catalog.assign(readItems(items, records));
+  catalog.assign(readItems(context, items, records));
   if (context.capture != nullptr && !context.capture->takeTurnIfGranted()) {
     // No report comes after the names: the records are written in the stage's turn, straight into
     // its file.
     context.capture->finishWith([records = std::move(records), &catalog](Context& run, OutputSink& file) {
       file.setMode(OutputSink::Mode::kText);
-      writeItems(file, records, catalog.names());
+      writeItems(file, records, catalog.names(), threadsOf(run));
       file.close();
       run.outputs.counts.items += static_cast<int64_t>(records.size());
     });
     return;
   }
-  writeItems(db.sink(), records, catalog.names());
+  writeItems(db.sink(), records, catalog.names(), threadsOf(context));
   db.close();
   context.outputs.counts.items = static_cast<int64_t>(records.size());
 }
