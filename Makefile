@@ -90,8 +90,9 @@ test-web: build
 test-threads: deps-test
 	cmake -S . -B $(THREADS) -DCMAKE_BUILD_TYPE=Debug -DMORV_TESTS=ON -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests morv_json_tests
+	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests morv_json_tests morv_textdb_tests
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*'
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_textdb_tests --gtest_filter='ItemsJobs.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='ReaderComparison.ReadAhead*'
 
 # The groups one after the other, each one's output kept in build/test-logs/; the last line says

@@ -177,6 +177,37 @@ TEST(OutputSinkTest, PiecesAcrossTheFlushSizeReachTheFileWhole) {
   }
 }
 
+// Text laid out with CR LF line ends elsewhere reaches the file as write() of it with LF line ends
+// does, in pieces across the flush size, with line ends on either side of a block's end and a last
+// piece without one; and a sink without a file keeps it.
+TEST(OutputSinkTest, WriteConvertedWritesWhatWriteWould) {
+  std::vector<std::string> pieces = {"header\n", std::string(kFlushSize - 2, 'a') + "\n"};
+  for (size_t k = 0; k < 40; ++k) {
+    std::string piece(k * 97 + 1 + kFlushSize / 7, static_cast<char>('c' + k % 20));
+    for (size_t i = k % 13; i < piece.size(); i += 61 + k) piece[i] = '\n';
+    pieces.push_back(std::move(piece));
+  }
+  pieces.push_back("\n\nno line end");
+  ScratchDir dir;
+  OutputSink byWrite(OutputSink::Mode::kText);
+  OutputSink converted(OutputSink::Mode::kText);
+  OutputSink kept(OutputSink::Mode::kText);
+  ASSERT_TRUE(byWrite.open(dir.file("write.txt")));
+  ASSERT_TRUE(converted.open(dir.file("converted.txt")));
+  std::string expected;
+  for (const std::string& piece : pieces) {
+    byWrite.write(piece);
+    converted.writeConverted(withCrLf(piece));
+    kept.writeConverted(withCrLf(piece));
+    expected += withCrLf(piece);
+  }
+  byWrite.close();
+  converted.close();
+  EXPECT_TRUE(sameBytes(dir.read("write.txt"), expected));
+  EXPECT_TRUE(sameBytes(dir.read("converted.txt"), expected));
+  EXPECT_TRUE(sameBytes(kept.take(), expected));
+}
+
 TEST(OutputSinkTest, AFileThatDoesNotTakeItsBytesStopsTheRun) {
   struct Case {
     const char* what;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "conversion_fixture.h"
+#include "core/abort.h"
 #include "core/text.h"
 
 namespace morv::textdb {
@@ -96,8 +97,8 @@ const Lines kBaseRecord = {
     {"usable", "no"},
 };
 
-// The base item with some members changed, added or left out, as a one-line design.
-std::string oneItemDesign(const Members& changes) {
+// The base item with some members changed, added or left out, as the text of an object.
+std::string itemObject(const Members& changes) {
   Members members = kBaseItem;
   for (const auto& [name, value] : changes) {
     bool found = false;
@@ -109,17 +110,22 @@ std::string oneItemDesign(const Members& changes) {
     }
     if (!found) members.emplace_back(name, value);
   }
-  std::string out = "{\"items\": [{";
+  std::string out = "{";
   for (const auto& [name, value] : members) {
     if (value != nullptr) out += cat("\"", name, "\": \"", value, "\", ");
   }
-  return out + "}]}";
+  return out + "}";
 }
 
-// items.txt of the base item with some output values changed; "baseclass" changes replace all
-// of the base record's class lines.
-std::string oneItemFile(const Lines& changes) {
-  std::string out = cat(kHeader, "\n\\(BEGIN)\n// jsonLineNumber = 1\n");
+// The base item with some members changed, added or left out, as a one-line design.
+std::string oneItemDesign(const Members& changes) {
+  return cat("{\"items\": [", itemObject(changes), "]}");
+}
+
+// The record of the base item read from `line` with some output values changed, with LF line ends;
+// "baseclass" changes replace all of the base record's class lines.
+std::string recordText(int line, const Lines& changes) {
+  std::string out = cat("\n\\(BEGIN)\n// jsonLineNumber = ", num(line), "\n");
   bool classesGiven = false;
   for (const auto& change : changes) classesGiven = classesGiven || change.first == "baseclass";
   for (const auto& [key, value] : kBaseRecord) {
@@ -137,7 +143,12 @@ std::string oneItemFile(const Lines& changes) {
     }
     out += cat(key, " = ", written, "\n");
   }
-  return crlf(out + "\\(END)\n");
+  return out + "\\(END)\n";
+}
+
+// items.txt of the base item with some output values changed.
+std::string oneItemFile(const Lines& changes) {
+  return crlf(kHeader + recordText(1, changes));
 }
 
 struct Case {
@@ -552,6 +563,102 @@ TEST(ItemsTest, ManyEqualNamesTakeAboutAsLongAsSortingThem) {
   }
   std::printf("sort %.4f s, rename %.4f s, %.1f times as long\n", sort, rename, rename / sort);
   EXPECT_LT(rename, 25 * sort);
+}
+
+// With more than one job the items are read in slices and their records laid out in batches on
+// helper threads: the file, the names, the console and the log are those of one thread, for any
+// number of jobs, the slices falling anywhere among the items.
+struct JobsItem {
+  Members members;  // the base item's changed members; `stop` set: a text in the array instead
+  Lines lines;
+  std::string reports;
+  bool stop = false;
+};
+
+// Each item on a line of its own, the first on line 2.
+std::string jobsDesign(const std::vector<JobsItem>& items) {
+  std::string out = "{\"items\": [\n";
+  for (const JobsItem& item : items) out += cat(item.stop ? "\"broken\"" : itemObject(item.members), ",\n");
+  return out + "]}";
+}
+
+const std::vector<JobsItem> kJobsItems = {
+    {{{"identified_name", "Arrow"}, {"id", "1"}}, {{"name", "Arrow|1"}, {"id name", "Arrow"}}, ""},
+    {{{"price_platinum", nullptr}}, {{"name", "Long Sword|12"}, {"cost", "0"}}, missing("price_platinum", 3)},
+    {{{"identified_name", "Arrow"}, {"id", "3"}, {"ready_slot", "head"}},
+     {{"name", "Arrow|3"}, {"id name", "Arrow"}},
+     reported("Cannot determine readied location of head", 4)},
+    {{}, {{"name", "Long Sword|12"}}, ""},
+    {{{"identified_name", "Arrow"}, {"id", "5"}}, {{"name", "Arrow|5"}, {"id name", "Arrow"}}, ""},
+    {{{"weapon_type", "bow"}, {"id", nullptr}},
+     {{"name", "Long Sword|"}, {"weapon type", "not weapon"}},
+     missing("id", 7) + reported("Cannot determine weapon type of \"bow\"", 7)},
+    {{{"identified_name", "Arrow"}, {"id", "8"}, {"ready_slot", "none"}},
+     {{"name", "Arrow|8"}, {"id name", "Arrow"}, {"readied location", "CANNOT"}},
+     ""},
+    {{{"hands_needed", nullptr}, {"bundle_quantity", nullptr}},
+     {{"name", "Long Sword|12"}, {"hands to carry", "0"}},
+     missing("hands_needed", 9) + missing("bundle_quantity", 9)},
+    {{{"identified_name", "Arrow"}, {"id", "10"}}, {{"name", "Arrow"}, {"id name", "Arrow"}}, ""},
+    {{{"identified_name", "Bolt"}, {"ready_slot", ""}},
+     {{"name", "Bolt"}, {"id name", "Bolt"}},
+     reported("Cannot determine readied location of ", 11)},
+};
+
+TEST(ItemsJobs, EveryNumberOfJobsGivesWhatOneGives) {
+  std::string file = kHeader;
+  std::string reports;
+  for (size_t i = 0; i < kJobsItems.size(); ++i) {
+    file += recordText(static_cast<int>(i) + 2, kJobsItems[i].lines);
+    reports += kJobsItems[i].reports;
+  }
+  // Of the equal names, each pair of the first two holders takes the holders' ids.
+  const std::vector<std::string> names = {"Arrow|1", "Long Sword|12", "Arrow|3", "Long Sword|12",
+                                          "Arrow|5", "Long Sword|",   "Arrow|8", "Long Sword|12",
+                                          "Arrow",   "Bolt"};
+  for (int jobs : {1, 2, 3, 4, 6, 16}) {
+    SCOPED_TRACE(cat("jobs ", num(jobs)));
+    Conversion conversion(jobsDesign(kJobsItems));
+    conversion.inputs().jobs = jobs;
+    conversion.run("items", convertItems);
+    EXPECT_EQ(conversion.file("items.txt"), crlf(file));
+    EXPECT_EQ(conversion.consoleText(), reports);
+    EXPECT_EQ(conversion.logText(), crlf(reports));
+    EXPECT_EQ(conversion.inputs().items.names(), names);
+  }
+}
+
+// A stop among the items: the reports of the items before it, none of those after, and the file as
+// it was opened, whichever slice the stop falls in and wherever in it.
+TEST(ItemsJobs, AStopAmongTheItemsEndsTheReportsThere) {
+  for (size_t at : {size_t{0}, size_t{1}, size_t{4}, size_t{6}, size_t{9}}) {
+    std::vector<JobsItem> items = kJobsItems;
+    items.insert(items.begin() + static_cast<ptrdiff_t>(at), JobsItem{{}, {}, "", true});
+    std::string reports;
+    for (size_t i = 0; i < at; ++i) reports += kJobsItems[i].reports;
+    for (int jobs : {1, 2, 3, 4, 6, 16}) {
+      SCOPED_TRACE(cat("stop at ", num(static_cast<int64_t>(at)), ", jobs ", num(jobs)));
+      Conversion conversion(jobsDesign(items));
+      conversion.inputs().jobs = jobs;
+      SilentAbort stop;
+      EXPECT_THROW(
+          {
+            try {
+              conversion.run("items", convertItems);
+            } catch (const SilentAbort& caught) {
+              stop = caught;
+              throw;
+            }
+          },
+          SilentAbort);
+      EXPECT_EQ(stop.line, static_cast<int>(at) + 2);
+      EXPECT_EQ(stop.advice, cat("Element ", num(static_cast<int64_t>(at) + 1),
+                                 " of \"items\" must be an object in braces, but is a value: correct it."));
+      EXPECT_EQ(conversion.file("items.txt"), crlf(kHeader));
+      EXPECT_EQ(conversion.consoleText(), reports);
+      EXPECT_EQ(conversion.logText(), crlf(reports));
+    }
+  }
 }
 
 }  // namespace
