@@ -1,13 +1,42 @@
 #include "core/item_catalog.h"
 
+#include <functional>
+#include <stdexcept>
+
 namespace morv {
+
+uint32_t ItemCatalog::hashOf(std::string_view name) {
+  const uint64_t hash = std::hash<std::string_view>()(name);  // 32 bits where size_t has 32
+  return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 void ItemCatalog::assign(std::vector<std::string> outputNames) {
   index_.clear();
   names_ = std::move(outputNames);
-  index_.reserve(names_.size());
-  for (const std::string& name : names_) index_.insert(name);
+  if (names_.size() >= UINT32_MAX) throw std::length_error("too many items");
+  size_t size = 16;
+  while (size < 2 * names_.size()) size *= 2;
+  index_.assign(size, 0);
+  const size_t mask = size - 1;
+  for (size_t position = 0; position < names_.size(); ++position) {
+    const uint32_t hash = hashOf(names_[position]);
+    size_t slot = hash & mask;
+    while (index_[slot] != 0) slot = (slot + 1) & mask;
+    index_[slot] = (static_cast<uint64_t>(hash) << 32) | (position + 1);
+  }
   publish();
+}
+
+bool ItemCatalog::contains(std::string_view name) const {
+  if (index_.empty()) return false;
+  const uint32_t hash = hashOf(name);
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const uint64_t entry = index_[slot];
+    if (entry == 0) return false;
+    if (static_cast<uint32_t>(entry >> 32) == hash && names_[static_cast<uint32_t>(entry) - 1] == name)
+      return true;
+  }
 }
 
 void ItemCatalog::abandon() {

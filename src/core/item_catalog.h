@@ -3,10 +3,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace morv {
@@ -24,7 +24,7 @@ class ItemCatalog {
   // True when some item has exactly this output name. Waits while the catalog is expected.
   bool exists(std::string_view name) const {
     if (!ready_.load(std::memory_order_acquire)) waitUntilReady();
-    return index_.count(name) != 0;
+    return contains(name);
   }
   const std::vector<std::string>& names() const { return names_; }
 
@@ -38,9 +38,14 @@ class ItemCatalog {
  private:
   void waitUntilReady() const;
   void publish();
+  static uint32_t hashOf(std::string_view name);
+  bool contains(std::string_view name) const;
 
   std::vector<std::string> names_;
-  std::unordered_set<std::string_view> index_;
+  // The names by their hash, in a table of open addressing over twice as many slots as names: each
+  // used slot holds the name's hash in its high half and its position in names_ plus one in the low
+  // half; 0 is a free slot. One allocation for the whole catalog.
+  std::vector<uint64_t> index_;
   std::atomic<bool> ready_{true};
   mutable std::mutex mutex_;
   mutable std::condition_variable readyChanged_;
