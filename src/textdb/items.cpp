@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "core/capture.h"
@@ -647,8 +648,12 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
     }
   } joiner{slices, firstStop};
   for (size_t s = 1; s < slices.size(); ++s) {
-    slices[s].thread =
-        std::thread(readSlice, std::ref(slices[s]), std::cref(place), std::ref(records), std::ref(firstStop));
+    try {
+      slices[s].thread = std::thread(readSlice, std::ref(slices[s]), std::cref(place), std::ref(records),
+                                     std::ref(firstStop));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the slices left are read here, in their turn
+    }
   }
   const ItemSlice& own = slices[0];
   json::Cursor& at = *slices[0].first;
@@ -664,7 +669,11 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
   Context reports(items.console(), context.inputs, context.outputs, context.level);
   OutputSink noFile(OutputSink::Mode::kBinary);
   for (size_t s = 1; s < slices.size(); ++s) {
-    slices[s].thread.join();
+    if (slices[s].thread.joinable()) {
+      slices[s].thread.join();
+    } else {
+      readSlice(slices[s], place, records, firstStop);
+    }
     replay(reports, items.reportLog(), slices[s].capture, noFile);
   }
 }
@@ -705,9 +714,9 @@ void layOutItems(const std::vector<ItemRecord>& records, const std::vector<std::
   text.append(rest);
 }
 
-// The records laid out in batches on `threads` helpers, and written in order on this thread: the
-// helper of batch b lays it out into slot b % slots once the writer is done with what the slot held,
-// so no more than two batches a helper are held at once.
+// The records laid out in batches on `threads` helpers, and written in order on this thread: each
+// helper takes the next batch b and lays it out into slot b % slots once the writer is done with
+// what the slot held, so no more than two batches a helper are held at once.
 void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
                      const std::vector<std::string>& names, size_t threads) {
   constexpr size_t kBatch = 1024;  // records: about a MiB of text
@@ -723,12 +732,19 @@ void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
   std::vector<Slot> slots(2 * helpers);
   std::mutex mutex;
   std::condition_variable changed;
+  size_t taken = 0;    // batches taken by a helper
   size_t written = 0;  // batches written
   bool stop = false;
-  auto layOut = [&](size_t helper) {
+  auto layOut = [&] {
     RecordText record;
     std::string text;
-    for (size_t b = helper; b < count; b += helpers) {
+    for (;;) {
+      size_t b = 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stop || taken >= count) return;
+        b = taken++;
+      }
       std::exception_ptr failure;
       try {
         layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), record, text);
@@ -763,8 +779,22 @@ void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
     }
   } joiner{running, mutex, changed, stop};
   running.reserve(helpers);
-  for (size_t helper = 0; helper < helpers; ++helper) running.emplace_back(layOut, helper);
+  for (size_t helper = 0; helper < helpers; ++helper) {
+    try {
+      running.emplace_back(layOut);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers
+    }
+  }
   std::string text;
+  if (running.empty()) {
+    RecordText record;
+    for (size_t b = 0; b < count; ++b) {
+      layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), record, text);
+      file.writeConverted(text);
+    }
+    return;
+  }
   for (size_t b = 0; b < count; ++b) {
     Slot& slot = slots[b % slots.size()];
     {
