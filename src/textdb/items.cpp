@@ -609,7 +609,6 @@ void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& re
 // after it in their order, up to the first stop, as reading them one by one gives them.
 void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records) {
   const size_t threads = threadsOf(context);
-  std::vector<json::Cursor> starts;
   size_t count = 0;
   if (threads > 1) {
     json::Cursor counter = items.copy();
