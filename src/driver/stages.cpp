@@ -65,9 +65,12 @@ void runOneByOne(RunState& run, const json::Cursor& base) {
                [&](json::Cursor& monsters) { textdb::convertMonsters(context, databases, monsters); });
   convertArray(base, "spells",
                [&](json::Cursor& spells) { textdb::convertSpells(context, databases, spells); });
-  convertArray(base, "items", [&](json::Cursor& items) {
+  {
+    json::Cursor items = base.copy();
+    items.enterArrayInGroups("items");
     run.inputs.items.assign(textdb::convertItems(context, databases, items));
-  });
+    items.leave();
+  }
   convertLevelsAndGlobal(context, base, nullptr);
   generateClasses(context, base);
 }
@@ -164,7 +167,7 @@ class DatabasesAside {
           textdb::convertSpells(context, databases, cursor);
           break;
         case kItems:
-          cursor.enterArray("items");
+          cursor.enterArrayInGroups("items");
           textdb::convertItemsInto(context, databases, cursor, run_.inputs.items);
           break;
         case kStages:

@@ -238,10 +238,20 @@ bool Cursor::enterArray(std::string_view name) {
   return true;
 }
 
+bool Cursor::enterArrayInGroups(std::string_view name) {
+  const NodeId member = document_->findMember(container_, name);
+  if (member == kNoNode || document_->groupCount(member) == 0) return enterArray(name);
+  stack_.push_back(container_);
+  container_ = member;
+  element_ = kNoNode;
+  return true;
+}
+
 void Cursor::enterElement() {
   if (element_ == kNoNode) silentAbort(kNotObject, "Expected an open Brace");
   if (document_->kind(element_) != Kind::kObject) {
-    uint64_t position = 1;
+    // In the tree of a group of elements, counted from the section's first.
+    uint64_t position = 1 + (container_ == document_->root() ? document_->elementsBefore() : 0);
     for (NodeId e = document_->first(container_); e != kNoNode && e != element_; e = document_->next(e))
       ++position;
     wrongKind(kNotObject, "Expected an open Brace", element_,

@@ -57,6 +57,12 @@ class Cursor {
   // `name`; one that is not there is reported as an absent member is.
   bool enterObject(std::string_view name, size_t occurrence);
   bool enterArray(std::string_view name);
+  // Enters the array member `name` as enterArray does, but an array section that the document has in
+  // groups of elements is not parsed whole: the cursor is on its node, and its elements are read
+  // group by group, each through a GroupTree.
+  bool enterArrayInGroups(std::string_view name);
+  // The groups of the array entered in groups, else 0.
+  size_t groupCount() const { return document_->groupCount(container_); }
   void enterElement();
   void leave();
   // The place of the current element: the line of its opening brace or bracket, else its own line.
@@ -148,6 +154,7 @@ class Cursor {
   struct Section;
   static constexpr size_t kNoSection = static_cast<size_t>(-1);
 
+  friend class GroupTree;
   Cursor() = default;
   [[noreturn]] void silentAbort(int32_t status, std::string text);
   // The stop for a node of the wrong kind, or too short: at the node's own place, with `advice`.

@@ -445,13 +445,17 @@ void Document::closeApart() {
 // punctuation mark where a value belongs, nesting too deep, the input or `limit` reached).
 template <bool kBuild>
 bool Document::fastPath(Document* tree, const char* const data, size_t limit, size_t pos, uint64_t line,
-                        size_t depth, Kind kind, ReadAhead* ahead, FastPath& out) {
+                        size_t depth, Kind kind, ReadAhead* ahead, FastPath& out, std::vector<Mark>* marks,
+                        uint64_t every) {
   const size_t size = limit;
   const size_t base = depth;
   uint64_t nodes = 0;
   uint64_t lists = 0;
   uint64_t longest = 0;
   uint64_t deepest = depth;
+  // The elements of the part's own array begun: read through, every `every`-th one's place is marked;
+  // built, the path ends after the `every`-th one.
+  uint64_t elements = 0;
   // Whether each container open is an array, the part's own the last outside it.
   std::array<bool, kMaxDepth + 1> arrays{};
   arrays[base - 1] = kind == Kind::kArray;
@@ -635,6 +639,9 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
 
   Next next = kind == Kind::kArray ? Next::kElement : Next::kMember;
   for (;;) {
+    if constexpr (kBuild) {
+      if (elements == every && every != 0 && next == Next::kAfter && depth == base) break;
+    }
     if (!skipSpace()) return false;
     const char c = data[pos];
     if (next == Next::kAfter) {
@@ -647,6 +654,12 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
     } else if (c == (next == Next::kElement ? ']' : '}')) {
       // An empty container, or a comma before its end.
     } else if (next == Next::kElement) {
+      if (depth == base) {
+        if constexpr (!kBuild) {
+          if (marks != nullptr && elements % every == 0) marks->push_back(Mark{pos, line, nodes, lists});
+        }
+        ++elements;
+      }
       name = TextRef{};
       if (!value(next)) return false;
       continue;
@@ -680,7 +693,7 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
     }
     next = Next::kAfter;
   }
-  out = FastPath{pos, line, nodes, lists, longest, deepest - base + 1};
+  out = FastPath{pos, line, nodes, lists, longest, deepest - base + 1, elements};
   return true;
 }
 
@@ -692,16 +705,26 @@ bool Document::skimApart(Kind kind) {
   FastPath path;
   const size_t opening = lexer_.position() - 1;
   const FastPath* read = readAhead_ != nullptr ? readAhead_->at(opening) : nullptr;
+  // The elements of an array section read through here are marked in groups.
+  std::vector<Mark> marks;
+  const bool grouped =
+      kind == Kind::kArray && groupElements_ != 0 && (nodes_[apart_.back().node].bits & kSectionBit) != 0;
   if (read != nullptr && frames_.size() + read->depth - 1 <= kMaxDepth) {
     path = *read;
     path.line += lexer_.line();
   } else if (!fastPath<false>(nullptr, bytes_, size_, opening + 1, lexer_.line(), frames_.size(), kind,
-                              readAhead_.get(), path)) {
+                              readAhead_.get(), path, grouped ? &marks : nullptr, groupElements_)) {
     return false;
   }
   if (path.line > static_cast<uint64_t>(limits_.maxLine) || path.longest > limits_.maxTextLength ||
       path.end > kMaxTextOffset || nodes_.size() + nodesApart_ + path.nodes >= kNoNode) {
     return false;
+  }
+  if (!marks.empty()) {
+    Apart& apart = apart_.back();
+    apart.elements = path.elements;
+    marks.push_back(Mark{path.end - 1, path.line, path.nodes, path.lists});
+    apart.marks = std::move(marks);
   }
   nodesApart_ += path.nodes;
   containers_ += path.lists;
@@ -968,6 +991,7 @@ void Document::parseApart(const Document& whole, const Apart& apart) {
   status_ = kOk;
   containers_ = 0;
   liveLists_ = 0;
+  elementsBefore_ = 0;
   nodes_.reserve(apart.nodes);
   lists_.reserve(apart.lists);
   lexer_.restart(apart.begin + 1, static_cast<uint32_t>(apart.listLine));
@@ -1041,6 +1065,74 @@ std::unique_ptr<Document> Document::takeApart(NodeId id) const {
   if (tree == nullptr) tree.reset(new Document(TreeOfApart{}, *this));
   tree->parseApart(*this, apartAt(id));
   return tree;
+}
+
+size_t Document::groupCount(NodeId id) const {
+  if (released_ || id >= nodes_.size() || !sectionApart(id) || kind(id) != Kind::kArray) return 0;
+  const Apart& apart = apartAt(id);
+  return apart.marks.empty() ? 0 : apart.marks.size() - 1;
+}
+
+// The group's elements are read on the fast path as the read-through read them, up to the last of
+// them; they are the nodes of the whole section's tree from the first to the last of them.
+void Document::parseGroup(const Document& whole, const Apart& apart, size_t group) {
+  const Mark& from = apart.marks[group];
+  const Mark& to = apart.marks[group + 1];
+  const uint64_t first = group * whole.groupElements_;
+  const uint64_t count = std::min<uint64_t>(whole.groupElements_, apart.elements - first);
+  nodes_.clear();
+  lists_.clear();
+  frames_.clear();
+  side_.clear();
+  for (MemberIndex& index : memberIndexes_) index = MemberIndex{};
+  status_ = kOk;
+  containers_ = 0;
+  liveLists_ = 0;
+  elementsBefore_ = first;
+  nodes_.reserve(1 + to.nodes - from.nodes);
+  lists_.reserve(1 + to.lists - from.lists);
+  nodes_.push_back(Node{});
+  nodes_[0].bits = kLastBit;
+  nameRoot(whole, apart);
+  setContainer(0, Kind::kArray, apart.listLine);
+  frames_.push_back(Frame{0, kNoNode, containers_, apart.listLine, Kind::kArray});
+  ++containers_;
+  nodes_[0].line = apart.line;
+  FastPath path;
+  const bool same = fastPath<true>(this, bytes_, size_, from.pos, from.line, 1, Kind::kArray, nullptr, path,
+                                   nullptr, count);
+  if (same) {
+    frames_.pop_back();
+    lists_[0].end = static_cast<NodeId>(nodes_.size());
+  }
+  // The same bytes give the same nodes; other bytes mean the file changed since it was read.
+  if (!same || whole.input_.cutShort() || path.elements != count || path.end > to.pos ||
+      nodes_.size() != 1 + to.nodes - from.nodes || lists_.size() != 1 + to.lists - from.lists ||
+      path.line > to.line || whole.size_ != size_) {
+    abortConversion("Design file changed while it was read");
+  }
+}
+
+std::unique_ptr<Document> Document::takeGroup(NodeId id, size_t group) const {
+  std::unique_ptr<Document> tree;
+  {
+    std::lock_guard<std::mutex> lock(spareMutex_);
+    if (!spareTrees_.empty()) {
+      tree = std::move(spareTrees_.back());
+      spareTrees_.pop_back();
+    }
+  }
+  if (tree == nullptr) tree.reset(new Document(TreeOfApart{}, *this));
+  tree->parseGroup(*this, apartAt(id), group);
+  return tree;
+}
+
+void Document::giveBackGroup(NodeId id, size_t group, std::unique_ptr<Document> tree) const {
+  const Apart& apart = apartAt(id);
+  input_.forget(apart.marks[group].pos, apart.marks[group + 1].pos);
+  tree->elementsBefore_ = 0;
+  std::lock_guard<std::mutex> lock(spareMutex_);
+  spareTrees_.push_back(std::move(tree));
 }
 
 // A section is read once (the global settings a few times, and they are small): its tree, which can

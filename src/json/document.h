@@ -71,6 +71,9 @@ class Document {
     helpers_ = helpers;
     stretch_ = stretch;
   }
+  // The elements of an array section kept apart come in groups of this many consecutive ones (0:
+  // none), each of which can be parsed into a tree of its own (see groupCount()). Set before parse().
+  void groupElements(size_t elements) { groupElements_ = elements; }
 
   int32_t status() const { return status_; }
   int32_t errorLine() const { return errorLine_; }
@@ -112,6 +115,17 @@ class Document {
   // is had through an ElementTree).
   bool sectionApart(NodeId id) const { return (nodes_[id].bits & kSectionBit) != 0; }
 
+  // The groups of elements of the array section kept apart at `id`, each parsed on its own by
+  // takeGroup(): 0 for any other node, or when the section was not read through in one piece (it is
+  // then only had whole). Every group but the last holds groupElements() elements.
+  size_t groupCount(NodeId id) const;
+  size_t groupElements() const { return groupElements_; }
+  // The elements of such a section, 0 for any other node.
+  uint64_t groupedElements(NodeId id) const { return groupCount(id) == 0 ? 0 : apartAt(id).elements; }
+  // In the tree of a group, the elements of the section before the group's first one (0 in any
+  // other tree): an element's position in its section is counted from there.
+  uint64_t elementsBefore() const { return elementsBefore_; }
+
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
   // The value text of the first member `name` of an object kept apart, read from the file as far as
@@ -132,6 +146,7 @@ class Document {
   int32_t parseRoot();
   friend class Cursor;
   friend class ElementTree;
+  friend class GroupTree;
 
   // 24 bytes a node, in document order: a container's members follow it, each after the whole of
   // the one before. Texts are offsets of 44 bits into the file's bytes or the side buffer, the high
@@ -162,6 +177,14 @@ class Document {
     int32_t listLine;
     Kind kind;
   };
+  // A place inside a part read through: the byte, the line counter, and the nodes and lists read
+  // inside the part before it.
+  struct Mark {
+    uint64_t pos = 0;
+    uint64_t line = 0;
+    uint64_t nodes = 0;
+    uint64_t lists = 0;
+  };
   // A part kept apart: its node, its bytes from its opening bracket to after its closing one, the
   // lines of both, and what its tree holds.
   struct Apart {
@@ -173,6 +196,11 @@ class Document {
     int32_t line = 0;
     uint64_t nodes = 0;
     uint64_t lists = 0;
+    // Of an array section read through in one piece, with groups: where every group's first element
+    // begins (with the line and the nodes and lists read inside the section before it), the end of
+    // the section last; and the number of elements.
+    std::vector<Mark> marks;
+    uint64_t elements = 0;
   };
   // A name index of one large object: open addressing over the object's member ids, the first
   // member of each name kept. Built only for an object looked up in often, and only a few kept.
@@ -226,7 +254,7 @@ class Document {
   void closeApart();
   // Where the fast path through a container ended (after its closing bracket) and what it read
   // inside it: the line counter there, the nodes and lists, the longest text (with its
-  // backslashes), and the deepest nesting, the container itself counted as 1.
+  // backslashes), the deepest nesting, the container itself counted as 1, and its own elements.
   struct FastPath {
     uint64_t end = 0;
     uint64_t line = 0;
@@ -234,11 +262,13 @@ class Document {
     uint64_t lists = 0;
     uint64_t longest = 0;
     uint64_t depth = 0;
+    uint64_t elements = 0;  // of the container's own, when it is an array
   };
   class ReadAhead;
   template <bool kBuild>
   static bool fastPath(Document* tree, const char* data, size_t limit, size_t pos, uint64_t line,
-                       size_t depth, Kind kind, ReadAhead* ahead, FastPath& out);
+                       size_t depth, Kind kind, ReadAhead* ahead, FastPath& out,
+                       std::vector<Mark>* marks = nullptr, uint64_t every = 0);
   bool skimApart(Kind kind);
   template <bool kApart>
   State startValue(Token first, TextRef name);
@@ -251,6 +281,12 @@ class Document {
   // Parses the part `apart` of `whole` into this document, which it empties first.
   void parseApart(const Document& whole, const Apart& apart);
   const Apart& apartAt(NodeId id) const;
+  // Parses group `group` of the array section `apart` of `whole` into this document, which it
+  // empties first: a root named as the section holding the group's elements.
+  void parseGroup(const Document& whole, const Apart& apart, size_t group);
+  // A tree for a group of the section at `id`, and its return once it is done with.
+  std::unique_ptr<Document> takeGroup(NodeId id, size_t group) const;
+  void giveBackGroup(NodeId id, size_t group, std::unique_ptr<Document> tree) const;
   void nameRoot(const Document& whole, const Apart& apart);
   // A tree for the part kept apart at `id`, and its return once it is done with.
   std::unique_ptr<Document> takeApart(NodeId id) const;
@@ -284,6 +320,8 @@ class Document {
   bool released_ = false;
   unsigned helpers_ = 0;
   size_t stretch_ = 0;
+  size_t groupElements_ = 4096;
+  uint64_t elementsBefore_ = 0;
   std::unique_ptr<ReadAhead> readAhead_;  // while the parse runs
 
   NodeId scanMembers(NodeId object, std::string_view name) const;

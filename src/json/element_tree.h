@@ -38,4 +38,33 @@ class ElementTree {
   Cursor cursor_;
 };
 
+// The tree of one group of consecutive elements of an array section that the document keeps in
+// groups, parsed on the calling thread and given back when its holder is done with it: its root is
+// the section's array holding the group's elements alone, with their names, values and lines.
+class GroupTree {
+ public:
+  // Group `group` of the array that `array` has entered in groups (group < array.groupCount()).
+  GroupTree(const Cursor& array, size_t group);
+  ~GroupTree();
+  GroupTree(const GroupTree&) = delete;
+  GroupTree& operator=(const GroupTree&) = delete;
+
+  // A quiet cursor on the group's array before its first element, reporting where `array` reports.
+  // Its copies must not outlive the tree.
+  Cursor& cursor() { return cursor_; }
+  // The position in the section of the group's first element, counted from 0.
+  uint64_t firstElement() const { return tree_->elementsBefore(); }
+  // The texts of the group with backslashes lie in the tree's own buffer: when there are any, the
+  // tree is given up to the caller with its nodes freed, and the texts stay while it is kept; else
+  // null, and every text of the group is a view of the file's bytes.
+  std::unique_ptr<const Document> keepTexts();
+
+ private:
+  const Document& whole_;
+  NodeId id_;
+  size_t group_;
+  std::unique_ptr<Document> tree_;
+  Cursor cursor_;
+};
+
 }  // namespace morv::json

@@ -18,6 +18,7 @@
 
 #include "core/capture.h"
 #include "core/text.h"
+#include "json/element_tree.h"
 #include "json/names.h"
 #include "textdb/database.h"
 
@@ -603,6 +604,114 @@ void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& re
   }
 }
 
+// The items read from an array kept in groups: the records, and the trees of the groups that hold
+// texts the records are views of.
+using KeptTexts = std::vector<std::shared_ptr<const json::Document>>;
+
+// Reads the items of the groups from `begin` to `end` of the array `items` has entered in groups
+// into their places in `records`, each group's tree built here and given back after it, its
+// reports to `console` when there is one. The texts of a group that the records need are kept.
+void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* console,
+                std::vector<ItemRecord>& records, KeptTexts& kept, const std::atomic<size_t>* firstStop,
+                size_t sliceBegin) {
+  for (size_t g = begin; g < end; ++g) {
+    json::GroupTree group(items, g);
+    json::Cursor& at = group.cursor();
+    if (console != nullptr) at.redirectReports(*console, at.reportLog());
+    size_t i = static_cast<size_t>(group.firstElement());
+    for (;; ++i) {
+      if (firstStop != nullptr && firstStop->load(std::memory_order_relaxed) < sliceBegin) return;
+      at.setQuiet();
+      if (!at.next()) break;
+      json::Cursor item = at.copy();
+      records[i] = readItem(item);
+    }
+    if (std::unique_ptr<const json::Document> texts = group.keepTexts()) kept.emplace_back(std::move(texts));
+  }
+}
+
+// A run of groups read on a helper thread, as ItemSlice is for a run of items.
+struct GroupSlice {
+  size_t begin = 0;  // groups
+  size_t end = 0;
+  size_t first = 0;  // the first item
+  Capture capture;
+  KeptTexts kept;
+  std::thread thread;
+};
+
+void readGroupSlice(const json::Cursor& items, GroupSlice& slice, const Place& place,
+                    std::vector<ItemRecord>& records, std::atomic<size_t>& firstStop) {
+  Console console(slice.capture);
+  console.place() = place;
+  try {
+    readGroups(items, slice.begin, slice.end, &console, records, slice.kept, &firstStop, slice.first);
+    slice.capture.ended(console.place(), {});
+  } catch (...) {
+    slice.capture.ended(console.place(), {});
+    slice.capture.stopWith(std::current_exception());
+    size_t earlier = firstStop.load(std::memory_order_relaxed);
+    while (slice.first < earlier && !firstStop.compare_exchange_weak(earlier, slice.first)) {
+    }
+  }
+}
+
+// Reads every item of the array `items` has entered in groups into `records`: with more than one
+// thread in consecutive runs of groups at once, the first on this thread, the reports of the
+// others given out after it in their order, up to the first stop, as reading them one by one gives
+// them.
+void readRecordsInGroups(Context& context, const json::Cursor& items, std::vector<ItemRecord>& records,
+                         KeptTexts& kept) {
+  const size_t groups = items.groupCount();
+  const size_t count = static_cast<size_t>(items.document().groupedElements(items.container()));
+  const size_t perGroup = items.document().groupElements();
+  records.resize(count);
+  const size_t threads = std::min(threadsOf(context), groups);
+  if (threads <= 1) {
+    readGroups(items, 0, groups, nullptr, records, kept, nullptr, 0);
+    return;
+  }
+  std::vector<GroupSlice> slices(threads);
+  for (size_t s = 0; s < threads; ++s) {
+    slices[s].begin = s * groups / threads;
+    slices[s].end = (s + 1) * groups / threads;
+    slices[s].first = slices[s].begin * perGroup;
+  }
+  std::atomic<size_t> firstStop{count};
+  const Place place = context.console.place();
+  struct Joiner {
+    std::vector<GroupSlice>& slices;
+    std::atomic<size_t>& firstStop;
+    ~Joiner() {
+      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
+      for (GroupSlice& slice : slices) {
+        if (slice.thread.joinable()) slice.thread.join();
+      }
+    }
+  } joiner{slices, firstStop};
+  for (size_t s = 1; s < slices.size(); ++s) {
+    try {
+      slices[s].thread = std::thread(readGroupSlice, std::cref(items), std::ref(slices[s]), std::cref(place),
+                                     std::ref(records), std::ref(firstStop));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the slices left are read here, in their turn
+    }
+  }
+  readGroups(items, slices[0].begin, slices[0].end, nullptr, records, kept, nullptr, 0);
+  // The reports of the other slices, in the console the items report to.
+  Context reports(items.console(), context.inputs, context.outputs, context.level);
+  OutputSink noFile(OutputSink::Mode::kBinary);
+  for (size_t s = 1; s < slices.size(); ++s) {
+    if (slices[s].thread.joinable()) {
+      slices[s].thread.join();
+    } else {
+      readGroupSlice(items, slices[s], place, records, firstStop);
+    }
+    replay(reports, items.reportLog(), slices[s].capture, noFile);
+    for (auto& texts : slices[s].kept) kept.push_back(std::move(texts));
+  }
+}
+
 // Reads every item that the array cursor `items` steps through into `records`, as forEachRecord
 // does, and leaves the cursor where that leaves it. With more than one thread the items are read in
 // consecutive slices at once, the first on this thread; the reports of the others are given out
@@ -678,8 +787,13 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
 }
 
 // Reads every item into `records` and gives the final names, in order.
-std::vector<std::string> readItems(Context& context, json::Cursor& items, std::vector<ItemRecord>& records) {
-  readRecords(context, items, records);
+std::vector<std::string> readItems(Context& context, json::Cursor& items, std::vector<ItemRecord>& records,
+                                   KeptTexts& kept) {
+  if (items.groupCount() > 0) {
+    readRecordsInGroups(context, items, records, kept);
+  } else {
+    readRecords(context, items, records);
+  }
   std::vector<std::string> names;
   std::vector<std::string> ids;
   names.reserve(records.size());
@@ -836,7 +950,8 @@ std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, js
   Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
-  std::vector<std::string> names = readItems(context, items, records);
+  KeptTexts kept;
+  std::vector<std::string> names = readItems(context, items, records, kept);
   writeItems(db.sink(), records, names, threadsOf(context));
   db.close();
   context.outputs.counts.items = static_cast<int64_t>(records.size());
@@ -847,16 +962,18 @@ void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& item
   Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
-  catalog.assign(readItems(context, items, records));
+  KeptTexts kept;
+  catalog.assign(readItems(context, items, records, kept));
   if (context.capture != nullptr && !context.capture->takeTurnIfGranted()) {
     // No report comes after the names: the records are written in the stage's turn, straight into
     // its file.
-    context.capture->finishWith([records = std::move(records), &catalog](Context& run, OutputSink& file) {
-      file.setMode(OutputSink::Mode::kText);
-      writeItems(file, records, catalog.names(), threadsOf(run));
-      file.close();
-      run.outputs.counts.items += static_cast<int64_t>(records.size());
-    });
+    context.capture->finishWith(
+        [records = std::move(records), kept = std::move(kept), &catalog](Context& run, OutputSink& file) {
+          file.setMode(OutputSink::Mode::kText);
+          writeItems(file, records, catalog.names(), threadsOf(run));
+          file.close();
+          run.outputs.counts.items += static_cast<int64_t>(records.size());
+        });
     return;
   }
   writeItems(db.sink(), records, catalog.names(), threadsOf(context));
