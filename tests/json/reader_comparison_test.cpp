@@ -265,6 +265,46 @@ TEST(ReaderComparison, CursorsReadThePartsAsTheWhole) {
   EXPECT_EQ(differences, 0);
 }
 
+// The elements of the root's arrays read group by group, each group in a tree of its own, are
+// those of the whole tree: lines, names, values, stops at elements that are no object (counted in
+// the whole array), texts with backslashes, for groups of one element and more, at the edges of
+// groups and in the last, short one.
+TEST(ReaderComparison, ArraysReadInGroupsAsTheWhole) {
+  std::string items = "{\"monsters\": [],\n\"items\": [\n";
+  for (int i = 0; i < 23; ++i) {
+    items += cat(i == 0 ? "" : ",\n", "  {\"name\": \"item ", num(i), "\", \"id\": ", num(i),
+                 i % 5 == 2 ? ", \"special_ability\": \"a\\\"b\\\\c\"" : "",
+                 i % 7 == 3 ? ", \"list\": [1, [2, {\"x\": 3}], {}]" : "", "}");
+    if (i == 11) items += ",\n  7";
+    if (i == 17) items += ",\n  [1, 2]";
+  }
+  items += ",\n],\n\"levels\": [{\"id\": 1}],\n\"global\": {}}";
+  std::vector<Input> inputs = seeds();
+  inputs.push_back({"items of every kind", items});
+  inputs.push_back({"generated design", levelsHeavyDesign(10)});
+  std::mt19937 random(11);
+  const size_t originals = inputs.size();
+  for (size_t i = 0; i < originals; ++i) {
+    for (int m = 0; m < 40; ++m) {
+      inputs.push_back({inputs[i].name + " mutation " + std::to_string(m), mutated(inputs[i].bytes, random)});
+    }
+  }
+  int differences = 0;
+  size_t grouped = 0;
+  for (const Input& input : inputs) {
+    const std::string whole = walkedArrays(input.bytes, 0);
+    for (size_t elements : {1, 2, 5, 1000}) {
+      const std::string inGroups = walkedArrays(input.bytes, elements, &grouped);
+      if (whole != inGroups && ++differences <= 3) {
+        ADD_FAILURE() << input.name << ", groups of " << elements << "\nwhole: " << whole
+                      << "\nin groups: " << inGroups;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(grouped, inputs.size());  // most arrays were read in groups
+}
+
 // The id of each level (what names its file when a stopped run lists the files it would have
 // written), read from the file for a level kept apart, is the value the tree has for it: the
 // first member named "id", escaped, quoted or not, after containers (with empty values in them),

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,74 @@ inline std::string walkedInParts(const std::string& bytes) {
   Console console;
   json::Document doc(InputBytes(bytes), console, json::Limits{}, json::Document::Parts::kApart);
   return walkedWithCursor(doc, console);
+}
+
+// The walk of every array member of the root, element by element: of a document read whole
+// (`groupElements` 0), or of one read in parts whose array sections come in groups of that many
+// elements, each group read through a tree of its own. Gives "stopped" for a parse that stopped the
+// run, and counts in `grouped` the arrays read in groups.
+inline std::string walkedArrays(const std::string& bytes, size_t groupElements, size_t* grouped = nullptr) {
+  Console console;
+  OutputSink log(OutputSink::Mode::kBinary);
+  std::optional<json::Document> doc;
+  if (groupElements == 0) {
+    doc.emplace(bytes, console);
+  } else {
+    doc.emplace(InputBytes(bytes), console, json::Limits{}, json::Document::Parts::kApart);
+    doc->groupElements(groupElements);
+  }
+  try {
+    doc->parse();
+  } catch (const SilentAbort&) {
+    return "stopped";
+  } catch (const ConversionAbort&) {
+    return "stopped";
+  }
+  std::string transcript;
+  json::Cursor root(*doc, &log);
+  std::set<std::string, std::less<>> seen;
+  for (json::NodeId m = doc->first(doc->root()); m != json::kNoNode; m = doc->next(m)) {
+    const std::string name(doc->name(m));
+    if (doc->kind(m) != json::Kind::kArray || !seen.insert(name).second) continue;
+    transcript += cat("\n", name, ":");
+    json::Cursor array = root.copy();
+    auto walkElements = [&](json::Cursor& cursor) {
+      cursor.setQuiet();
+      while (cursor.next()) {
+        transcript += cat(" [@", num(cursor.elementLine()), "]");
+        json::Cursor item = cursor.copy();
+        try {
+          item.enterElement();
+          json::ElementTree tree(item);
+          walkWithCursor(tree.cursor(), transcript);
+        } catch (const SilentAbort& stop) {
+          transcript += cat(" stop@", num(stop.line), " ", stop.advice);
+        }
+        cursor.setQuiet();
+      }
+    };
+    try {
+      if (groupElements == 0) {
+        array.enterArray(name);
+        walkElements(array);
+      } else {
+        array.enterArrayInGroups(name);
+        if (array.groupCount() == 0) {
+          walkElements(array);
+        } else {
+          if (grouped != nullptr) ++*grouped;
+          for (size_t g = 0; g < array.groupCount(); ++g) {
+            json::GroupTree group(array, g);
+            walkElements(group.cursor());
+          }
+        }
+      }
+      array.leave();
+    } catch (const ConversionAbort&) {
+      transcript += " aborted";
+    }
+  }
+  return cat(transcript, "\nconsole: ", console.capturedOut(), "\nlog: ", log.contents());
 }
 
 }  // namespace morv::testing

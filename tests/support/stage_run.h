@@ -11,6 +11,7 @@
 
 #include "core/console.h"
 #include "core/context.h"
+#include "core/input_bytes.h"
 #include "core/output.h"
 #include "json/cursor.h"
 #include "json/document.h"
@@ -28,6 +29,18 @@ class StageRun {
   // Parses `text` (replacing the design loaded before) and gives a cursor on its root object.
   json::Cursor load(std::string text) {
     document = std::make_unique<json::Document>(std::move(text), console);
+    document->parse();
+    json::Cursor cursor(*document, &reportLog);
+    cursor.rewind();
+    return cursor;
+  }
+
+  // The same with the design read for conversion: its sections kept apart, and its array sections in
+  // groups of `groupElements` elements (none for 0).
+  json::Cursor loadInGroups(std::string text, size_t groupElements) {
+    document = std::make_unique<json::Document>(InputBytes(std::move(text)), console, json::Limits{},
+                                                json::Document::Parts::kApart);
+    document->groupElements(groupElements);
     document->parse();
     json::Cursor cursor(*document, &reportLog);
     cursor.rewind();

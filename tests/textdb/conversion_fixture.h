@@ -25,12 +25,20 @@ using morv::testing::reported;
 class Conversion : morv::testing::StageRun {
  public:
   explicit Conversion(std::string design) : root_(load(std::move(design))) {}
+  // The design read as the driver reads it, its arrays in groups of `groupElements` elements (0:
+  // none), each read in a tree of its own.
+  Conversion(std::string design, size_t groupElements)
+      : root_(loadInGroups(std::move(design), groupElements)), inGroups_(true) {}
 
   // Enters the array member `arrayName` of the root and runs `convert` on it.
   template <typename Convert>
   void run(std::string_view arrayName, Convert convert) {
     json::Cursor cursor = root_.copy();
-    cursor.enterArray(arrayName);
+    if (inGroups_) {
+      cursor.enterArrayInGroups(arrayName);
+    } else {
+      cursor.enterArray(arrayName);
+    }
     if constexpr (std::is_void_v<decltype(convert(context, databases_, cursor))>) {
       convert(context, databases_, cursor);
     } else {
@@ -47,6 +55,7 @@ class Conversion : morv::testing::StageRun {
 
  private:
   json::Cursor root_;
+  bool inGroups_ = false;
   DatabaseFiles databases_;
 };
 

@@ -605,6 +605,9 @@ const std::vector<JobsItem> kJobsItems = {
      reported("Cannot determine readied location of ", 11)},
 };
 
+// A design read whole into one tree, as opposed to in groups.
+constexpr size_t kWhole = SIZE_MAX;
+
 TEST(ItemsJobs, EveryNumberOfJobsGivesWhatOneGives) {
   std::string file = kHeader;
   std::string reports;
@@ -616,15 +619,19 @@ TEST(ItemsJobs, EveryNumberOfJobsGivesWhatOneGives) {
   const std::vector<std::string> names = {"Arrow|1", "Long Sword|12", "Arrow|3", "Long Sword|12",
                                           "Arrow|5", "Long Sword|",   "Arrow|8", "Long Sword|12",
                                           "Arrow",   "Bolt"};
-  for (int jobs : {1, 2, 3, 4, 6, 16}) {
-    SCOPED_TRACE(cat("jobs ", num(jobs)));
-    Conversion conversion(jobsDesign(kJobsItems));
-    conversion.inputs().jobs = jobs;
-    conversion.run("items", convertItems);
-    EXPECT_EQ(conversion.file("items.txt"), crlf(file));
-    EXPECT_EQ(conversion.consoleText(), reports);
-    EXPECT_EQ(conversion.logText(), crlf(reports));
-    EXPECT_EQ(conversion.inputs().items.names(), names);
+  // Read whole, or in groups of items (of one, of a few, of all in one).
+  for (size_t group : {kWhole, size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{100}}) {
+    for (int jobs : {1, 2, 3, 4, 6, 16}) {
+      SCOPED_TRACE(cat("groups of ", num(static_cast<int64_t>(group)), ", jobs ", num(jobs)));
+      Conversion conversion =
+          group == kWhole ? Conversion(jobsDesign(kJobsItems)) : Conversion(jobsDesign(kJobsItems), group);
+      conversion.inputs().jobs = jobs;
+      conversion.run("items", convertItems);
+      EXPECT_EQ(conversion.file("items.txt"), crlf(file));
+      EXPECT_EQ(conversion.consoleText(), reports);
+      EXPECT_EQ(conversion.logText(), crlf(reports));
+      EXPECT_EQ(conversion.inputs().items.names(), names);
+    }
   }
 }
 
@@ -636,27 +643,32 @@ TEST(ItemsJobs, AStopAmongTheItemsEndsTheReportsThere) {
     items.insert(items.begin() + static_cast<ptrdiff_t>(at), JobsItem{{}, {}, "", true});
     std::string reports;
     for (size_t i = 0; i < at; ++i) reports += kJobsItems[i].reports;
-    for (int jobs : {1, 2, 3, 4, 6, 16}) {
-      SCOPED_TRACE(cat("stop at ", num(static_cast<int64_t>(at)), ", jobs ", num(jobs)));
-      Conversion conversion(jobsDesign(items));
-      conversion.inputs().jobs = jobs;
-      SilentAbort stop;
-      EXPECT_THROW(
-          {
-            try {
-              conversion.run("items", convertItems);
-            } catch (const SilentAbort& caught) {
-              stop = caught;
-              throw;
-            }
-          },
-          SilentAbort);
-      EXPECT_EQ(stop.line, static_cast<int>(at) + 2);
-      EXPECT_EQ(stop.advice, cat("Element ", num(static_cast<int64_t>(at) + 1),
-                                 " of \"items\" must be an object in braces, but is a value: correct it."));
-      EXPECT_EQ(conversion.file("items.txt"), crlf(kHeader));
-      EXPECT_EQ(conversion.consoleText(), reports);
-      EXPECT_EQ(conversion.logText(), crlf(reports));
+    // Groups of 1, 3 and 4 items put the stops at the edges of groups, and inside them.
+    for (size_t group : {kWhole, size_t{1}, size_t{3}, size_t{4}}) {
+      for (int jobs : {1, 2, 3, 4, 6, 16}) {
+        SCOPED_TRACE(cat("stop at ", num(static_cast<int64_t>(at)), ", groups of ",
+                         num(static_cast<int64_t>(group)), ", jobs ", num(jobs)));
+        Conversion conversion =
+            group == kWhole ? Conversion(jobsDesign(items)) : Conversion(jobsDesign(items), group);
+        conversion.inputs().jobs = jobs;
+        SilentAbort stop;
+        EXPECT_THROW(
+            {
+              try {
+                conversion.run("items", convertItems);
+              } catch (const SilentAbort& caught) {
+                stop = caught;
+                throw;
+              }
+            },
+            SilentAbort);
+        EXPECT_EQ(stop.line, static_cast<int>(at) + 2);
+        EXPECT_EQ(stop.advice, cat("Element ", num(static_cast<int64_t>(at) + 1),
+                                   " of \"items\" must be an object in braces, but is a value: correct it."));
+        EXPECT_EQ(conversion.file("items.txt"), crlf(kHeader));
+        EXPECT_EQ(conversion.consoleText(), reports);
+        EXPECT_EQ(conversion.logText(), crlf(reports));
+      }
     }
   }
 }
