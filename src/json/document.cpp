@@ -443,6 +443,9 @@ void Document::closeApart() {
 // with a tree, the container's nodes are built into it as the parse builds them, its texts with
 // backslashes laid out in its side buffer. Gives false at anything else (a stop of any kind, a
 // punctuation mark where a value belongs, nesting too deep, the input or `limit` reached).
+// With `marks`, the place of every `every`-th element of the container (an array) is marked, and
+// the file's pages before the last mark are given back through `tree`, the document read through;
+// built, the path ends after the `every`-th element of the container when `every` is not 0.
 template <bool kBuild>
 bool Document::fastPath(Document* tree, const char* const data, size_t limit, size_t pos, uint64_t line,
                         size_t depth, Kind kind, ReadAhead* ahead, FastPath& out, std::vector<Mark>* marks,
@@ -656,7 +659,11 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
     } else if (next == Next::kElement) {
       if (depth == base) {
         if constexpr (!kBuild) {
-          if (marks != nullptr && elements % every == 0) marks->push_back(Mark{pos, line, nodes, lists});
+          if (marks != nullptr && elements % every == 0) {
+            // The file's pages of the group read through are given back meanwhile.
+            if (!marks->empty()) tree->input_.forget(marks->back().pos, pos);
+            marks->push_back(Mark{pos, line, nodes, lists});
+          }
         }
         ++elements;
       }
@@ -712,7 +719,7 @@ bool Document::skimApart(Kind kind) {
   if (read != nullptr && frames_.size() + read->depth - 1 <= kMaxDepth) {
     path = *read;
     path.line += lexer_.line();
-  } else if (!fastPath<false>(nullptr, bytes_, size_, opening + 1, lexer_.line(), frames_.size(), kind,
+  } else if (!fastPath<false>(this, bytes_, size_, opening + 1, lexer_.line(), frames_.size(), kind,
                               readAhead_.get(), path, grouped ? &marks : nullptr, groupElements_)) {
     return false;
   }

@@ -126,6 +126,15 @@ class Document {
   // other tree): an element's position in its section is counted from there.
   uint64_t elementsBefore() const { return elementsBefore_; }
 
+  // Whether `text` is a view of the file's bytes, which stay as long as the whole document; a text
+  // laid out without its backslashes is one of the buffer of the tree that holds it, and lives as
+  // long as that tree.
+  bool inFile(std::string_view text) const {
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    const auto begin = reinterpret_cast<uintptr_t>(bytes_);
+    return at >= begin && at - begin <= size_ && text.size() <= size_ - (at - begin);
+  }
+
   // The first member of an object with this name, or kNoNode (also for arrays and plain values).
   NodeId findMember(NodeId container, std::string_view name) const;
   // The value text of the first member `name` of an object kept apart, read from the file as far as

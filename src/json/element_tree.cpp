@@ -30,14 +30,4 @@ GroupTree::~GroupTree() {
   if (tree_ != nullptr) whole_.giveBackGroup(id_, group_, std::move(tree_));
 }
 
-std::unique_ptr<const Document> GroupTree::keepTexts() {
-  if (tree_->side_.empty()) return nullptr;
-  std::vector<Document::Node>().swap(tree_->nodes_);
-  std::vector<Document::List>().swap(tree_->lists_);
-  const Document& whole = whole_;
-  const Document::Apart& apart = whole.apartAt(id_);
-  whole.input_.forget(apart.marks[group_].pos, apart.marks[group_ + 1].pos);
-  return std::unique_ptr<const Document>(std::move(tree_));
-}
-
 }  // namespace morv::json

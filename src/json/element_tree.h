@@ -54,10 +54,6 @@ class GroupTree {
   Cursor& cursor() { return cursor_; }
   // The position in the section of the group's first element, counted from 0.
   uint64_t firstElement() const { return tree_->elementsBefore(); }
-  // The texts of the group with backslashes lie in the tree's own buffer: when there are any, the
-  // tree is given up to the caller with its nodes freed, and the texts stay while it is kept; else
-  // null, and every text of the group is a view of the file's bytes.
-  std::unique_ptr<const Document> keepTexts();
 
  private:
   const Document& whole_;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -604,9 +605,8 @@ void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& re
   }
 }
 
-// The items read from an array kept in groups: the records, and the trees of the groups that hold
-// texts the records are views of.
-using KeptTexts = std::vector<std::shared_ptr<const json::Document>>;
+// What the texts of the records are views of, beyond the file's bytes.
+using KeptTexts = std::vector<std::shared_ptr<const void>>;
 
 // Reads the items of the groups from `begin` to `end` of the array `items` has entered in groups
 // into their places in `records`, each group's tree built here and given back after it, its
@@ -618,7 +618,8 @@ void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* co
     json::GroupTree group(items, g);
     json::Cursor& at = group.cursor();
     if (console != nullptr) at.redirectReports(*console, at.reportLog());
-    size_t i = static_cast<size_t>(group.firstElement());
+    const size_t first = static_cast<size_t>(group.firstElement());
+    size_t i = first;
     for (;; ++i) {
       if (firstStop != nullptr && firstStop->load(std::memory_order_relaxed) < sliceBegin) return;
       at.setQuiet();
@@ -626,7 +627,24 @@ void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* co
       json::Cursor item = at.copy();
       records[i] = readItem(item);
     }
-    if (std::unique_ptr<const json::Document> texts = group.keepTexts()) kept.emplace_back(std::move(texts));
+    // The group's texts are copied while its pages are at hand: the file's pages of the group are
+    // given back with its tree, and reading the texts later would bring them all back.
+    size_t length = 0;
+    for (size_t r = first; r < i; ++r) {
+      length += records[r].id.size() + records[r].identifiedName.size() + records[r].specialAbility.size();
+    }
+    if (length == 0) continue;
+    auto texts = std::make_shared<std::string>();
+    texts->reserve(length);  // appended to within its capacity: the views stay valid
+    for (size_t r = first; r < i; ++r) {
+      for (std::string_view* text :
+           {&records[r].id, &records[r].identifiedName, &records[r].specialAbility}) {
+        const size_t at = texts->size();
+        texts->append(*text);
+        *text = std::string_view(texts->data() + at, text->size());
+      }
+    }
+    kept.push_back(std::move(texts));
   }
 }
 
@@ -793,6 +811,17 @@ std::vector<std::string> readItems(Context& context, json::Cursor& items, std::v
     readRecordsInGroups(context, items, records, kept);
   } else {
     readRecords(context, items, records);
+    // The texts laid out without their backslashes lie in the tree of a section kept apart, which
+    // is freed once the stage leaves it, before records left to the stage's turn are written.
+    auto copies = std::make_shared<std::deque<std::string>>();
+    const json::Document& tree = items.document();
+    for (ItemRecord& record : records) {
+      for (std::string_view* text : {&record.id, &record.identifiedName, &record.specialAbility}) {
+        if (text->empty() || tree.inFile(*text)) continue;
+        *text = copies->emplace_back(*text);
+      }
+    }
+    if (!copies->empty()) kept.push_back(std::move(copies));
   }
   std::vector<std::string> names;
   std::vector<std::string> ids;
