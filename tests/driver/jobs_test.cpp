@@ -166,6 +166,15 @@ std::vector<Design> designs() {
                  "",
                  design(reported),
                  {"JReaderErrors.txt"}});
+  // The items are done long before the monsters, and their records written in their turn, after the
+  // stage has left the items: texts laid out without their backslashes must still be there.
+  all.push_back({"items with backslashes written after the monsters", "",
+                 designOf(Sections{
+                     .monsters = "[" + joined(times(3000, "{}")) + "]",
+                     .items = R"([{"identified_name":"A \"long\" name, with a back\\slash","id":"1",)"
+                              R"("special_ability":"An ability over fifteen bytes long, with a \\ in it"},)"
+                              R"({"identified_name":"Axe","id":"2\\3","special_ability":"\\"}])",
+                     .levels = shops})});
   all.push_back({"an items file that cannot be written",
                  "",
                  designOf(Sections{.items = kSharedNames, .levels = shops}),
