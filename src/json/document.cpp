@@ -1138,8 +1138,7 @@ void Document::giveBackGroup(NodeId id, size_t group, std::unique_ptr<Document> 
   const Apart& apart = apartAt(id);
   input_.forget(apart.marks[group].pos, apart.marks[group + 1].pos);
   tree->elementsBefore_ = 0;
-  std::lock_guard<std::mutex> lock(spareMutex_);
-  spareTrees_.push_back(std::move(tree));
+  keepSpare(std::move(tree));
 }
 
 // A section is read once (the global settings a few times, and they are small): its tree, which can
@@ -1148,8 +1147,18 @@ void Document::giveBack(NodeId id, std::unique_ptr<Document> tree) const {
   const Apart& apart = apartAt(id);
   input_.forget(apart.begin, apart.end);
   if (sectionApart(id)) return;
+  keepSpare(std::move(tree));
+}
+
+// A tree given back is kept, with its storage, for the next one taken apart. The give-back runs
+// where a tree leaves scope, also while a stop unwinds, so it may not throw: a tree for which the
+// list of spares has no room left (memory ran out) is freed instead.
+void Document::keepSpare(std::unique_ptr<Document> tree) const {
   std::lock_guard<std::mutex> lock(spareMutex_);
-  spareTrees_.push_back(std::move(tree));
+  try {
+    spareTrees_.push_back(std::move(tree));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 NodeId Document::scanMembers(NodeId object, std::string_view name) const {

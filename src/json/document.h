@@ -300,6 +300,7 @@ class Document {
   // A tree for the part kept apart at `id`, and its return once it is done with.
   std::unique_ptr<Document> takeApart(NodeId id) const;
   void giveBack(NodeId id, std::unique_ptr<Document> tree) const;
+  void keepSpare(std::unique_ptr<Document> tree) const;
 
   InputBytes input_;
   const char* bytes_;
