@@ -86,6 +86,14 @@ class Capture {
 
   // The file's bytes: the buffer a held sink writes into, handed back and forth (see OutputSink).
   std::string& fileBytes() { return fileBytes_; }
+  // A buffer of the thread that runs the part, or null: while fileBytes() has room for no more than
+  // kCopiedAtMost bytes, a held sink lays the file out in it and copies the bytes into fileBytes()
+  // at the end, so that the thread writes into storage that its own caches hold, not into the
+  // buffer that another thread read the last part's bytes from. Larger files are laid out in
+  // fileBytes() itself, which keeps its room from one part to the next.
+  void layOutIn(std::string* buffer) { layout_ = buffer; }
+  std::string* layout() const { return layout_; }
+  static constexpr size_t kCopiedAtMost = size_t{1} << 20;
   // The sink that holds the file's bytes now, or null (see OutputSink::hold()).
   void heldBy(OutputSink* sink) { holder_ = sink; }
 
@@ -129,6 +137,7 @@ class Capture {
   std::vector<Place> places_ = std::vector<Place>(1);
   std::vector<ConversionCounts> counts_ = std::vector<ConversionCounts>(1);
   std::string fileBytes_;
+  std::string* layout_ = nullptr;
   OutputSink* holder_ = nullptr;
   const Console* console_ = nullptr;
   const RunOutputs* outputs_ = nullptr;

@@ -34,7 +34,10 @@ void OutputSink::discard(std::string_view name, OutputFile* record) {
 void OutputSink::hold(Capture& capture) {
   close();
   capture_ = &capture;
-  buffer_.swap(capture.fileBytes());
+  // The thread's own buffer, unless the capture's has grown for a large file: that one is reused.
+  std::string* layout = capture.layout();
+  layout_ = layout != nullptr && capture.fileBytes().capacity() <= Capture::kCopiedAtMost ? layout : nullptr;
+  buffer_.swap(layout_ != nullptr ? *layout_ : capture.fileBytes());
   buffer_.clear();
   capture.heldBy(this);
   flushAt_ = kFlushAt;
@@ -51,11 +54,26 @@ void OutputSink::takeOver(OutputSink& from, size_t keepFrom) {
   from.flushAt_ = kNever;
   buffer_.erase(0, keepFrom);
   capture_ = nullptr;
+  layout_ = nullptr;
   flushAt_ = kFlushAt;
 }
 
 void OutputSink::giveBack() {
-  buffer_.swap(capture_->fileBytes());
+  std::string& kept = capture_->fileBytes();
+  if (layout_ != nullptr) {
+    // Copied when the capture's buffer has room (nothing is allocated here), and the thread keeps
+    // the buffer it laid the file out in; else the buffers change places.
+    if (buffer_.size() <= kept.capacity()) {
+      kept.assign(buffer_);
+    } else {
+      buffer_.swap(kept);
+    }
+    buffer_.swap(*layout_);
+    layout_->clear();
+    layout_ = nullptr;
+  } else {
+    buffer_.swap(kept);
+  }
   capture_->heldBy(nullptr);
   buffer_.clear();
   capture_ = nullptr;

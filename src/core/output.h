@@ -117,7 +117,8 @@ class OutputSink {
   std::FILE* file_ = nullptr;
   bool discarding_ = false;
   OutputFile* record_ = nullptr;
-  Capture* capture_ = nullptr;  // the capture the sink holds the file's bytes for
+  Capture* capture_ = nullptr;     // the capture the sink holds the file's bytes for
+  std::string* layout_ = nullptr;  // the buffer of the capture's thread it holds them in, or null
   // The buffer's size at which it is handed on: kFlushAt with a file or when discarding, a block on
   // from the last step when held, never without a file.
   size_t flushAt_ = kNever;

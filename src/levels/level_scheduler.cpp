@@ -67,10 +67,11 @@ void SideBySide::stopThreads() {
   }
 }
 
-void SideBySide::convert(Slot& slot, LevelState& state) {
+void SideBySide::convert(Slot& slot, LevelState& state, std::string& layout) {
   Capture& capture = slot.capture;
   Console console(capture);
   capture.countsIn(slot.outputs);
+  capture.layOutIn(&layout);
   try {
     // Its reports are kept as reports, marked as logged when the run logs them.
     slot.level.redirectReports(console, reportLog_);
@@ -80,17 +81,27 @@ void SideBySide::convert(Slot& slot, LevelState& state) {
   } catch (...) {
     capture.stopWith(std::current_exception());
   }
+  capture.layOutIn(nullptr);
   capture.ended(console.place(), slot.outputs.counts);
   source_.done(slot.level);
 }
 
 void SideBySide::work() {
   try {
-    LevelState state;  // kept and reset from one level to the next
+    LevelState state;    // kept and reset from one level to the next
+    std::string layout;  // the level files are laid out in it
+    Slot* converted = nullptr;
     for (;;) {
       Slot* slot = nullptr;
       {
+        // One hold of the lock per level: the level just converted is marked done where the next
+        // one is taken.
         std::unique_lock<std::mutex> lock(mutex_);
+        if (converted != nullptr) {
+          converted->done = true;
+          converted = nullptr;
+          if (handOnWaiting_) levelDone_.notify_one();
+        }
         ++workersWaiting_;
         slotFree_.wait(lock, [&] { return stopping_ || ended_ || taken_ < handedOn_ + slots_.size(); });
         --workersWaiting_;
@@ -123,12 +134,8 @@ void SideBySide::work() {
           return;
         }
       }
-      convert(*slot, state);
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slot->done = true;
-        if (handOnWaiting_) levelDone_.notify_one();
-      }
+      convert(*slot, state, layout);
+      converted = slot;
     }
   } catch (...) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -144,6 +151,7 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
     // No thread could be started: each level is converted here just before it is handed on.
     LevelState& state = context.level;
     OutputSink file(OutputSink::Mode::kBinary);
+    std::string layout;
     Slot& slot = *slots_.front();
     for (;;) {
       slot.capture.clear();
@@ -157,7 +165,7 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
         slot.capture.stopWith(std::current_exception());
       }
       if (!more && !slot.capture.stopped()) return;
-      if (more) convert(slot, state);
+      if (more) convert(slot, state, layout);
       replay(context, reportLog, slot.capture, file);
       for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
         context.outputs.levelEntryPoints.push_back(std::move(points));
@@ -168,7 +176,14 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
   for (size_t i = 0;; ++i) {
     Slot& slot = *slots_[i % slots_.size()];
     {
+      // One hold of the lock per level: the slot of the level handed on last is freed where this
+      // one is waited for.
       std::unique_lock<std::mutex> lock(mutex_);
+      if (i > 0) {
+        slots_[(i - 1) % slots_.size()]->done = false;
+        handedOn_ = i;
+        if (workersWaiting_ > 0 && taken_ + wakeAt_ <= handedOn_ + slots_.size()) slotFree_.notify_one();
+      }
       // Its turn: a level still being converted goes on on the run's outputs from its next file
       // step on, instead of holding the rest of its file; one not taken yet gets it when taken.
       if (!slot.done) {
@@ -187,12 +202,6 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
     replay(context, reportLog, slot.capture, file);
     for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
       context.outputs.levelEntryPoints.push_back(std::move(points));
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      slot.done = false;
-      handedOn_ = i + 1;
-      if (workersWaiting_ > 0 && taken_ + wakeAt_ <= handedOn_ + slots_.size()) slotFree_.notify_one();
-    }
   }
 }
 

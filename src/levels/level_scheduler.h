@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,7 @@ class SideBySide {
   struct Slot;
 
   void work();
-  void convert(Slot& slot, LevelState& state);
+  void convert(Slot& slot, LevelState& state, std::string& layout);
   void stopThreads();
 
   const RunInputs& inputs_;

@@ -25,20 +25,20 @@ using morv::testing::ScratchDir;
 
 constexpr size_t kBlock = OutputSink::kFlushAt;
 
-// A part that prints, reports and writes a file of several blocks; `step(n)` is called between its
-// steps.
-void part(Context& context, OutputSink* log, const std::function<void(int)>& step) {
+// A part that prints, reports and writes a file of 2.5 `unit`s and two bytes (several blocks when the
+// unit is a block); `step(n)` is called between its steps.
+void part(Context& context, OutputSink* log, size_t unit, const std::function<void(int)>& step) {
   context.console.out("before\n");
   step(0);
   OutputSink file(OutputSink::Mode::kText);
   context.createFile(file, "out.txt");
   step(1);
-  file.write(std::string(kBlock + kBlock / 2, 'a'));
+  file.write(std::string(unit + unit / 2, 'a'));
   step(2);
   context.console.out("middle\n");
   context.console.report("a report", 7, log);
   step(3);
-  file.write(std::string(kBlock, 'b') + "\n");
+  file.write(std::string(unit, 'b') + "\n");
   step(4);
   file.close();
   step(5);
@@ -52,7 +52,7 @@ struct Outcome {
   std::string stop;  // the message of the stop, if any
 };
 
-Outcome inPlace(bool full) {
+Outcome inPlace(bool full, size_t unit) {
   ScratchDir dir;
   if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
   Console console("", false);
@@ -61,7 +61,7 @@ Outcome inPlace(bool full) {
   OutputSink log(OutputSink::Mode::kText);
   Outcome result;
   try {
-    part(run.context, &log, [](int) {});
+    part(run.context, &log, unit, [](int) {});
   } catch (const ConversionAbort& stop) {
     result.stop = stop.message;
   }
@@ -71,9 +71,13 @@ Outcome inPlace(bool full) {
   return result;
 }
 
+// Where the part lays its file out: in the capture's buffer, or in a buffer of its thread, which is
+// copied into the capture's when that has room for it (else they change places).
+enum class Layout { kCapture, kThread, kThreadWithRoom };
+
 // The part converted into a capture, its turn granted after its step `turn` (never when that is
 // past the last one), then handed on.
-Outcome aside(bool full, int turn) {
+Outcome aside(bool full, size_t unit, int turn, Layout layout) {
   ScratchDir dir;
   if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
   Console console("", false);
@@ -87,8 +91,11 @@ Outcome aside(bool full, int turn) {
   LevelState state;
   Context context(partConsole, run.inputs, outputs, state);
   context.capture = &capture;
+  std::string threadBuffer;
+  if (layout != Layout::kCapture) capture.layOutIn(&threadBuffer);
+  if (layout == Layout::kThreadWithRoom) capture.fileBytes().reserve(3 * unit);
   try {
-    part(context, &runLog, [&](int step) {
+    part(context, &runLog, unit, [&](int step) {
       if (step == turn) capture.grantTurn(run.context, &runLog);
     });
   } catch (...) {
@@ -108,26 +115,34 @@ Outcome aside(bool full, int turn) {
 }
 
 TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) {
-  for (bool full : {false, true}) {
-    const Outcome expected = inPlace(full);
-    if (full) {
-      EXPECT_EQ(expected.out, "before\n");
-      EXPECT_EQ(expected.stop, "Cannot write output file 'out.txt'");
-    } else {
-      EXPECT_EQ(expected.out, "before\nmiddle\na report\n   Error occurred at line number 7\n\nafter\n");
-      EXPECT_EQ(expected.file.size(), 2 * kBlock + kBlock / 2 + 2);
+  for (size_t unit : {kBlock, size_t{1000}})
+    for (bool full : {false, true}) {
+      const Outcome expected = inPlace(full, unit);
+      if (full) {
+        EXPECT_EQ(expected.out, unit == kBlock
+                                    ? "before\n"
+                                    : "before\nmiddle\na report\n   Error occurred at line number 7\n\n");
+        EXPECT_EQ(expected.stop, "Cannot write output file 'out.txt'");
+      } else {
+        EXPECT_EQ(expected.out, "before\nmiddle\na report\n   Error occurred at line number 7\n\nafter\n");
+        EXPECT_EQ(expected.file.size(), 2 * unit + unit / 2 + 2);
+      }
+      for (Layout layout : {Layout::kCapture, Layout::kThread, Layout::kThreadWithRoom})
+        for (int turn = 0; turn <= 6; ++turn) {
+          SCOPED_TRACE(std::string(full ? "a full file" : "a file") + " of " + std::to_string(unit) +
+                       "-byte units laid out in " +
+                       (layout == Layout::kCapture  ? "the capture's buffer"
+                        : layout == Layout::kThread ? "the thread's"
+                                                    : "the thread's, with room in the capture's") +
+                       ", the turn granted after step " + std::to_string(turn));
+          const Outcome got = aside(full, unit, turn, layout);
+          EXPECT_EQ(got.out, expected.out);
+          EXPECT_EQ(got.log, expected.log);
+          EXPECT_EQ(got.stop, expected.stop);
+          EXPECT_TRUE(got.file == expected.file)
+              << got.file.size() << " bytes instead of " << expected.file.size();
+        }
     }
-    for (int turn = 0; turn <= 6; ++turn) {
-      SCOPED_TRACE((full ? "a full file, the turn granted after step " : "the turn granted after step ") +
-                   std::to_string(turn));
-      const Outcome got = aside(full, turn);
-      EXPECT_EQ(got.out, expected.out);
-      EXPECT_EQ(got.log, expected.log);
-      EXPECT_EQ(got.stop, expected.stop);
-      EXPECT_TRUE(got.file == expected.file)
-          << got.file.size() << " bytes instead of " << expected.file.size();
-    }
-  }
 }
 
 // A part converted on a thread of its own stops at a block once it holds kHeldAtMost bytes of its
