@@ -648,6 +648,45 @@ void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* co
   }
 }
 
+// Reads `slices` at once: each after the first on a thread of its own through `readAside`, which
+// keeps what the slice prints in its capture; the first on this thread through `readFirst`. Then
+// the captures are given out in slice order, in the console the items report to, each followed by
+// `done(slice)`. A slice whose thread cannot be had is read here in its turn, and no thread
+// outlives the call, also when the first slice stops the run.
+template <typename Slice, typename ReadAside, typename ReadFirst, typename Done>
+void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice>& slices,
+                  std::atomic<size_t>& firstStop, ReadAside readAside, ReadFirst readFirst, Done done) {
+  struct Joiner {
+    std::vector<Slice>& slices;
+    std::atomic<size_t>& firstStop;
+    ~Joiner() {
+      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
+      for (Slice& slice : slices) {
+        if (slice.thread.joinable()) slice.thread.join();
+      }
+    }
+  } joiner{slices, firstStop};
+  for (size_t s = 1; s < slices.size(); ++s) {
+    try {
+      slices[s].thread = std::thread(readAside, std::ref(slices[s]));
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the slices left are read here, in their turn
+    }
+  }
+  readFirst();
+  Context reports(items.console(), context.inputs, context.outputs, context.level);
+  OutputSink noFile(OutputSink::Mode::kBinary);
+  for (size_t s = 1; s < slices.size(); ++s) {
+    if (slices[s].thread.joinable()) {
+      slices[s].thread.join();
+    } else {
+      readAside(slices[s]);
+    }
+    replay(reports, items.reportLog(), slices[s].capture, noFile);
+    done(slices[s]);
+  }
+}
+
 // A run of groups read on a helper thread, as ItemSlice is for a run of items.
 struct GroupSlice {
   size_t begin = 0;  // groups
@@ -697,37 +736,13 @@ void readRecordsInGroups(Context& context, const json::Cursor& items, std::vecto
   }
   std::atomic<size_t> firstStop{count};
   const Place place = context.console.place();
-  struct Joiner {
-    std::vector<GroupSlice>& slices;
-    std::atomic<size_t>& firstStop;
-    ~Joiner() {
-      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
-      for (GroupSlice& slice : slices) {
-        if (slice.thread.joinable()) slice.thread.join();
-      }
-    }
-  } joiner{slices, firstStop};
-  for (size_t s = 1; s < slices.size(); ++s) {
-    try {
-      slices[s].thread = std::thread(readGroupSlice, std::cref(items), std::ref(slices[s]), std::cref(place),
-                                     std::ref(records), std::ref(firstStop));
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the slices left are read here, in their turn
-    }
-  }
-  readGroups(items, slices[0].begin, slices[0].end, nullptr, records, kept, nullptr, 0);
-  // The reports of the other slices, in the console the items report to.
-  Context reports(items.console(), context.inputs, context.outputs, context.level);
-  OutputSink noFile(OutputSink::Mode::kBinary);
-  for (size_t s = 1; s < slices.size(); ++s) {
-    if (slices[s].thread.joinable()) {
-      slices[s].thread.join();
-    } else {
-      readGroupSlice(items, slices[s], place, records, firstStop);
-    }
-    replay(reports, items.reportLog(), slices[s].capture, noFile);
-    for (auto& texts : slices[s].kept) kept.push_back(std::move(texts));
-  }
+  readInSlices(
+      context, items, slices, firstStop,
+      [&](GroupSlice& slice) { readGroupSlice(items, slice, place, records, firstStop); },
+      [&] { readGroups(items, slices[0].begin, slices[0].end, nullptr, records, kept, nullptr, 0); },
+      [&](GroupSlice& slice) {
+        for (auto& texts : slice.kept) kept.push_back(std::move(texts));
+      });
 }
 
 // Reads every item that the array cursor `items` steps through into `records`, as forEachRecord
@@ -763,45 +778,22 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
   }
   std::atomic<size_t> firstStop{count};
   const Place place = context.console.place();
-  struct Joiner {
-    std::vector<ItemSlice>& slices;
-    std::atomic<size_t>& firstStop;
-    ~Joiner() {
-      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
-      for (ItemSlice& slice : slices) {
-        if (slice.thread.joinable()) slice.thread.join();
-      }
-    }
-  } joiner{slices, firstStop};
-  for (size_t s = 1; s < slices.size(); ++s) {
-    try {
-      slices[s].thread = std::thread(readSlice, std::ref(slices[s]), std::cref(place), std::ref(records),
-                                     std::ref(firstStop));
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the slices left are read here, in their turn
-    }
-  }
-  const ItemSlice& own = slices[0];
-  json::Cursor& at = *slices[0].first;
-  for (size_t i = own.begin; i < own.end; ++i) {
-    if (i > own.begin) {
-      at.setQuiet();
-      at.next();
-    }
-    json::Cursor item = at.copy();
-    records[i] = readItem(item);
-  }
-  // The reports of the other slices, in the console the items report to.
-  Context reports(items.console(), context.inputs, context.outputs, context.level);
-  OutputSink noFile(OutputSink::Mode::kBinary);
-  for (size_t s = 1; s < slices.size(); ++s) {
-    if (slices[s].thread.joinable()) {
-      slices[s].thread.join();
-    } else {
-      readSlice(slices[s], place, records, firstStop);
-    }
-    replay(reports, items.reportLog(), slices[s].capture, noFile);
-  }
+  readInSlices(
+      context, items, slices, firstStop,
+      [&](ItemSlice& slice) { readSlice(slice, place, records, firstStop); },
+      [&] {
+        const ItemSlice& own = slices[0];
+        json::Cursor& at = *slices[0].first;
+        for (size_t i = own.begin; i < own.end; ++i) {
+          if (i > own.begin) {
+            at.setQuiet();
+            at.next();
+          }
+          json::Cursor item = at.copy();
+          records[i] = readItem(item);
+        }
+      },
+      [](ItemSlice&) {});
 }
 
 // Reads every item into `records` and gives the final names, in order.
