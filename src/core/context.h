@@ -16,10 +16,22 @@
 #include "core/item_catalog.h"
 #include "core/level_state.h"
 #include "core/output.h"
+#include "core/references.h"
 
 namespace morv {
 
 class Capture;
+struct Context;
+
+// What the levels stage does with a stop inside one level: without a handler the stop ends the run;
+// a check of the design tells it and goes on with the next level.
+class LevelStops {
+ public:
+  virtual ~LevelStops() = default;
+  // Called while the stop is being handled (inside its catch), with the place of the stop on the
+  // run's console; rethrows when the run ends there after all.
+  virtual void stopped(Context& run) = 0;
+};
 
 inline constexpr const char* kBanner = "I am ConvertMORV version 1.0007";
 
@@ -33,14 +45,19 @@ struct RunInputs {
   // design folder unless --output-dir names another).
   std::string designFolder;
   std::string outputFolder;
-  InputFiles files;  // the design file and the art map, which no output may be created over
+  std::string designPath;  // as given, for the places of warnings
+  InputFiles files;        // the design file and the art map, which no output may be created over
   // A check of the design (--check): the whole conversion runs, and every output file's bytes are
   // thrown away instead of written.
   bool check = false;
   ArtMap artMap;
   ItemCatalog items;  // the names items.txt lists, once the items stage has run
+  // The monsters' and spells' names and the monsters' equipment, once their stages have run; the
+  // levels' references are checked against them when the levels are handed on.
+  DatabaseNames names;
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
+  LevelStops* levelStops = nullptr;  // null: a stop inside a level ends the run
 };
 
 // What the run converted, for its summary.
@@ -72,6 +89,8 @@ struct RunOutputs {
   // twice); a deque, as each sink holds on to its entry.
   std::deque<OutputFile> files;
   ConversionCounts counts;
+  // What the level being converted refers to, checked and emptied when it is handed on.
+  LevelReferences references;
 };
 
 // What happens when an output file cannot be created.

@@ -75,6 +75,8 @@ std::string_view kindName(RecordKind kind) {
       return "message";
     case RecordKind::kStop:
       return "stop";
+    case RecordKind::kWarning:
+      return "warning";
   }
   return "message";
 }
@@ -113,7 +115,8 @@ void appendJsonText(std::string& out, std::string_view text) {
 }
 
 std::string recordLine(const Record& record) {
-  const bool stop = record.kind == RecordKind::kStop;
+  // A stop and a warning say which file they concern and what to do.
+  const bool stop = record.kind == RecordKind::kStop || record.kind == RecordKind::kWarning;
   const Place& place = record.place;
   std::string out;
   out.reserve(160 + record.message.size());
@@ -135,6 +138,10 @@ std::string recordLine(const Record& record) {
   appendStringOrNull(out, stop && !record.file.empty(), record.file);
   out.append(",\"advice\":");
   appendStringOrNull(out, stop && !record.advice.empty(), record.advice);
+  out.append(",\"member_line\":");
+  appendNumberOrNull(out, record.memberLine > 0, record.memberLine);
+  out.append(",\"value\":");
+  appendStringOrNull(out, record.hasValue, record.value);
   out.append("}\n");
   return out;
 }
@@ -156,14 +163,32 @@ bool Journal::finish() {
 
 void Journal::add(const Record& record) {
   if (reportFile_ != nullptr) write(recordLine(record));
-  if (record.kind == RecordKind::kStop) return;
-  ++(record.kind == RecordKind::kReport ? reports_ : messages_);
+  switch (record.kind) {
+    case RecordKind::kStop:
+      ++stops_;
+      count(stopGroups_, record);
+      return;
+    case RecordKind::kWarning:
+      ++warnings_;
+      count(warningGroups_, record);
+      return;
+    case RecordKind::kReport:
+      ++reports_;
+      break;
+    case RecordKind::kMessage:
+      ++messages_;
+      break;
+  }
+  count(groups_, record);
+}
+
+void Journal::count(std::vector<Group>& groups, const Record& record) {
   const std::string_view pattern = patternOf(record.message);
-  auto group = std::find_if(groups_.begin(), groups_.end(),
+  auto group = std::find_if(groups.begin(), groups.end(),
                             [&](const Group& candidate) { return candidate.pattern == pattern; });
-  if (group == groups_.end()) {
-    groups_.push_back(Group{std::string(pattern), 0, {}, false});
-    group = groups_.end() - 1;
+  if (group == groups.end()) {
+    groups.push_back(Group{std::string(pattern), 0, {}, false});
+    group = groups.end() - 1;
   }
   ++group->count;
   if (record.line > 0 &&
@@ -176,10 +201,10 @@ void Journal::add(const Record& record) {
   }
 }
 
-std::vector<const Journal::Group*> Journal::groups() const {
+std::vector<const Journal::Group*> Journal::sorted(const std::vector<Group>& groups) {
   std::vector<const Group*> out;
-  out.reserve(groups_.size());
-  for (const Group& group : groups_) out.push_back(&group);
+  out.reserve(groups.size());
+  for (const Group& group : groups) out.push_back(&group);
   std::stable_sort(out.begin(), out.end(),
                    [](const Group* a, const Group* b) { return a->count > b->count; });
   return out;

@@ -34,21 +34,31 @@ class Journal {
     std::vector<int32_t> lines;
     bool moreLines = false;  // lines beyond the three
   };
-  // The groups of reports and messages (not the stop), the largest first, and in the order of
-  // their first record where they are the same size.
-  std::vector<const Group*> groups() const;
+  // The groups of reports and messages, the largest first, and in the order of their first record
+  // where they are the same size; those of the warnings, and those of the stops, likewise.
+  std::vector<const Group*> groups() const { return sorted(groups_); }
+  std::vector<const Group*> warningGroups() const { return sorted(warningGroups_); }
+  std::vector<const Group*> stopGroups() const { return sorted(stopGroups_); }
   uint64_t reports() const { return reports_; }
   uint64_t messages() const { return messages_; }
+  uint64_t warnings() const { return warnings_; }
+  uint64_t stops() const { return stops_; }
 
  private:
   void write(std::string_view bytes);
+  static void count(std::vector<Group>& groups, const Record& record);
+  static std::vector<const Group*> sorted(const std::vector<Group>& groups);
 
   std::FILE* reportFile_;
   std::string waiting_;  // the report file's bytes not yet handed to it
   bool failed_ = false;
   std::vector<Group> groups_;
+  std::vector<Group> warningGroups_;
+  std::vector<Group> stopGroups_;
   uint64_t reports_ = 0;
   uint64_t messages_ = 0;
+  uint64_t warnings_ = 0;
+  uint64_t stops_ = 0;
 };
 
 // The record as one line of the report file, with its line end.

@@ -13,6 +13,7 @@ enum class RecordKind : uint8_t {
   kReport,   // a message that also goes to JReaderErrors.txt with its line
   kMessage,  // any other console message about the design or its files
   kStop,     // what stopped the run
+  kWarning,  // a reference of the design that leads nowhere (the run goes on)
 };
 
 // Where in the design the conversion is: the level being converted and the event inside it, each
@@ -68,8 +69,13 @@ struct Record {
   std::string message;
   int32_t line = 0;  // the design file's line, 0 when there is none
   Place place;
-  std::string file;    // a stop's output file being written, or empty
-  std::string advice;  // a stop's plain sentence of what it means and what to do
+  std::string file;    // a stop's output file being written, or a warning's file that holds the reference
+  std::string advice;  // a stop's or warning's plain sentence of what it means and what to do
+  // Where the record's line is that of the object concerned: the line of the member at fault, else 0.
+  int32_t memberLine = 0;
+  // The text that could not be converted or that leads nowhere, where there is one.
+  std::string value;
+  bool hasValue = false;
 };
 
 }  // namespace morv

@@ -19,6 +19,14 @@ std::string fixed6(double value) {
   return std::string(digits, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
+std::string upperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
 std::string sprintfString(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -27,6 +27,8 @@ std::string cat(const Parts&... parts) {
 std::string num(int64_t value);
 // "%f": six decimals, always with a dot.
 std::string fixed6(double value);
+// The text with its ASCII small letters made capitals; other bytes as they are.
+std::string upperCase(std::string_view text);
 // printf into a string, for the few formats with widths ("Level%03d.txt").
 std::string sprintfString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

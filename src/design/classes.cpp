@@ -1,11 +1,16 @@
 #include "design/classes.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/output.h"
+#include "core/text.h"
+#include "core/warning.h"
 
 namespace morv::design {
 
@@ -121,6 +126,75 @@ void writeClass(OutputSink& out, const ClassTemplate& templ, std::string_view le
   out.write("\\(END)\n");
 }
 
+std::string lowerTrimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// How many single-byte edits turn `a` into `b`.
+size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The row key nearest to a level text that no class has: the same but for capitals and blanks at
+// the ends, else the fewest edits away.
+std::string_view nearestLevel(std::string_view level) {
+  std::vector<std::string_view> keys;
+  for (size_t row = 0; row < kWarriorEquipment.size(); ++row) {
+    keys.push_back(kWarriorEquipment[row].level);
+    if (row == kProsperousRow) keys.push_back(kClasses[0].prosperousLevel);
+  }
+  const std::string wanted = lowerTrimmed(level);
+  for (std::string_view key : keys) {
+    if (lowerTrimmed(key) == wanted) return key;
+  }
+  std::string_view nearest = keys.front();
+  size_t best = SIZE_MAX;
+  for (std::string_view key : keys) {
+    // Texts far longer than any key are not compared byte by byte.
+    const size_t distance = level.size() > 64 ? level.size() : editDistance(lowerTrimmed(key), wanted);
+    if (distance < best) {
+      best = distance;
+      nearest = key;
+    }
+  }
+  return nearest;
+}
+
+// A level text that no class has a row for gives every class no starting equipment.
+void warnNoEquipment(Context& context, const json::Cursor& global, std::string_view level) {
+  for (const ClassTemplate& templ : kClasses) {
+    if (startingEquipment(templ, level) != nullptr) return;
+  }
+  Warning warning;
+  warning.message = cat("\"start_equipment_level\" \"", level,
+                        "\" is no row of starting equipment: every class starts with nothing");
+  warning.line = global.memberLine("start_equipment_level");
+  warning.file = "Classes.txt";
+  warning.advice =
+      cat("The rows are \"poor\", \"Modest\", \"  Average\" (with two blanks before it), \"Prosperous\" (the "
+          "fighter's) or \"prosperous\", and \"prosperous +1\" to \"prosperous +4\"; the nearest is \"",
+          nearestLevel(level), "\".");
+  warning.value = level;
+  warn(context, warning);
+}
+
 }  // namespace
 
 void generateClasses(Context& context, json::Cursor& global) {
@@ -133,6 +207,7 @@ void generateClasses(Context& context, json::Cursor& global) {
   out.write("// Class database file\n");
   out.write("// The line above **must** be the first line of the classes file!!!\n");
   const std::string_view level = global.text("start_equipment_level");
+  if (!level.empty()) warnNoEquipment(context, global, level);
   for (const ClassTemplate& templ : kClasses) writeClass(out, templ, level);
   out.close();
 }

@@ -9,6 +9,7 @@
 #include "core/abort.h"
 #include "core/output.h"
 #include "core/text.h"
+#include "core/warning.h"
 #include "json/names.h"
 #include "json/writer.h"
 
@@ -88,6 +89,7 @@ struct StartPosition {
   int32_t x = 0;
   int32_t y = 0;
   int32_t facing = 0;
+  bool found = false;
 };
 
 // The last entry point of the start level whose index is the start entry point.
@@ -98,6 +100,7 @@ StartPosition findStart(const Context& context, int32_t level, int32_t entryPoin
     if (record.level != level) continue;
     for (const EntryPoint& point : record.points) {
       if (point.index != entryPoint) continue;
+      start.found = true;
       start.x = point.x;
       start.y = point.y;
       for (size_t i = 0; i < kFacings.size(); ++i) {
@@ -204,12 +207,30 @@ void writeLevelTitles(json::Writer& out) {
   out.closeArray();
 }
 
+// A start that is no entry point of a converted level puts the party at [0,0].
+void warnNoStart(Context& context, const json::Cursor& global, int32_t level, int32_t entryPoint) {
+  Warning warning;
+  warning.message = cat("The start (start_level ", num(level), ", start_entrypoint ", num(entryPoint),
+                        ") is no entry point of the design: the party starts at [0,0]");
+  warning.line = global.memberLine("start_level");
+  warning.file = "GlobalData.txt";
+  warning.advice =
+      "Set \"start_level\" to the \"id\" of a level and \"start_entrypoint\" to the \"id\" of one of its "
+      "\"entry_points\".";
+  warning.value = cat(num(level), ",", num(entryPoint));
+  warn(context, warning);
+}
+
 void writeGlobalData(Context& context, json::Cursor& global, json::Writer& out) {
   out.text("version", "0.914");
   out.text("designName", global.text("design_name"));
   const int32_t startLevel = global.integer("start_level");
   out.int32("startLevel", startLevel);
-  const StartPosition start = findStart(context, startLevel, global.integer("start_entrypoint"));
+  const int32_t startEntryPoint = global.integer("start_entrypoint");
+  const StartPosition start = findStart(context, startLevel, startEntryPoint);
+  if (!start.found && global.peek("start_level") != json::kNoNode &&
+      global.peek("start_entrypoint") != json::kNoNode)
+    warnNoStart(context, global, startLevel, startEntryPoint);
   out.pair("startXY", start.x, start.y);
   out.int32("startFacing", start.facing);
   out.text("startTime", "800");

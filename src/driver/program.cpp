@@ -187,13 +187,54 @@ void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> plan
   context.console.err(text);
 }
 
-// What follows the alerts of a stop: where it happened and what to do, its record, the summary.
-void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned) {
+// What follows the alerts of a stop: where it happened and what to do, its record, the summary,
+// which begins with `first`, the first stop of the run (a check goes on after stops in levels).
+void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned, const StopFacts* first) {
   Console& console = run.state.context.console;
   console.err(stopText(run.designPath, stop));
   console.record(Record(RecordKind::kStop, stop.alert, stop.line, stop.place, stop.file, stop.advice));
-  printSummary(run, &stop, std::move(planned));
+  printSummary(run, first != nullptr ? first : &stop, std::move(planned));
 }
+
+// A stop that ends a check of the design whatever it happened in: the design file itself changed or
+// is beyond what the reader can number.
+bool endsTheCheck(std::string_view message) {
+  return message == "Design file changed while it was read" || message == "Design file too large";
+}
+
+// A check of the design goes on after a stop inside a level: the stop is told as a run tells it
+// (its alert, place, advice and record), and the check goes on with the next level.
+class CheckStops final : public LevelStops {
+ public:
+  explicit CheckStops(Run& run) : run_(run) {}
+
+  void stopped(Context& context) override {
+    try {
+      throw;
+    } catch (const ConversionAbort& stop) {
+      if (endsTheCheck(stop.message)) throw;
+      StopFacts facts = stopOf(context, stop);
+      showAbort(context, stop.message);
+      tell(context, std::move(facts));
+    } catch (const SilentAbort& stop) {
+      diagnostic(context.console, run_.designPath, stop.line, stop.text);
+      tell(context, stopOf(context, stop));
+    }
+  }
+  // The first stop the check went on after, if any.
+  const std::optional<StopFacts>& first() const { return first_; }
+
+ private:
+  void tell(Context& context, StopFacts facts) {
+    context.console.err(stopText(run_.designPath, facts));
+    context.console.record(
+        Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+    if (!first_) first_ = std::move(facts);
+  }
+
+  Run& run_;
+  std::optional<StopFacts> first_;
+};
 
 std::string outputFolderOf(const Options& options, const std::string& designFolder) {
   if (options.outputDir.empty()) return designFolder;
@@ -226,6 +267,7 @@ int convert(Run& run) {
   size_t separator = path.find_last_of("\\/");
   state.inputs.designFolder = separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
   state.inputs.outputFolder = outputFolderOf(options, state.inputs.designFolder);
+  state.inputs.designPath = path;
   state.inputs.check = options.check;
 
   std::string artMap;
@@ -255,6 +297,9 @@ int convert(Run& run) {
   }
   OutputSink reportLog(OutputSink::Mode::kText);
   context.createFile(reportLog, kReportLog);
+  CheckStops checkStops(run);
+  if (options.check) state.inputs.levelStops = &checkStops;
+  const StopFacts* firstStop = nullptr;
   // Each section and each level is parsed again when its stage reads it, and freed after it.
   json::Document document(std::move(bytes), context.console, json::Limits{}, json::Document::Parts::kApart);
   // The threads that may convert levels at once read the parts through ahead of the parse first.
@@ -277,6 +322,7 @@ int convert(Run& run) {
     document.stopIfCutShort();
     reportLog.close();
   } catch (const ConversionAbort& stop) {
+    if (checkStops.first()) firstStop = &*checkStops.first();
     // What the stop needs of the tree is taken before the tree goes.
     StopFacts facts = stopOf(context, stop);
     if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
@@ -291,15 +337,24 @@ int convert(Run& run) {
                               ": note: the design file is damaged here; the sections after this line could "
                               "not be read, hence \"Import Internal Error\" and \"JReader error\"\n"));
     }
-    tellStop(run, facts, std::move(planned));
+    tellStop(run, facts, std::move(planned), firstStop);
     return kExitAborted;
   } catch (const SilentAbort& stop) {
+    if (checkStops.first()) firstStop = &*checkStops.first();
     diagnostic(context.console, path, stop.line, stop.text);
     StopFacts facts = stopOf(context, stop);
     std::vector<std::string> planned = plannedFiles(document);
     document.release();
     showAbort(context, "JReader error");
-    tellStop(run, facts, std::move(planned));
+    tellStop(run, facts, std::move(planned), firstStop);
+    return kExitAborted;
+  }
+  if (checkStops.first()) {
+    // A check that went on after stops ends as a stopped run does.
+    std::vector<std::string> planned = plannedFiles(document);
+    document.release();
+    showAbort(context, "JReader error");
+    printSummary(run, &*checkStops.first(), std::move(planned));
     return kExitAborted;
   }
 
@@ -311,7 +366,10 @@ int convert(Run& run) {
   context.console.out("All Done.  Press Enter -->");
   context.console.waitForLine();
   document.release();
-  if (options.check) return run.journal.reports() > 0 ? kExitReports : 0;
+  if (options.check) {
+    const Journal& journal = run.journal;
+    return journal.reports() + journal.messages() + journal.warnings() > 0 ? kExitReports : 0;
+  }
   return context.outputs.notWritten.empty() ? 0 : kExitAborted;
 }
 

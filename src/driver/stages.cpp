@@ -40,11 +40,13 @@ void convertLevelsAndGlobal(Context& context, const json::Cursor& base, levels::
   json::Cursor global = base.copy();
   levels.enterArray("levels");
   global.enterObject("global");  // looked for before the levels: its report comes first
+  levels::ReferenceChecks checks;
   if (sideBySide != nullptr) {
-    sideBySide->handOn(context, levels.reportLog());
+    sideBySide->handOn(context, levels.reportLog(), &checks);
   } else {
-    levels::convertLevels(context, levels);
+    levels::convertLevels(context, levels, &checks);
   }
+  checks.design(context);
   design::convertGlobalData(context, global);
   global.leave();
   levels.leave();
@@ -61,16 +63,19 @@ void generateClasses(Context& context, const json::Cursor& base) {
 void runOneByOne(RunState& run, const json::Cursor& base) {
   Context& context = run.context;
   textdb::DatabaseFiles databases;
-  convertArray(base, "monsters",
-               [&](json::Cursor& monsters) { textdb::convertMonsters(context, databases, monsters); });
-  convertArray(base, "spells",
-               [&](json::Cursor& spells) { textdb::convertSpells(context, databases, spells); });
+  convertArray(base, "monsters", [&](json::Cursor& monsters) {
+    textdb::convertMonsters(context, databases, monsters, &run.inputs.names);
+  });
+  convertArray(base, "spells", [&](json::Cursor& spells) {
+    textdb::convertSpells(context, databases, spells, &run.inputs.names);
+  });
   {
     json::Cursor items = base.copy();
     items.enterArrayInGroups("items");
     run.inputs.items.assign(textdb::convertItems(context, databases, items));
     items.leave();
   }
+  textdb::checkMonsterEquipment(context);
   convertLevelsAndGlobal(context, base, nullptr);
   generateClasses(context, base);
 }
@@ -160,11 +165,11 @@ class DatabasesAside {
       switch (stage) {
         case kMonsters:
           cursor.enterArray("monsters");
-          textdb::convertMonsters(context, databases, cursor);
+          textdb::convertMonsters(context, databases, cursor, &run_.inputs.names);
           break;
         case kSpells:
           cursor.enterArray("spells");
-          textdb::convertSpells(context, databases, cursor);
+          textdb::convertSpells(context, databases, cursor, &run_.inputs.names);
           break;
         case kItems:
           cursor.enterArrayInGroups("items");
@@ -203,6 +208,7 @@ void runSideBySide(RunState& run, const json::Cursor& base) {
     }
   }
   databases.handOn(context, base.reportLog());
+  textdb::checkMonsterEquipment(context);
   convertLevelsAndGlobal(context, base, sideBySide ? &*sideBySide : nullptr);
   generateClasses(context, base);
 }

@@ -103,22 +103,8 @@ std::string shownPattern(std::string_view pattern) {
   return out;
 }
 
-void addGroups(std::string& out, const Journal& journal) {
-  const uint64_t reports = journal.reports();
-  const uint64_t messages = journal.messages();
-  if (reports == 0 && messages == 0) {
-    addLine(out, "No reports and no other messages.");
-    return;
-  }
-  std::string head;
-  if (reports > 0) head = plural(static_cast<int64_t>(reports), "report", "reports");
-  if (messages > 0) {
-    if (!head.empty()) head += " and ";
-    head += plural(static_cast<int64_t>(messages), reports > 0 ? "other message" : "message",
-                   reports > 0 ? "other messages" : "messages");
-  }
-  addLine(out, head + ", by message:");
-  const std::vector<const Journal::Group*> groups = journal.groups();
+// The lines of `groups`, the count of the largest as wide as any.
+void addGroupLines(std::string& out, const std::vector<const Journal::Group*>& groups) {
   const size_t width = groups.empty() ? 1 : num(static_cast<int64_t>(groups.front()->count)).size();
   for (const Journal::Group* group : groups) {
     std::string count = num(static_cast<int64_t>(group->count));
@@ -131,6 +117,32 @@ void addGroups(std::string& out, const Journal& journal) {
     }
     addLine(out, line);
   }
+}
+
+void addGroups(std::string& out, const Journal& journal) {
+  const uint64_t reports = journal.reports();
+  const uint64_t messages = journal.messages();
+  if (journal.stops() > 1) {
+    addLine(out, plural(static_cast<int64_t>(journal.stops()), "stop", "stops") + ", by message:");
+    addGroupLines(out, journal.stopGroups());
+  }
+  if (journal.warnings() > 0) {
+    addLine(out, plural(static_cast<int64_t>(journal.warnings()), "warning", "warnings") + ", by message:");
+    addGroupLines(out, journal.warningGroups());
+  }
+  if (reports == 0 && messages == 0) {
+    addLine(out, "No reports and no other messages.");
+    return;
+  }
+  std::string head;
+  if (reports > 0) head = plural(static_cast<int64_t>(reports), "report", "reports");
+  if (messages > 0) {
+    if (!head.empty()) head += " and ";
+    head += plural(static_cast<int64_t>(messages), reports > 0 ? "other message" : "message",
+                   reports > 0 ? "other messages" : "messages");
+  }
+  addLine(out, head + ", by message:");
+  addGroupLines(out, journal.groups());
 }
 
 }  // namespace
@@ -153,7 +165,10 @@ std::string summaryText(const SummaryFacts& facts) {
   std::string head = check ? "Summary of the check (no file was written): " : "Summary: ";
   if (facts.stop != nullptr) {
     const StopFacts& stop = *facts.stop;
-    head += cat("stopped by \"", stop.alert, "\"");
+    const uint64_t stops = facts.journal.stops();
+    head += stops > 1
+                ? cat("stopped ", num(static_cast<int64_t>(stops)), " times, first by \"", stop.alert, "\"")
+                : cat("stopped by \"", stop.alert, "\"");
     if (stop.line > 0) head += cat(" at ", facts.designPath, ":", num(stop.line));
     const std::string place = stop.place.describe();
     if (!place.empty()) head += cat(stop.line > 0 ? ", " : " in ", place);

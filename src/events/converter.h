@@ -17,6 +17,10 @@
 //     void writeEventsBefore(Context& context, json::Writer& out);
 //
 // which writes each into the event object that is open and then opens the next (startNextEvent).
+// A record that names other events, destinations, items, monsters or spells notes them for the
+// level's reference checks (events/references.h):
+//
+//     void references(ReferenceNotes& notes) const;
 //
 // convert<ChainEvent> is then the converter of a dispatch row: the life cycle of a record is
 // written once, here.
@@ -30,6 +34,7 @@
 #include "core/context.h"
 #include "events/event_header.h"
 #include "events/names.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -55,8 +60,8 @@ void writeEvent(Context& context, json::Writer& out, const Record& record) {
 }
 
 // The converter of a dispatch row: a record with its defaults, its header read through the event
-// cursor with the row's event type, its own members read through the details cursor, the events it
-// writes before itself, the event written, the record dropped.
+// cursor with the row's event type, its own members read through the details cursor, what it names
+// noted, the events it writes before itself, the event written, the record dropped.
 template <EventRecord Record>
 void convert(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
              EventType type) {
@@ -67,6 +72,9 @@ void convert(Context& context, json::Cursor& event, json::Cursor& details, json:
   } else {
     record.read(context, details);
   }
+  ReferenceNotes notes(context, event, details);
+  notes.header(record.header);
+  if constexpr (requires { record.references(notes); }) record.references(notes);
   if constexpr (requires { record.writeEventsBefore(context, out); }) record.writeEventsBefore(context, out);
   writeEvent(context, out, record);
 }

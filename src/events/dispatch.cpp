@@ -49,9 +49,16 @@ void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
   const json::Document& document = event.document();
   const json::NodeId id = event.peek("id");
   const json::NodeId type = event.peek("type");
-  context.console.place().enterEvent(id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id)),
-                                     type == json::kNoNode ? std::string_view() : document.value(type),
-                                     event.elementLine());
+  const int32_t idValue = id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id));
+  const std::string_view typeText = type == json::kNoNode ? std::string_view() : document.value(type);
+  context.console.place().enterEvent(idValue, typeText, event.elementLine());
+  // Noted before it is converted, so that what it names is noted as this event's; a converter that
+  // writes it with a place says so.
+  EventNote& note = context.outputs.references.events.emplace_back();
+  note.id = static_cast<uint32_t>(idValue);
+  note.hasId = id != json::kNoNode;
+  note.line = event.elementLine();
+  note.type = typeText;
   convertEventAt(context, event, out, table);
   ++context.outputs.counts.events;
   context.console.place().leaveEvent();

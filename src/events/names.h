@@ -192,6 +192,8 @@ inline constexpr std::array<std::string_view, 3> kPostChainAction = {"Do Nothing
                                                                      "Backup One Step"};
 inline constexpr std::array<std::string_view, 4> kOutcomeAction = {"No Action", "Chain Event", "Teleport",
                                                                    "Backup one step"};
+inline constexpr int32_t kOutcomeChain = indexOf(kOutcomeAction, "Chain Event");
+inline constexpr int32_t kOutcomeTeleport = indexOf(kOutcomeAction, "Teleport");
 inline constexpr std::array<std::string_view, 5> kTourStep = {"No Action", "Pause", "Forward", "Turn Left",
                                                               "Turn Right"};
 

@@ -6,12 +6,6 @@
 
 namespace morv::events {
 
-namespace {
-
-constexpr size_t kTreasureSlots = 8;
-
-}  // namespace
-
 void readTreasure(json::Cursor& details, MoneyData& money, ItemList& items, bool skipEmptyOrNone) {
   int32_t amount = 0;
   if (details.integerIfPresent("gems", amount)) money.gems.push_back({.value = amount, .id = 0});

@@ -1,5 +1,6 @@
 #include "levels/level_file.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,27 @@ void writeEntryPoint(json::Cursor& entry, json::Writer& out, LevelEntryPoints& r
   record.points.push_back(std::move(point));
 }
 
+// The cells of the level's map that name an event, for the checks of its references.
+void noteCells(const LevelState& state, LevelReferences& references) {
+  const int32_t width = std::clamp(state.width, 0, kMapSide);
+  const int32_t height = std::clamp(state.height, 0, kMapSide);
+  for (int32_t x = 0; x < width; ++x) {
+    for (int32_t y = 0; y < height; ++y) {
+      const MapCell& cell = state.cell(x, y);
+      if (cell.eventId != 0)
+        references.cells.push_back({x, y, cell.line, static_cast<uint32_t>(cell.eventId)});
+    }
+  }
+}
+
 // The members of a level's top-level object, on the level state reset for it.
 void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
   context.level.reset();
   const int32_t id = level.integer("id");
+  LevelReferences& references = context.outputs.references;
+  references.clear();
+  references.level = id;
+  references.line = level.elementLine();
   context.console.out(cat("Converting level ", num(id), "\n"));
   out.int32("comment MORV json line number = ", level.elementLine());
   out.text("ConvertMORV version", kBanner);
@@ -64,15 +82,19 @@ void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
     string.integer("id");
     string.text("string");
   });
-  walkUnused(config.copy(), "rest_events", [](json::Cursor& rest) {
+  walkUnused(config.copy(), "rest_events", [&](json::Cursor& rest) {
     rest.integer("encounter_percent_chance");
-    rest.integer("event_id");
+    // Not written, but what it names is an event the level's resting leads to.
+    if (const int32_t event = rest.integer("event_id"); event != 0)
+      references.restEvents.push_back(static_cast<uint32_t>(event));
     rest.integer("id");
     rest.integer("munute_interval");
     rest.integer("resting_allowed");
   });
 
   writeLevelInfo(context, config, out);
+  references.width = context.level.width;
+  references.height = context.level.height;
 
   out.openObject("levelData");
   out.int32("width", config.integer("map_width"));
@@ -80,13 +102,14 @@ void convertLevel(Context& context, json::Cursor& level, json::Writer& out) {
   out.text("version", "???");
   out.text("prevZone", "???");
   readMapGrid(context, level, config);
+  noteCells(context.level, references);
   writeMapGrid(context.level, out);
   writeZones(context, config, out);
   events::writeEvents(context, level, out);
   out.text("avArt", "AreaViewZoneArt.png");
   out.openArray("asl");
   out.closeArray();
-  writeStepEvents(config, out);
+  writeStepEvents(config, out, &references);
   writeWallSets(context, out);
   writeBackgroundSets(context, out);
   out.closeObject();
@@ -156,13 +179,38 @@ void convertLevelFile(Context& context, const json::Cursor& element) {
   context.console.place().leave();
 }
 
-void convertLevels(Context& context, json::Cursor& levels) {
+void levelHandedOn(Context& run, LevelReferences& references, ReferenceChecks* checks) {
+  if (checks != nullptr && references.line != 0 && !run.outputs.levelEntryPoints.empty())
+    checks->level(run, references, run.outputs.levelEntryPoints.back());
+  references.clear();
+}
+
+void levelStopped(Context& run, LevelReferences& references, ReferenceChecks* checks) {
+  if (run.inputs.levelStops == nullptr) throw;
+  run.inputs.levelStops->stopped(run);
+  if (checks != nullptr && references.line != 0) {
+    checks->stoppedLevel(
+        references, run.outputs.levelEntryPoints.empty() ? nullptr : &run.outputs.levelEntryPoints.back());
+  }
+  references.clear();
+  run.console.place().leave();
+}
+
+void convertLevels(Context& context, json::Cursor& levels, ReferenceChecks* checks) {
   if (context.inputs.jobs <= 1) {
-    levels.forEachElement([&](json::Cursor& level) { convertLevelFile(context, level); });
+    levels.forEachElement([&](json::Cursor& level) {
+      try {
+        convertLevelFile(context, level);
+      } catch (...) {
+        levelStopped(context, context.outputs.references, checks);
+        return;
+      }
+      levelHandedOn(context, context.outputs.references, checks);
+    });
     return;
   }
   SideBySide sideBySide(context, levels, context.inputs.jobs);
-  sideBySide.handOn(context, levels.reportLog());
+  sideBySide.handOn(context, levels.reportLog(), checks);
 }
 
 }  // namespace morv::levels

@@ -7,11 +7,20 @@
 #include "core/output.h"
 #include "json/cursor.h"
 #include "json/writer.h"
+#include "levels/reference_checks.h"
 
 namespace morv::levels {
 
-// `levels` has entered the "levels" array (or failed to).
-void convertLevels(Context& context, json::Cursor& levels);
+// `levels` has entered the "levels" array (or failed to). Each level's references are checked
+// through `checks` as it is handed on, when given.
+void convertLevels(Context& context, json::Cursor& levels, ReferenceChecks* checks = nullptr);
+
+// What follows a level handed on to the run, whose notes are in `references` and whose entry
+// points the run's last: its references checked.
+void levelHandedOn(Context& run, LevelReferences& references, ReferenceChecks* checks);
+// A stop inside the level being handed on, called while it is handled: rethrown unless the run's
+// level stops take it, and then the level is kept as far as it was read.
+void levelStopped(Context& run, LevelReferences& references, ReferenceChecks* checks);
 
 // Notes on the console's place that the conversion is in this level: its id (read without a
 // report) and the line of its opening brace. `level` is a cursor inside the level element.

@@ -5,6 +5,7 @@
 #include "core/capture.h"
 #include "core/output.h"
 #include "levels/level_file.h"
+#include "levels/reference_checks.h"
 
 namespace morv::levels {
 
@@ -26,6 +27,7 @@ struct SideBySide::Slot {
   Capture capture;
   RunOutputs outputs;
   bool done = false;
+  bool walkStopped = false;  // the walk of the levels stopped at this slot's element
 
   explicit Slot(const json::Document& document) : level(document, nullptr) {}
 };
@@ -119,6 +121,7 @@ void SideBySide::work() {
           more = source_.next(slot->level);
         } catch (...) {
           slot->capture.stopWith(std::current_exception());
+          slot->walkStopped = true;
           ended_ = true;
           count_ = i + 1;
           slot->done = true;
@@ -146,7 +149,7 @@ void SideBySide::work() {
   }
 }
 
-void SideBySide::handOn(Context& context, OutputSink* reportLog) {
+void SideBySide::handOn(Context& context, OutputSink* reportLog, ReferenceChecks* checks) {
   if (threads_.empty()) {
     // No thread could be started: each level is converted here just before it is handed on.
     LevelState& state = context.level;
@@ -166,9 +169,9 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
       }
       if (!more && !slot.capture.stopped()) return;
       if (more) convert(slot, state, layout);
-      replay(context, reportLog, slot.capture, file);
-      for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
-        context.outputs.levelEntryPoints.push_back(std::move(points));
+      // A stop of the walk itself (an element that is no level) ends the run in any case.
+      if (!more) replay(context, reportLog, slot.capture, file);
+      replaySlot(context, reportLog, slot, file, checks);
     }
   }
 
@@ -199,10 +202,28 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog) {
       if (failure_) std::rethrow_exception(failure_);
       if (!slot.done) return;
     }
-    replay(context, reportLog, slot.capture, file);
+    // The stop of the walk itself (an element that is no level) ends the run in any case.
+    if (slot.walkStopped) replay(context, reportLog, slot.capture, file);
+    replaySlot(context, reportLog, slot, file, checks);
+  }
+}
+
+void SideBySide::replaySlot(Context& context, OutputSink* reportLog, Slot& slot, OutputSink& file,
+                            ReferenceChecks* checks) {
+  const auto addEntryPoints = [&] {
     for (LevelEntryPoints& points : slot.outputs.levelEntryPoints)
       context.outputs.levelEntryPoints.push_back(std::move(points));
+    slot.outputs.levelEntryPoints.clear();
+  };
+  try {
+    replay(context, reportLog, slot.capture, file);
+  } catch (...) {
+    addEntryPoints();
+    levelStopped(context, slot.outputs.references, checks);
+    return;
   }
+  addEntryPoints();
+  levelHandedOn(context, slot.outputs.references, checks);
 }
 
 }  // namespace morv::levels

@@ -13,6 +13,7 @@
 
 #include "core/context.h"
 #include "json/cursor.h"
+#include "levels/reference_checks.h"
 
 namespace morv::levels {
 
@@ -55,15 +56,19 @@ class SideBySide {
 
   // Hands every level on in level order, waiting for each: its file created through `context`, its
   // console lines, its reports into `reportLog` (when there is one) and its file's blocks replayed
-  // in the order one by one gives them, its entry points added to the run's. A level that stopped
-  // stops the run there, after the same steps.
-  void handOn(Context& context, OutputSink* reportLog);
+  // in the order one by one gives them, its entry points added to the run's, its references
+  // checked through `checks` (when given). A level that stopped stops the run there, after the same
+  // steps, unless the run's level stops take it.
+  void handOn(Context& context, OutputSink* reportLog, ReferenceChecks* checks = nullptr);
 
  private:
   struct Slot;
 
   void work();
   void convert(Slot& slot, LevelState& state, std::string& layout);
+  // Replays the slot's level on the run and adds what it recorded to the run's.
+  void replaySlot(Context& context, OutputSink* reportLog, Slot& slot, OutputSink& file,
+                  ReferenceChecks* checks);
   void stopThreads();
 
   const RunInputs& inputs_;

@@ -48,9 +48,15 @@ void writeZone(Context& context, json::Cursor& zone, json::Writer& out) {
   out.closeObject();
 }
 
-void writeStepEvent(json::Cursor& step, json::Writer& out) {
-  out.text("id", step.text("id"));
-  out.text("event", step.text("event_id"));
+void writeStepEvent(json::Cursor& step, json::Writer& out, LevelReferences* references) {
+  const std::string_view id = step.text("id");
+  const std::string_view event = step.text("event_id");
+  out.text("id", id);
+  out.text("event", event);
+  if (references != nullptr) {
+    const uint32_t target = static_cast<uint32_t>(json::Cursor::leadingInt32(event));
+    if (target != 0) references->steps.push_back({step.elementLine(), std::string(id), target});
+  }
   out.text("steps", step.text("num_steps"));
   std::array<int32_t, 16> triggers{};
   for (size_t n = 1; n <= triggers.size(); ++n) triggers[n - 1] = step.integer(cat("enabled_zone_", num(n)));
@@ -78,9 +84,9 @@ void writeZones(Context& context, const json::Cursor& config, json::Writer& out)
   writeArray(config, "zones", "zones", out, [&](json::Cursor& zone) { writeZone(context, zone, out); });
 }
 
-void writeStepEvents(const json::Cursor& config, json::Writer& out) {
+void writeStepEvents(const json::Cursor& config, json::Writer& out, LevelReferences* references) {
   writeArray(config, "step_events", "stepEvents", out,
-             [&](json::Cursor& step) { writeStepEvent(step, out); });
+             [&](json::Cursor& step) { writeStepEvent(step, out, references); });
 }
 
 }  // namespace morv::levels

@@ -11,7 +11,8 @@ namespace morv::levels {
 // treasure pictures mapped through the art map.
 void writeZones(Context& context, const json::Cursor& config, json::Writer& out);
 
-// Writes "stepEvents": one object per source step event with its 16 zone triggers.
-void writeStepEvents(const json::Cursor& config, json::Writer& out);
+// Writes "stepEvents": one object per source step event with its 16 zone triggers; the events they
+// name go to `references`, when given.
+void writeStepEvents(const json::Cursor& config, json::Writer& out, LevelReferences* references = nullptr);
 
 }  // namespace morv::levels

@@ -6,6 +6,7 @@
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "core/warning.h"
 #include "textdb/database.h"
 
 namespace morv::textdb {
@@ -68,8 +69,9 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
                         ",attacks"));
 }
 
-// "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>".
-void writeEquipment(json::Cursor& monster, Database& db, int n) {
+// "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>"; the item is
+// noted in `names` for the check against the items.
+void writeEquipment(json::Cursor& monster, Database& db, int n, std::string_view name, DatabaseNames* names) {
   const std::string member = cat("equip_item_", n < 10 ? "0" : "", num(n));  // two digits at least
   std::string item;
   monster.setQuiet();
@@ -78,12 +80,18 @@ void writeEquipment(json::Cursor& monster, Database& db, int n) {
   monster.setQuiet();
   if (!monster.integerIfPresent(MemberName(member, "_count").view(), count)) return;
   db.line("item", cat(item, ",", num(count)));
+  if (names != nullptr) {
+    names->equipment.push_back(
+        {monster.memberLine(member), monster.elementLine(), std::string(name), member, std::move(item)});
+  }
 }
 
-void convertMonster(json::Cursor& monster, Database& db) {
+void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names) {
   monster.enterElement();
   db.line("class", monster.text("class"));
-  db.line("name", monster.text("name"));
+  const std::string_view name = monster.text("name");
+  db.line("name", name);
+  if (names != nullptr) names->monsters.push_back(upperCase(name));
   db.line("Key", monster.text("id"));
   for (int n = 1; n <= 9; ++n) writeAttack(monster, db, n);
   db.line("icon index", monster.text("icon_index"));
@@ -102,24 +110,43 @@ void convertMonster(json::Cursor& monster, Database& db) {
   db.line("size", monster.text("size_icon"));
   db.line("morale", monster.text("morale_base"));
   db.line("experience point value", monster.text("experience_current"));
-  for (int n = 0; n <= 8; ++n) writeEquipment(monster, db, n);
+  for (int n = 0; n <= 8; ++n) writeEquipment(monster, db, n, name, names);
   db.line("Undead", monster.text("undead_type"));
   monster.leave();
 }
 
 }  // namespace
 
-void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monsters) {
+void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monsters, DatabaseNames* names) {
   Database db(context, files);
   db.open(kMonstersFile);
   forEachRecord(monsters, [&](json::Cursor& monster) {
     db.raw("\n");
     db.raw(kBeginLine);
-    convertMonster(monster, db);
+    convertMonster(monster, db, names);
     db.raw(kEndLine);
     ++context.outputs.counts.monsters;
   });
   db.close();
+  if (names != nullptr) sortNames(names->monsters);
+}
+
+void checkMonsterEquipment(Context& run) {
+  for (const DatabaseNames::Equipment& equipment : run.inputs.names.equipment) {
+    if (equipment.item.empty() || equipment.item == "none" || run.inputs.items.exists(equipment.item))
+      continue;
+    Warning warning;
+    warning.message = cat("Monster \"", equipment.monster, "\" carries \"", equipment.item,
+                          "\", which is not in items.txt");
+    warning.line = equipment.line != 0 ? equipment.line : equipment.monsterLine;
+    warning.file = "monsters.txt";
+    warning.advice =
+        cat("Give \"", equipment.member,
+            "\" the \"identified_name\" of an item of \"items\" (with \"|\" and its \"id\" where "
+            "items share a name), or add the item.");
+    warning.value = equipment.item;
+    warn(run, warning);
+  }
 }
 
 }  // namespace morv::textdb

@@ -25,10 +25,12 @@ std::string perLevel(json::Cursor& spell, std::string_view base, std::string_vie
 
 // Every record has the same 58 keys; the engine's keys without a counterpart in the design are
 // written empty or with a fixed value. Nothing here sets quiet: every absent member is reported.
-void convertSpell(json::Cursor& spell, Database& db) {
+void convertSpell(json::Cursor& spell, Database& db, DatabaseNames* names) {
   spell.enterElement();
   db.integerLine("ID?", spell.integer("id"));
-  db.line("name", spell.text("name"));
+  const std::string_view name = spell.text("name");
+  db.line("name", name);
+  if (names != nullptr) names->spells.emplace_back(name);
   db.line("save_result?", spell.text("save_result"));
   db.integerLine("level", spell.integer("spell_level"));
   db.integerLine("target_area_square_size", spell.integer("target_area_square_size"));
@@ -90,17 +92,18 @@ void convertSpell(json::Cursor& spell, Database& db) {
 
 }  // namespace
 
-void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells) {
+void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells, DatabaseNames* names) {
   Database db(context, files);
   db.open(kSpellsFile);
   forEachRecord(spells, [&](json::Cursor& spell) {
     db.raw("\n");
     db.raw(kBeginLine);
-    convertSpell(spell, db);
+    convertSpell(spell, db, names);
     db.raw(kSpellEndLine);
     ++context.outputs.counts.spells;
   });
   db.close();
+  if (names != nullptr) sortNames(names->spells);
 }
 
 }  // namespace morv::textdb

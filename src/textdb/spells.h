@@ -7,7 +7,9 @@
 
 namespace morv::textdb {
 
-// `spells` is a cursor that has entered the "spells" array (or failed to).
-void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells);
+// `spells` is a cursor that has entered the "spells" array (or failed to). The spells' names go to
+// `names`, when given, for the checks of what the design refers to.
+void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells,
+                   DatabaseNames* names = nullptr);
 
 }  // namespace morv::textdb

@@ -39,7 +39,9 @@ class Conversion : morv::testing::StageRun {
     } else {
       cursor.enterArray(arrayName);
     }
-    if constexpr (std::is_void_v<decltype(convert(context, databases_, cursor))>) {
+    if constexpr (std::is_invocable_v<Convert, Context&, DatabaseFiles&, json::Cursor&, DatabaseNames*>) {
+      convert(context, databases_, cursor, &StageRun::run.inputs.names);  // the monsters and spells
+    } else if constexpr (std::is_void_v<decltype(convert(context, databases_, cursor))>) {
       convert(context, databases_, cursor);
     } else {
       StageRun::run.inputs.items.assign(convert(context, databases_, cursor));  // the items stage

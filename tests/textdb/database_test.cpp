@@ -19,7 +19,7 @@ using testing::missing;
 
 struct Kind {
   const char* array;
-  void (*convert)(Context&, DatabaseFiles&, json::Cursor&);
+  void (*convert)(Context&, DatabaseFiles&, json::Cursor&, DatabaseNames*);
   const char* file;
   const char* header;  // title, warning and the empty line
   const char* guard;
@@ -33,7 +33,9 @@ const Kind kKinds[] = {
      "// Spell database file\n// The line above **must** be the first line of the spells file!!!\n\n",
      "Internal error in Spells.  f not null"},
     {"items",
-     [](Context& context, DatabaseFiles& files, json::Cursor& items) { convertItems(context, files, items); },
+     [](Context& context, DatabaseFiles& files, json::Cursor& items, DatabaseNames*) {
+       convertItems(context, files, items);
+     },
      "items.txt",
      "// Item database file\n// The line above **must** be the first line of the items file!!!\n\n",
      "Internal error in items.  f not null"},

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/text.h"
 #include "events/names.h"
 #include "events/picture.h"
 #include "events/treasure.h"
@@ -45,14 +46,6 @@ std::string_view monsterTypeName(int32_t type) {
     if (word.value == type) return word.text;
   }
   return "UNKNOWN";
-}
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 void writeSoundList(json::Writer& out, json::Key key, const std::vector<std::string>& sounds) {
@@ -207,11 +200,31 @@ void EncounterEvent::writeParticular(json::Writer& out) const {
   out.closeArray();
 }
 
-void convertMonster(Context& context, json::Cursor& /*event*/, json::Cursor& details, json::Writer& out,
+void convertMonster(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
                     EventType /*type*/) {
   MonsterEntry monster;
   readMonsterEntry(context, details, monster);
+  ReferenceNotes notes(context, event, details);
+  notes.monster("name", monster.name);
+  notes.items("possessions", monster.possessions);
   writeMonsterEntry(out, "monster", monster);
+}
+
+void CombatEvent::references(ReferenceNotes& notes) const {
+  for (size_t n = 1; n <= monsters.size(); ++n) {
+    if (monsters[n - 1].name != kNoMonster)
+      notes.monster(numberedKey("monster_", n, "_type"), monsters[n - 1].name);
+  }
+}
+
+void CombatTreasureEvent::references(ReferenceNotes& notes) const {
+  for (size_t n = 1; n <= kTreasureSlots; ++n) notes.itemNamedBy(numberedKey("item_", n));
+}
+
+void EncounterEvent::references(ReferenceNotes& notes) const {
+  notes.chain("combat_event", combatChain);
+  notes.chain("talk_event", talkChain);
+  notes.chain("escape_event", escapeChain);
 }
 
 }  // namespace morv::events

@@ -12,6 +12,7 @@
 #include "events/event_header.h"
 #include "events/item_list.h"
 #include "events/money.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -73,6 +74,7 @@ struct CombatEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct CombatTreasureEvent {
@@ -82,6 +84,7 @@ struct CombatTreasureEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct EncounterButton {
@@ -105,6 +108,7 @@ struct EncounterEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 // "Monster": no header and no "general"; the monster is read from the event's own "details" and

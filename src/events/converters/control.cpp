@@ -42,7 +42,7 @@ void RandomEvent::writeParticular(json::Writer& out) const {
 }
 
 // Without "restEvent" the settings are looked up in "details" itself.
-void convertRest(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& details, json::Writer& out,
+void convertRest(Context& context, json::Cursor& event, json::Cursor& details, json::Writer& out,
                  EventType /*type*/) {
   RestSettings rest;
   const bool entered = details.enterObject("restEvent");
@@ -52,6 +52,7 @@ void convertRest(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& de
   details.integerIfPresent("everyMin", rest.everyMin);
   details.integerIfPresent("prevMinChecked", rest.prevMinChecked);
   if (entered) details.leave();
+  ReferenceNotes(context, event, details).chain("restEvent", rest.restEvent);
 
   out.openObject("restEvent");
   out.int32("allowResting", rest.allowResting);
@@ -66,6 +67,16 @@ void convertNull(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*
                  json::Writer& /*out*/, EventType /*type*/) {
   abortNotImplemented(kNullNotImplemented, 0,
                       "The engine has no Null event: remove the event or give it another type.");
+}
+
+void ChainEvent::references(ReferenceNotes& notes) const {
+  notes.chain("chain_event", chain);
+}
+
+void RandomEvent::references(ReferenceNotes& notes) const {
+  for (const PossibleChain& slot : possibleChains) {
+    if (slot.chance != 0) notes.chain("possibleChain", slot.chain);
+  }
 }
 
 }  // namespace morv::events

@@ -9,6 +9,7 @@
 #include "core/context.h"
 #include "events/converter.h"
 #include "events/event_header.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -20,6 +21,7 @@ struct ChainEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 // One of the events a random event may chain to, and its chance; a slot with either 0 is unused.
@@ -36,6 +38,7 @@ struct RandomEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 // A rest event is no target event of its own: it writes only its settings.

@@ -9,7 +9,6 @@ namespace morv::events {
 
 namespace {
 
-constexpr int32_t kOutcomeTeleport = names::indexOf(names::kOutcomeAction, "Teleport");
 constexpr int kUtilitiesItemKeys = 6;
 constexpr int32_t kWhoTriesDieSides = 12;
 
@@ -150,10 +149,10 @@ void WhoPaysEvent::writeParticular(json::Writer& out) const {
   out.int32("platinum", platinum);
   out.uint32("successChain", successChain);
   out.enumeration("successAction", successAction, names::kOutcomeAction);
-  if (successAction == kOutcomeTeleport) writeTransfer(out, "successTeleport", successTeleport);
+  if (successAction == names::kOutcomeTeleport) writeTransfer(out, "successTeleport", successTeleport);
   out.uint32("failChain", failChain);
   out.enumeration("failAction", failAction, names::kOutcomeAction);
-  if (failAction == kOutcomeTeleport) writeTransfer(out, "failTeleport", failTeleport);
+  if (failAction == names::kOutcomeTeleport) writeTransfer(out, "failTeleport", failTeleport);
   out.enumeration("moneyType", moneyType, names::kMoneyType);
 }
 
@@ -214,6 +213,23 @@ void WhoTriesEvent::writeParticular(json::Writer& out) const {
   out.uint32("failChain", failChain);
   writeTransfer(out, "successTransfer", successTransfer);
   writeTransfer(out, "failTransfer", failTransfer);
+}
+
+void TakePartyItemsEvent::references(ReferenceNotes& notes) const {
+  notes.items("itemList", itemList);
+}
+
+// Both teleports lead to the one destination of the "dest_" members.
+void WhoPaysEvent::references(ReferenceNotes& notes) const {
+  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
+  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
+  if (successAction == names::kOutcomeTeleport || failAction == names::kOutcomeTeleport)
+    notes.destination("dest_level", successTeleport);
+}
+
+void WhoTriesEvent::references(ReferenceNotes& notes) const {
+  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
+  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
 }
 
 }  // namespace morv::events

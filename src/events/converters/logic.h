@@ -9,6 +9,7 @@
 #include "events/converter.h"
 #include "events/event_header.h"
 #include "events/item_list.h"
+#include "events/references.h"
 #include "events/transfer.h"
 #include "json/cursor.h"
 #include "json/writer.h"
@@ -62,6 +63,7 @@ struct TakePartyItemsEvent {
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct UtilitiesEvent {
@@ -96,6 +98,7 @@ struct WhoPaysEvent {
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct WhoTriesEvent {
@@ -129,6 +132,7 @@ struct WhoTriesEvent {
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 }  // namespace morv::events

@@ -177,4 +177,36 @@ void QuestStageEvent::writeParticular(json::Writer& out) const {
   out.uint32("rejectChain", rejectChain);
 }
 
+void QuestionYesNoEvent::references(ReferenceNotes& notes) const {
+  notes.chain("yes_event", yesChain);
+  notes.chain("no_event", noChain);
+}
+
+void QuestionButtonEvent::references(ReferenceNotes& notes) const {
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    if (buttonList[n - 1].present != 0)
+      notes.chain(numberedKey("button_", n, "_chain_event"), buttonList[n - 1].chain);
+  }
+}
+
+void QuestionListEvent::references(ReferenceNotes& notes) const {
+  for (size_t n = 1; n <= kQuestionOptions; ++n) {
+    if (options[n - 1].present != 0)
+      notes.chain(numberedKey("answer_", n, "_chain_event"), options[n - 1].chain);
+  }
+}
+
+// Both outcomes lead to the one destination of the "dest_" members.
+void EnterPasswordEvent::references(ReferenceNotes& notes) const {
+  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
+  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
+  if (successAction == names::kOutcomeTeleport || failAction == names::kOutcomeTeleport)
+    notes.destination("dest_level", successDestination);
+}
+
+void QuestStageEvent::references(ReferenceNotes& notes) const {
+  notes.chain("accept_event", acceptChain);
+  notes.chain("reject_event", rejectChain);
+}
+
 }  // namespace morv::events

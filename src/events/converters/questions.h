@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "events/converter.h"
 #include "events/event_header.h"
+#include "events/references.h"
 #include "events/transfer.h"
 #include "json/cursor.h"
 #include "json/writer.h"
@@ -25,6 +26,7 @@ struct QuestionYesNoEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 // One button of a Question Button or one answer of a Question List.
@@ -53,6 +55,7 @@ struct QuestionButtonEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct QuestionListEvent {
@@ -63,6 +66,7 @@ struct QuestionListEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct EnterPasswordEvent {
@@ -78,6 +82,7 @@ struct EnterPasswordEvent {
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct QuestStageEvent {
@@ -92,6 +97,7 @@ struct QuestStageEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 }  // namespace morv::events

@@ -105,4 +105,8 @@ void HealPartyEvent::writeParticular(json::Writer& out) const {
   });
 }
 
+void GiveTreasureEvent::references(ReferenceNotes& notes) const {
+  for (size_t n = 1; n <= kTreasureSlots; ++n) notes.itemNamedBy(numberedKey("item_", n));
+}
+
 }  // namespace morv::events

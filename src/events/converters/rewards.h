@@ -9,6 +9,7 @@
 #include "events/event_header.h"
 #include "events/item_list.h"
 #include "events/money.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -33,6 +34,7 @@ struct GiveTreasureEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct DamageEvent {

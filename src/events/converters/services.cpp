@@ -143,4 +143,13 @@ void VaultEvent::writeParticular(json::Writer& out) const {
   out.uint8("vaultID", vaultID);
 }
 
+void ShopEvent::references(ReferenceNotes& notes) const {
+  notes.items("items", inventory);
+}
+
+void TempleEvent::references(ReferenceNotes& notes) const {
+  notes.chain("chain_event_donations", donationChain);
+  for (const SpellbookEntry& entry : spellbook.spellList) notes.spell("spellbook", entry.name);
+}
+
 }  // namespace morv::events

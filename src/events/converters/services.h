@@ -10,6 +10,7 @@
 #include "events/converter.h"
 #include "events/event_header.h"
 #include "events/item_list.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -30,6 +31,7 @@ struct ShopEvent {
 
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct SpellbookEntry {
@@ -59,6 +61,7 @@ struct TempleEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct BaseclassEntry {

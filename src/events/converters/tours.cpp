@@ -81,4 +81,9 @@ void convertTour(Context& /*context*/, json::Cursor& /*event*/, json::Cursor& /*
                       "is converted).");
 }
 
+// A tour that starts from a place of its own starts it on the level's map.
+void GuidedTourEvent::references(ReferenceNotes& notes) const {
+  if (useStartLocation != 0) notes.place("start_loc_x", x, y);
+}
+
 }  // namespace morv::events

@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "events/converter.h"
 #include "events/event_header.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -33,6 +34,7 @@ struct GuidedTourEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct PassTimeEvent {

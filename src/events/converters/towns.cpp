@@ -171,4 +171,9 @@ void SmallTownEvent::writeParticular(json::Writer& out) const {
   });
 }
 
+void TavernEvent::references(ReferenceNotes& notes) const {
+  notes.chain("chain_event_fight", fightChain);
+  notes.chain("chain_event_drunk", drinkChain);
+}
+
 }  // namespace morv::events

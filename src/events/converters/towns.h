@@ -10,6 +10,7 @@
 #include "core/context.h"
 #include "events/converter.h"
 #include "events/event_header.h"
+#include "events/references.h"
 #include "json/cursor.h"
 #include "json/writer.h"
 
@@ -46,6 +47,7 @@ struct TavernEvent {
 
   void read(json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 struct TavernTalesEvent {

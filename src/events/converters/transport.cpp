@@ -56,4 +56,8 @@ void TransferEvent::writeParticular(json::Writer& out) const {
   writeTransfer(out, "transferLocation", transferLocation);
 }
 
+void TransferEvent::references(ReferenceNotes& notes) const {
+  notes.destination("dest_level", transferLocation);
+}
+
 }  // namespace morv::events

@@ -8,6 +8,7 @@
 #include "core/context.h"
 #include "events/converter.h"
 #include "events/event_header.h"
+#include "events/references.h"
 #include "events/transfer.h"
 #include "json/cursor.h"
 #include "json/writer.h"
@@ -25,6 +26,7 @@ struct TransferEvent {
   // The Transfer Module's own keys.
   void read(Context& context, json::Cursor& details);
   void writeParticular(json::Writer& out) const;
+  void references(ReferenceNotes& notes) const;
 };
 
 // A Teleporter keeps the picture of the event itself.
