@@ -33,6 +33,7 @@ Console::~Console() {
 void Console::out(std::string_view text) {
   if (text.empty()) return;
   outAtLineStart_ = text.back() == '\n';
+  errSinceOut_ = false;
   if (capture_ != nullptr) {
     capture_->out(text);
   } else if (out_ != nullptr) {
@@ -44,6 +45,14 @@ void Console::out(std::string_view text) {
 }
 
 void Console::err(std::string_view text) {
+  if (text.empty()) return;
+  // A terminal shows standard output and error as one: what standard error says after a line of
+  // standard output that has no end yet ("Reading MORV file.....") starts on a line of its own.
+  if (!outAtLineStart_ && !errSinceOut_ && capture_ == nullptr) {
+    errSinceOut_ = true;
+    err("\n");
+  }
+  errSinceOut_ = true;
   if (capture_ != nullptr) {
     capture_->err(text);
   } else if (err_ != nullptr) {
@@ -88,6 +97,10 @@ void Console::record(const Record& record) {
   } else if (journal_ != nullptr) {
     journal_->add(record);
   }
+}
+
+uint64_t Console::warningsOf(std::string_view pattern) const {
+  return journal_ != nullptr ? journal_->warningsOf(pattern) : 0;
 }
 
 void Console::waitForLine(Prompt prompt) {

@@ -37,6 +37,8 @@ class Console {
   Console& operator=(const Console&) = delete;
 
   void out(std::string_view text);
+  // Text on standard error, on a line of its own: after standard output that ended within a line,
+  // a line end comes first.
   void err(std::string_view text);
   // Where the prompt before a wait was shown.
   enum class Prompt { kOnOut, kOnErr };
@@ -57,6 +59,8 @@ class Console {
   Place& place() { return place_; }
   const Place& place() const { return place_; }
   void setJournal(Journal* journal) { journal_ = journal; }
+  // How many warnings of `pattern` the journal has, 0 without one.
+  uint64_t warningsOf(std::string_view pattern) const;
   // With quiet on, reports and messages stay off standard output (they are still logged and
   // recorded).
   void setQuiet(bool quiet) { quiet_ = quiet; }
@@ -94,6 +98,7 @@ class Console {
   bool quiet_ = false;
   bool errIsTerminal_ = false;
   bool outAtLineStart_ = true;
+  bool errSinceOut_ = false;  // standard error was written since standard output last was
   Place place_;
   std::string outText_;
   std::string errText_;

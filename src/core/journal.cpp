@@ -182,6 +182,13 @@ void Journal::add(const Record& record) {
   count(groups_, record);
 }
 
+uint64_t Journal::warningsOf(std::string_view pattern) const {
+  for (const Group& group : warningGroups_) {
+    if (group.pattern == pattern) return group.count;
+  }
+  return 0;
+}
+
 void Journal::count(std::vector<Group>& groups, const Record& record) {
   const std::string_view pattern = patternOf(record.message);
   auto group = std::find_if(groups.begin(), groups.end(),

@@ -42,6 +42,8 @@ class Journal {
   uint64_t reports() const { return reports_; }
   uint64_t messages() const { return messages_; }
   uint64_t warnings() const { return warnings_; }
+  // How many warnings of `pattern` were added so far.
+  uint64_t warningsOf(std::string_view pattern) const;
   uint64_t stops() const { return stops_; }
 
  private:

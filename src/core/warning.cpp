@@ -1,5 +1,6 @@
 #include "core/warning.h"
 
+#include "core/messages.h"
 #include "core/text.h"
 
 namespace morv {
@@ -16,13 +17,23 @@ std::string warningText(const std::string& designPath, const Warning& warning) {
 
 void warn(Context& context, const Warning& warning) {
   Console& console = context.console;
-  if (!console.quiet()) console.err(warningText(context.inputs.designPath, warning));
   Record record(RecordKind::kWarning, warning.message, warning.line, warning.place, warning.file,
                 warning.advice);
   record.memberLine = warning.line;
   record.value = warning.value;
   record.hasValue = true;
   console.record(record);
+  if (console.quiet()) return;
+  // A design that repeats one fault thousands of times is told each of them in --report and their
+  // number in the summary, not as thousands of lines here.
+  const uint64_t told = console.warningsOf(patternOf(warning.message));
+  if (told <= kWarningsShown) {
+    console.err(warningText(context.inputs.designPath, warning));
+  } else if (told == kWarningsShown + 1) {
+    console.err(cat(context.inputs.designPath,
+                    ": warning: more warnings like the one before are not shown here; ",
+                    "the summary counts them and --report FILE lists every one\n"));
+  }
 }
 
 }  // namespace morv

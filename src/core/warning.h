@@ -20,6 +20,9 @@ struct Warning {
   std::string value;  // what leads nowhere, as the design gives it
 };
 
+// Standard error shows this many warnings of one message pattern; the rest are counted and recorded.
+inline constexpr uint64_t kWarningsShown = 100;
+
 // Tells `warning` on the run's console. Warnings are told on the run's own console, never on one of
 // a part done aside.
 void warn(Context& context, const Warning& warning);

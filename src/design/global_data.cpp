@@ -228,8 +228,9 @@ void writeGlobalData(Context& context, json::Cursor& global, json::Writer& out) 
   out.int32("startLevel", startLevel);
   const int32_t startEntryPoint = global.integer("start_entrypoint");
   const StartPosition start = findStart(context, startLevel, startEntryPoint);
-  if (!start.found && global.peek("start_level") != json::kNoNode &&
-      global.peek("start_entrypoint") != json::kNoNode)
+  // A design without levels has no start to find.
+  if (!start.found && !context.outputs.levelEntryPoints.empty() &&
+      global.peek("start_level") != json::kNoNode && global.peek("start_entrypoint") != json::kNoNode)
     warnNoStart(context, global, startLevel, startEntryPoint);
   out.pair("startXY", start.x, start.y);
   out.int32("startFacing", start.facing);

@@ -181,10 +181,7 @@ void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> plan
   if (context.console.errIsTerminal()) {
     facts.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
   }
-  std::string text = summaryText(facts);
-  // A terminal shows standard output and error as one: the summary starts on a line of its own.
-  if (!context.console.outAtLineStart()) text.insert(0, "\n");
-  context.console.err(text);
+  context.console.err(summaryText(facts));
 }
 
 // What follows the alerts of a stop: where it happened and what to do, its record, the summary,

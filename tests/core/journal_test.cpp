@@ -56,21 +56,50 @@ TEST(JournalText, ARecordIsOneLineOfEveryMemberInOrder) {
       recordLine(report),
       "{\"kind\":\"report\",\"message\":\"Cannot find data named item_4_quantity\",\"pattern\":\"Cannot "
       "find data named %s\",\"line\":369,\"level\":20,\"event\":7,\"type\":\"Give Treasure\",\"file\":null,"
-      "\"advice\":null}\n");
+      "\"advice\":null,\"member_line\":null,\"value\":null}\n");
 
   Record message{RecordKind::kMessage, "syntax error in string:\n\"open", 0, {}, "ignored", "ignored"};
   EXPECT_EQ(
       recordLine(message),
       "{\"kind\":\"message\",\"message\":\"syntax error in string:\\u000a\\\"open\",\"pattern\":\"syntax "
       "error in string:\\u000a%s\",\"line\":null,\"level\":null,\"event\":null,\"type\":null,\"file\":null,"
-      "\"advice\":null}\n");
+      "\"advice\":null,\"member_line\":null,\"value\":null}\n");
 
   Record stop{RecordKind::kStop, "Map too large", 12, {}, "Level003.txt", "Make the map smaller."};
   stop.place.enterLevel(3, 10);
   EXPECT_EQ(recordLine(stop),
             "{\"kind\":\"stop\",\"message\":\"Map too large\",\"pattern\":\"Map too large\",\"line\":12,"
             "\"level\":3,\"event\":null,\"type\":null,\"file\":\"Level003.txt\",\"advice\":\"Make the map "
-            "smaller.\"}\n");
+            "smaller.\",\"member_line\":null,\"value\":null}\n");
+
+  // A report of a value that could not be converted gives the member's line and the value.
+  Record weaponType{RecordKind::kReport, "Cannot determine weapon type of \"bow\"", 56};
+  weaponType.memberLine = 58;
+  weaponType.value = "bow";
+  weaponType.hasValue = true;
+  EXPECT_EQ(
+      recordLine(weaponType),
+      "{\"kind\":\"report\",\"message\":\"Cannot determine weapon type of \\\"bow\\\"\",\"pattern\":"
+      "\"Cannot determine weapon type of \\\"%s\\\"\",\"line\":56,\"level\":null,\"event\":null,\"type\":"
+      "null,\"file\":null,\"advice\":null,\"member_line\":58,\"value\":\"bow\"}\n");
+
+  Record warning{RecordKind::kWarning,
+                 "\"yes_event\" chains to event 13, which level 2 does not have",
+                 255,
+                 {},
+                 "Level002.txt",
+                 "Chain to an event of the level."};
+  warning.place.enterLevel(2, 184);
+  warning.place.enterEvent(6, "Question Yes No", 254);
+  warning.memberLine = 255;
+  warning.value = "13";
+  warning.hasValue = true;
+  EXPECT_EQ(
+      recordLine(warning),
+      "{\"kind\":\"warning\",\"message\":\"\\\"yes_event\\\" chains to event 13, which level 2 does not "
+      "have\",\"pattern\":\"\\\"%s\\\" chains to event %d, which level %d does not have\",\"line\":255,"
+      "\"level\":2,\"event\":6,\"type\":\"Question Yes No\",\"file\":\"Level002.txt\",\"advice\":\"Chain "
+      "to an event of the level.\",\"member_line\":255,\"value\":\"13\"}\n");
 }
 
 TEST(MessagePatterns, GiveTheRowOfEachMessageWithItsVariablePart) {

@@ -134,7 +134,7 @@ TEST(Cli, ABareDesignNameConvertsInTheCurrentFolder) {
   ProcessResult fromDotted = runConverter({"--no-pause", "./design.json"}, "", 60, dotted.path());
   EXPECT_EQ(fromBare.exitCode, 0) << fromBare.err;
   // The summary names the folder the files went to.
-  EXPECT_EQ(fromBare.err.rfind("Summary: complete.\n", 0), 0u) << fromBare.err;
+  EXPECT_NE(fromBare.err.find("\nSummary: complete.\n"), std::string::npos) << fromBare.err;
   EXPECT_NE(fromBare.err.find("\n  Written in the current folder: JReaderErrors.txt, "), std::string::npos);
   EXPECT_NE(fromDotted.err.find("\n  Written in './': JReaderErrors.txt, "), std::string::npos)
       << fromDotted.err;
@@ -242,8 +242,9 @@ TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, kBanner + "Reading MORV file....." + kBanner);
     const std::string at = dir.file("design.json") + ":" + c.line;
+    // The diagnostic starts a line of its own after "Reading MORV file.....".
     EXPECT_EQ(r.err,
-              at + ": " + c.diagnostic + "\nError: JReader error\nPress Enter -->" + at + ": " +
+              "\n" + at + ": " + c.diagnostic + "\nError: JReader error\nPress Enter -->" + at + ": " +
                   c.diagnostic + "\n    " + c.advice + "\nSummary: stopped by \"JReader error\" at " + at +
                   ".\n  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
                   "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
@@ -260,8 +261,8 @@ TEST(Cli, CrLfLineEndsAreNamedInTheDiagnostic) {
   ProcessResult r = runConverter({"--no-pause", dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(
-      r.err.substr(0, r.err.find('\n') + 1),
-      dir.file("design.json") +
+      r.err.substr(0, r.err.find('\n', 1) + 1),
+      "\n" + dir.file("design.json") +
           ":2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the file has "
           "CR LF line ends, which the reader does not accept\n");
   EXPECT_NE(r.out.find("Cannot find data named art\n"), std::string::npos);
@@ -280,7 +281,7 @@ TEST(Cli, ADesignDamagedBeforeASectionEndsWithANoteOnTheTwoAlerts) {
                        kBanner);
   EXPECT_EQ(
       r.err,
-      "design.json:4: parsing stopped: member name 'monsters' is not followed by a colon (found '[')\n"
+      "\ndesign.json:4: parsing stopped: member name 'monsters' is not followed by a colon (found '[')\n"
       "Error: Import Internal Error\n"
       "Error: JReader error\n"
       "design.json:4: note: the design file is damaged here; the sections after this line could not be "

@@ -52,7 +52,8 @@ std::string design(const std::string& first, const std::string& second) {
          first + ",\n" + second + "\n],\"global\":{\"design_name\":\"J\",\"start_level\":1}}\n";
 }
 
-const std::string kChain = R"({"id":1,"type":"Chain","trigger":"always","details":{"chain_event":"3"}})";
+// The chain leads to the town, which no map cell names.
+const std::string kChain = R"({"id":1,"type":"Chain","trigger":"always","details":{"chain_event":"2"}})";
 const std::string kTown =
     R"({"id":2,"type":"Small Town","trigger":"always","details":{"has_inn":1,"has_shop":1}})";
 std::string text(int id) {
@@ -67,6 +68,25 @@ const std::string kGoodDesign =
     design(level(1, {kChain, kTown}, 2, 1, ",\"wall_north\":\"brick\""), level(2, {text(3), text(4)}));
 
 const std::string kArtMap = "\"camp\" \"camp.png\"\n\"walls\" \"w.png\" \"d.png\"\n";
+
+// kGoodDesign's warnings: its second level has no event 1 for its first cell, and no cell for its events.
+const std::string kGoodWarnings =
+    "design.json:7: warning: level 2: Map cell (0, 0) names event 1, which level 2 does not have\n"
+    "    Give the cell's \"event_id\" the id of an event of the level, or 0 for none.\n"
+    "design.json:9: warning: level 2, event 3 (Text Statement): Event 3 is on no map cell, and nothing of "
+    "level 2 leads to it\n"
+    "    The engine puts it at [-1,-1], where the party never comes: put its id on a map cell "
+    "(\"event_id\"), "
+    "chain to it from another event, or remove it.\n"
+    "design.json:10: warning: level 2, event 4 (Text Statement): Event 4 is on no map cell, and nothing of "
+    "level 2 leads to it\n"
+    "    The engine puts it at [-1,-1], where the party never comes: put its id on a map cell "
+    "(\"event_id\"), "
+    "chain to it from another event, or remove it.\n";
+const std::string kGoodWarningGroups =
+    "  3 warnings, by message:\n"
+    "    2  Event %d is on no map cell, and nothing of level %d leads to it  (lines 9, 10)\n"
+    "    1  Map cell (%d, %d) names event %d, which level %d does not have  (line 7)\n";
 
 // The groups of kGoodDesign's reports and messages.
 const std::string kGoodGroups =
@@ -114,7 +134,7 @@ std::vector<JsonValue> records(const std::string& path) {
     EXPECT_TRUE(morv::testing::parseJson(text.substr(start, end - start), value, error))
         << error << " in " << text.substr(start, end - start);
     EXPECT_EQ(value.names(), (std::vector<std::string>{"kind", "message", "pattern", "line", "level", "event",
-                                                       "type", "file", "advice"}));
+                                                       "type", "file", "advice", "member_line", "value"}));
     out.push_back(std::move(value));
     start = end == std::string::npos ? text.size() : end + 1;
   }
@@ -128,14 +148,16 @@ TEST(Summary, OfACompleteRunCountsGroupsAndNamesOlderFiles) {
   dir.write("Level5.txt", "not a name the converter writes\n");
   ProcessResult r = runConverter({"--no-pause", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(
-      r.err,
-      "Summary: complete.\n"
-      "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells and 1 item.\n"
-      "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
-      "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
-      "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
-          kGoodGroups + "  Every report is in JReaderErrors.txt, with its design line.\n");
+  EXPECT_EQ(r.err,
+            kGoodWarnings +
+                "Summary: complete.\n"
+                "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells "
+                "and 1 item.\n"
+                "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+                "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
+                "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
+                kGoodWarningGroups + kGoodGroups +
+                "  Every report is in JReaderErrors.txt, with its design line.\n");
   EXPECT_EQ(dir.read("Level005.txt"), "an older level\n");
 }
 
@@ -147,22 +169,24 @@ TEST(Summary, OfARunWithoutTheClassDatabaseSaysSoBesideAllDone) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(
       r.err,
-      "convertmorv: not written: Classes.txt\n"
-      "Summary: complete, but not every file was written (exit code 2).\n"
-      "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells and 1 item.\n"
-      "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
-      "Level001.txt, Level002.txt, GlobalData.txt.\n"
-      "  Not written, as it could not be created: Classes.txt; the files beside it are complete.\n"
-      "  109 reports and 14 other messages, by message:\n"
-      "    105  Cannot find data named %s  (lines 1, 3, 6, ...)\n"
-      "     10  Cannot determine Art Mapping for %s  (lines 3, 7)\n"
-      "      2  Cannot determine Picture distance  (lines 9, 10)\n"
-      "      2  Unable to map graphic for picture '%s'  (lines 9, 10)\n"
-      "      1  Cannot determine readied location of %s  (line 1)\n"
-      "      1  Cannot determine weapon type of \"%s\"  (line 1)\n"
-      "      1  Cannot determine wall graphic mapping for %s  (line 3)\n"
-      "      1  Cannot open file Classes.txt for writing\n"
-      "  Every report is in JReaderErrors.txt, with its design line.\n");
+      kGoodWarnings +
+          "convertmorv: not written: Classes.txt\n"
+          "Summary: complete, but not every file was written (exit code 2).\n"
+          "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells and 1 item.\n"
+          "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+          "Level001.txt, Level002.txt, GlobalData.txt.\n"
+          "  Not written, as it could not be created: Classes.txt; the files beside it are complete.\n" +
+          kGoodWarningGroups +
+          "  109 reports and 14 other messages, by message:\n"
+          "    105  Cannot find data named %s  (lines 1, 3, 6, ...)\n"
+          "     10  Cannot determine Art Mapping for %s  (lines 3, 7)\n"
+          "      2  Cannot determine Picture distance  (lines 9, 10)\n"
+          "      2  Unable to map graphic for picture '%s'  (lines 9, 10)\n"
+          "      1  Cannot determine readied location of %s  (line 1)\n"
+          "      1  Cannot determine weapon type of \"%s\"  (line 1)\n"
+          "      1  Cannot determine wall graphic mapping for %s  (line 3)\n"
+          "      1  Cannot open file Classes.txt for writing\n"
+          "  Every report is in JReaderErrors.txt, with its design line.\n");
   const std::string end = kBanner + "All Done.  Press Enter -->";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
@@ -175,7 +199,7 @@ TEST(Summary, OfAStoppedRunTellsWhereAndWhatToDoAndWhichFiles) {
     std::string design;
     std::string err;
   } cases[] = {
-      {"a Null event", design(level(1, {kChain}), level(2, {text(3), kNull})),
+      {"a Null event", design(level(1, {text(1)}), level(2, {text(3), kNull})),
        "Error: Not Implemetned cd941\n"
        "Error: JReader error\n"
        "design.json:9: level 2, event 4 (Null): Not Implemetned cd941\n"
@@ -186,7 +210,7 @@ TEST(Summary, OfAStoppedRunTellsWhereAndWhatToDoAndWhichFiles) {
        "  Partial, written as far as the stop: Level002.txt.\n"
        "  Not written: GlobalData.txt, Classes.txt.\n"
        "  JReaderErrors.txt holds the reports up to the stop.\n"},
-      {"a map too large", design(level(1, {kChain}), level(2, {text(3)}, 101)),
+      {"a map too large", design(level(1, {text(1)}), level(2, {text(3)}, 101)),
        "Error: Map too large\n"
        "Error: JReader error\n"
        "design.json:6: level 2: Map too large\n"
@@ -198,7 +222,7 @@ TEST(Summary, OfAStoppedRunTellsWhereAndWhatToDoAndWhichFiles) {
        "  Partial, written as far as the stop: Level002.txt.\n"
        "  Not written: GlobalData.txt, Classes.txt.\n"
        "  JReaderErrors.txt holds the reports up to the stop.\n"},
-      {"a cell outside the map", design(level(1, {kChain}, 2, 100), level(2, {text(3)})),
+      {"a cell outside the map", design(level(1, {text(1)}, 2, 100), level(2, {text(3)})),
        "Error: Cell outside map boundaries\n"
        "Error: JReader error\n"
        "design.json:3: level 1: Cell outside map boundaries\n"
@@ -211,7 +235,7 @@ TEST(Summary, OfAStoppedRunTellsWhereAndWhatToDoAndWhichFiles) {
        "  Not written: Level002.txt, GlobalData.txt, Classes.txt.\n"
        "  JReaderErrors.txt holds the reports up to the stop.\n"},
       {"an event that is no object, below its array",
-       design(level(1, {kChain}), level(2, {text(3), "\"text\""})),
+       design(level(1, {text(1)}), level(2, {text(3), "\"text\""})),
        "design.json:9: Expected an open Brace\n"
        "Error: JReader error\n"
        "design.json:9: level 2: Expected an open Brace\n"
@@ -263,7 +287,7 @@ TEST(StopPlace, ACrLfDesignIsToldHowToMendIt) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(
       r.err,
-      "design.json:2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the "
+      "\ndesign.json:2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the "
       "file has CR LF line ends, which the reader does not accept\n"
       "design.json:2: note: the design tool writes LF line ends; save the file with LF line ends (for "
       "example with dos2unix) and run the conversion again\n"
@@ -281,7 +305,7 @@ TEST(StopPlace, ACrLfDesignIsToldHowToMendIt) {
   r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(
       r.err,
-      "design.json:2: File missing open '{' (found '\\r')\n"
+      "\ndesign.json:2: File missing open '{' (found '\\r')\n"
       "Error: JReader error\n"
       "design.json:2: File missing open '{' (found '\\r')\n"
       "    The design file has CR LF line ends, but the design tool writes LF line ends: save the file with "
@@ -293,7 +317,7 @@ TEST(StopPlace, AMissingCommaIsNamedWithWhatFollowsIt) {
   writeDesign(dir, "{\n  \"art\": []\n  \"sounds\": []\n}\n");
   ProcessResult r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.err,
-            "design.json:3: List not properly terminated (found 'sounds')\n"
+            "\ndesign.json:3: List not properly terminated (found 'sounds')\n"
             "Error: JReader error\n"
             "design.json:3: List not properly terminated (found 'sounds')\n"
             "    A comma or a closing brace is missing before 'sounds': add the one that belongs there.\n");
@@ -369,8 +393,18 @@ TEST(Check, WritesNothingAndGivesTheDesignsState) {
     writeDesign(normal, c.design);
     ProcessResult n = runConverter({"--no-pause", "--report", reports.file("n.jsonl"), "design.json"}, "", 60,
                                    normal.path());
-    EXPECT_EQ(r.out, n.out);
-    EXPECT_EQ(reports.read("r.jsonl"), reports.read("n.jsonl"));
+    if (c.exitCode < 2) {
+      EXPECT_EQ(r.out, n.out);
+      EXPECT_EQ(reports.read("r.jsonl"), reports.read("n.jsonl"));
+    } else {
+      // A check goes on after a stop inside a level: what it prints and records is the normal run's up
+      // to the stop (whose last alert comes only at the end of the check).
+      const std::string beforeLastAlert = n.out.substr(0, n.out.size() - kBanner.size());
+      EXPECT_EQ(r.out.substr(0, beforeLastAlert.size()), beforeLastAlert);
+      EXPECT_NE(r.out.find("Converting level 2\n", beforeLastAlert.size()), std::string::npos);
+      const std::string normalRecords = reports.read("n.jsonl");
+      EXPECT_EQ(reports.read("r.jsonl").substr(0, normalRecords.size()), normalRecords);
+    }
     EXPECT_EQ(records(reports.file("r.jsonl")).empty(), c.exitCode == 0);
   }
 }
@@ -383,12 +417,13 @@ TEST(Check, SaysWhatItWouldWrite) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(
       r.err,
-      "Summary of the check (no file was written): complete.\n"
-      "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells and 1 item.\n"
-      "  Would be written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
-      "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
-      "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
-          kGoodGroups);
+      kGoodWarnings +
+          "Summary of the check (no file was written): complete.\n"
+          "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells and 1 item.\n"
+          "  Would be written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+          "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
+          "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
+          kGoodWarningGroups + kGoodGroups);
 }
 
 TEST(Check, MakesNoOutputFolder) {
@@ -460,22 +495,12 @@ TEST(Report, OfTheSampleDesign) {
   ProcessResult r =
       runConverter({"--no-pause", "--report", "report.jsonl", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.exitCode, 0);
-  const std::string weapon = "Cannot determine weapon type of \\\"%s\\\"";
-  auto weaponLine = [&](const std::string& type, int line) {
-    return "{\"kind\":\"report\",\"message\":\"Cannot determine weapon type of \\\"" + type +
-           "\\\"\",\"pattern\":\"" + weapon + "\",\"line\":" + std::to_string(line) +
-           ",\"level\":null,\"event\":null,\"type\":null,\"file\":null,\"advice\":null}\n";
-  };
-  auto quantityLine = [](int item) {
-    return "{\"kind\":\"report\",\"message\":\"Cannot find data named item_" + std::to_string(item) +
-           "_quantity\",\"pattern\":\"Cannot find data named %s\",\"line\":369,\"level\":20,\"event\":11,"
-           "\"type\":\"Combat Treasure\",\"file\":null,\"advice\":null}\n";
-  };
-  std::string expected = weaponLine("hand_held_cutting", 56) + weaponLine("hand_held_cutting", 66) +
-                         weaponLine("ammo", 86) + weaponLine("not_weapon", 96);
-  for (int item = 4; item <= 8; ++item) expected += quantityLine(item);
-  EXPECT_EQ(dir.read("report.jsonl"), expected);
-  EXPECT_EQ(records(dir.file("report.jsonl")).size(), 9u);
+  // The reviewed records, each a line of strict JSON: the reports and the warnings, in run order.
+  EXPECT_EQ(dir.read("report.jsonl"),
+            readFile(std::string(MORV_SOURCE_DIR) + "/examples/sample-expected/report.jsonl"));
+  std::map<std::string, int> kinds;
+  for (const JsonValue& record : records(dir.file("report.jsonl"))) ++kinds[record["kind"].text];
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"report", 9}, {"warning", 10}}));
 }
 
 TEST(Report, OfAStoppedDesignEndsWithItsOneStop) {

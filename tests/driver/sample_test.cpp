@@ -1,6 +1,7 @@
 // The bundled sample design converts, and every file it gives is the reviewed one kept in
-// examples/sample-expected/ (console output included, as console.txt, and standard error, which
-// holds the run's summary, as summary.txt, with {folder} for the design folder).
+// examples/sample-expected/ (console output included, as console.txt, standard error, which holds the
+// run's warnings and summary, as summary.txt, with {folder} for the design folder, and the --report
+// records as report.jsonl).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,7 +20,8 @@ TEST(SampleDesign, ConvertsToTheReviewedFiles) {
   for (const auto& entry : std::filesystem::directory_iterator(sample)) {
     std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
   }
-  morv::testing::ProcessResult r = morv::testing::runConverter({"--no-pause", dir.file("design.json")});
+  morv::testing::ProcessResult r = morv::testing::runConverter(
+      {"--no-pause", "--report", dir.file("report.jsonl"), dir.file("design.json")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   ASSERT_TRUE(std::filesystem::is_directory(expected));
   int compared = 0;

@@ -85,7 +85,9 @@ std::string report(std::string_view message, size_t line) {
 struct Summary {
   std::string converted = "0 levels, 0 events, 0 monsters, 0 spells and 0 items";
   std::string levels;
-  std::string groups;  // the lines of the reports by message; empty for none
+  std::string warnings;       // the warnings' lines before the summary, with %design% for the design
+  std::string warningGroups;  // the summary's lines of the warnings by message
+  std::string groups;         // the lines of the reports by message; empty for none
 };
 
 // The whole standard output and error of a complete run on `text`, with `converting` what the
@@ -96,11 +98,11 @@ Design completeRun(std::string text, const std::string& converting = {}, const S
   std::string out = beforeDone + kBanner + "All Done.  Press Enter -->" + freedDots(containers(text));
   // The summary comes before the last banner, on a line of its own.
   std::string err =
-      std::string(beforeDone.back() == '\n' ? "" : "\n") +
+      std::string(beforeDone.back() == '\n' ? "" : "\n") + summary.warnings +
       "Summary: complete.\n  Converted: " + summary.converted +
       ".\n  Written in '%folder%': JReaderErrors.txt, monsters.txt, spells.txt, "
       "items.txt, " +
-      summary.levels + "GlobalData.txt, Classes.txt.\n" +
+      summary.levels + "GlobalData.txt, Classes.txt.\n" + summary.warningGroups +
       (summary.groups.empty()
            ? "  No reports and no other messages.\n"
            : summary.groups + "  Every report is in %folder%JReaderErrors.txt, with its design line.\n");
@@ -141,12 +143,14 @@ Design manyMembers(size_t n) {
   return completeRun(std::move(design));
 }
 
-// One level of `n` Combat events, one a line, with empty details and no trigger.
+// One level of `n` Combat events, one a line, with empty details and no trigger, the first on the map
+// and each chaining to the next.
 Design manyEvents(size_t n) {
   std::string events;
-  events.reserve(n * 60);
+  events.reserve(n * 80);
   for (size_t i = 0; i < n; ++i) {
-    events += "{\"id\":" + std::to_string(i + 1) + ",\"type\":\"Combat\",\"details\":{}},\n";
+    const std::string chain = i + 1 < n ? ",\"chained_event_id\":" + std::to_string(i + 2) : "";
+    events += "{\"id\":" + std::to_string(i + 1) + ",\"type\":\"Combat\"" + chain + ",\"details\":{}},\n";
   }
   std::string design = morv::testing::completeDesign();
   const std::string level =
@@ -171,6 +175,18 @@ Design manyEvents(size_t n) {
   summary.converted = "1 level, " + std::to_string(n) + (n == 1 ? " event" : " events") +
                       ", 0 monsters, 0 spells and 0 items";
   summary.levels = "Level001.txt, ";
+  // The level has no entry points, so the start is none.
+  const std::string startLine = std::to_string(lineAt(design, design.find("\"start_level\"")));
+  summary.warnings =
+      "%design%:" + startLine +
+      ": warning: The start (start_level 1, start_entrypoint 0) is no entry point of the design: "
+      "the party starts at [0,0]\n    Set \"start_level\" to the \"id\" of a level and "
+      "\"start_entrypoint\" to the \"id\" of one of its \"entry_points\".\n";
+  summary.warningGroups =
+      "  1 warning, by message:\n    1  The start (start_level %d, start_entrypoint %d) is no entry point of "
+      "the "
+      "design: the party starts at [0,0]  (line " +
+      startLine + ")\n";
   summary.groups = "  " + std::to_string(n + 11) + " reports, by message:\n    " + counted(n, width) +
                    "  Unknown event trigger type" + linesFrom(levelLine + 1, n) + "\n    " +
                    counted(11, width) + "  Cannot find data named %s  (line " + std::to_string(levelLine) +
@@ -264,7 +280,7 @@ Design bigDesign(size_t n) {
 // A design of NUL bytes stops at its first token, before a line or a container is read.
 Design nulBytes(size_t n) {
   return {std::string(n, '\0'), kBanner + "Reading MORV file....." + kBanner,
-          "%design%:1: File missing open '{' (found nothing)\n"
+          "\n%design%:1: File missing open '{' (found nothing)\n"
           "Error: JReader error\n"
           "%design%:1: File missing open '{' (found nothing)\n"
           "    The design file must begin with '{': this is not a design file, or its start is damaged.\n"
