@@ -179,7 +179,9 @@ std::string summaryText(const SummaryFacts& facts) {
     head += "complete.";
   }
   out += head + "\n";
-  addLine(out, cat(facts.stop != nullptr ? "Converted before the stop: " : "Converted: ",
+  // A check that went on after its stops converted more than what came before the first.
+  const bool beforeTheStop = facts.stop != nullptr && facts.journal.stops() <= 1;
+  addLine(out, cat(beforeTheStop ? "Converted before the stop: " : "Converted: ",
                    countsText(facts.outputs.counts), "."));
 
   const std::string folder = folderText(inputs);

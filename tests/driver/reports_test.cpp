@@ -409,6 +409,62 @@ TEST(Check, WritesNothingAndGivesTheDesignsState) {
   }
 }
 
+// A check goes on after a stop inside a level, with the next level and the stages after the levels,
+// and tells every stop; the same with one job and with four.
+TEST(Check, FindsTheStopOfEveryLevel) {
+  const std::string design =
+      "{\"art\":[],\"sounds\":[],\"monsters\":[],\"spells\":[],\"items\":[],\n\"levels\":[\n" +
+      level(1, {text(1)}, 101) + ",\n" + level(2, {text(2)}, 2, 100) + ",\n" + R"({"id":3,"config":"none"})" +
+      ",\n" + level(4, {text(1), kNull}) + ",\n" + level(5, {text(1)}) +
+      "\n],\"global\":{\"design_name\":\"J\",\"start_level\":5}}\n";
+  std::string errOfOne;
+  std::string recordsOfOne;
+  for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+    SCOPED_TRACE(jobs);
+    ScratchDir dir;
+    writeDesign(dir, design);
+    ProcessResult r = runConverter({"--no-pause", "--check", jobs, "--report", "r.jsonl", "design.json"}, "",
+                                   60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    std::vector<std::string> stops;
+    for (const JsonValue& record : records(dir.file("r.jsonl"))) {
+      if (record["kind"].text != "stop") continue;
+      stops.push_back(record["message"].text + " at " +
+                      std::to_string(static_cast<int>(record["line"].number)) + ", level " +
+                      std::to_string(static_cast<int>(record["level"].number)));
+    }
+    EXPECT_EQ(stops, (std::vector<std::string>{
+                         "Map too large at 3, level 1", "Cell outside map boundaries at 6, level 2",
+                         "JReader error at 9, level 3", "Not Implemetned cd941 at 13, level 4"}));
+    // Each stop is told where it happens; the summary begins with the first and counts them all.
+    for (const char* told :
+         {"design.json:3: level 1: Map too large\n", "design.json:6: level 2: Cell outside map boundaries\n",
+          "design.json:9: level 3: Expected an open Brace\n",
+          "design.json:13: level 4, event 4 (Null): Not Implemetned cd941\n"}) {
+      EXPECT_NE(r.err.find(told), std::string::npos) << told << r.err;
+    }
+    EXPECT_NE(
+        r.err.find(
+            "Summary of the check (no file was written): stopped 4 times, first by \"Map too large\" at "
+            "design.json:3, level 1.\n"
+            "  Converted: 1 level, 2 events, 0 monsters, 0 spells and 0 items.\n"
+            "  Would be complete in the current folder: monsters.txt, spells.txt, items.txt, Level005.txt, "
+            "GlobalData.txt, Classes.txt.\n"
+            "  Would be partial, written as far as the stop: Level001.txt, Level002.txt, Level003.txt, "
+            "Level004.txt.\n"),
+        std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("  4 stops, by message:\n"), std::string::npos) << r.err;
+    if (errOfOne.empty()) {
+      errOfOne = r.err;
+      recordsOfOne = dir.read("r.jsonl");
+    } else {
+      EXPECT_EQ(r.err, errOfOne);
+      EXPECT_EQ(dir.read("r.jsonl"), recordsOfOne);
+    }
+  }
+}
+
 TEST(Check, SaysWhatItWouldWrite) {
   ScratchDir dir;
   writeDesign(dir, kGoodDesign);
