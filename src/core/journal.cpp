@@ -174,6 +174,11 @@ void Journal::add(const Record& record) {
       return;
     case RecordKind::kReport:
       ++reports_;
+      if (apartLine_ != 0 && record.line == apartLine_) {
+        ++apartReports_;
+        count(apartGroups_, record);
+        return;
+      }
       break;
     case RecordKind::kMessage:
       ++messages_;

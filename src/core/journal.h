@@ -42,6 +42,12 @@ class Journal {
   uint64_t reports() const { return reports_; }
   uint64_t messages() const { return messages_; }
   uint64_t warnings() const { return warnings_; }
+  // From now on the reports at `line` (the root object's line, at which the members of a section
+  // that is not there are reported) follow from a part of the design that could not be read: they
+  // are counted apart.
+  void countApartAt(int32_t line) { apartLine_ = line; }
+  std::vector<const Group*> apartGroups() const { return sorted(apartGroups_); }
+  uint64_t apartReports() const { return apartReports_; }
   // How many warnings of `pattern` were added so far.
   uint64_t warningsOf(std::string_view pattern) const;
   uint64_t stops() const { return stops_; }
@@ -57,6 +63,9 @@ class Journal {
   std::vector<Group> groups_;
   std::vector<Group> warningGroups_;
   std::vector<Group> stopGroups_;
+  std::vector<Group> apartGroups_;
+  int32_t apartLine_ = 0;
+  uint64_t apartReports_ = 0;
   uint64_t reports_ = 0;
   uint64_t messages_ = 0;
   uint64_t warnings_ = 0;

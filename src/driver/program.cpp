@@ -50,6 +50,7 @@ struct Run {
   Journal& journal;
   Clock::time_point start;
   std::string designPath;
+  std::optional<ReadInPart> readInPart;  // of a design whose reading ended early
 };
 
 // A line of the form "<design path>:<line>: <message>" on standard error, recorded as a message.
@@ -88,7 +89,7 @@ std::string tableAdvice(std::string_view message) {
 // there, its report given at line 1; after a parse that stopped early, the damage that hid it.
 void explainImportError(const json::Document& document, bool parseStopped, StopFacts& stop) {
   if (parseStopped) {
-    stop.line = document.errorLine();
+    stop.line = document.faultLine();
     stop.advice = document.crLfLineEnds() ? std::string(json::kCrLfAdvice)
                                           : std::string(
                                                 "The design file could not be read past this line, so "
@@ -161,9 +162,56 @@ std::vector<std::string> plannedFiles(const json::Document& document) {
       if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
     }
   }
+  // The levels read whole before a stop inside "levels", which the stop took out of the tree.
+  if (levels == json::kNoNode && document.lost() && document.lost()->levels) {
+    for (const std::string& id : document.lost()->levelIds) {
+      std::string name = sprintfString("Level%03d.txt", json::Cursor::leadingInt32(id));
+      if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
+    }
+  }
   files.push_back("GlobalData.txt");
   files.push_back("Classes.txt");
   return files;
+}
+
+// The sections of the design each output file is written from.
+struct SectionFiles {
+  std::string_view section;
+  std::vector<std::string_view> files;
+};
+
+// What a parse that ended early leaves the run to tell first: where and why, what was lost with the
+// rest of the file, and which files are written without their sections.
+ReadInPart readInPartOf(const json::Document& document) {
+  ReadInPart part;
+  part.line = document.faultLine();
+  part.diagnostic = document.stopDescription();
+  part.advice = document.stopAdvice();
+  std::vector<std::string> lost;
+  if (const std::optional<json::Document::Lost>& open = document.lost()) {
+    std::string text = cat("\"", open->section, "\" (from line ", num(open->line));
+    if (open->levels) {
+      const size_t whole = open->levelIds.size();
+      text += whole == 0 ? std::string(", with the level being read")
+                         : cat(", with the ", num(static_cast<int64_t>(whole)), whole == 1 ? " level" : " levels",
+                               " read whole before the stop");
+    }
+    lost.push_back(text + ")");
+  }
+  static const SectionFiles kSections[] = {{"monsters", {"monsters.txt"}},
+                                           {"spells", {"spells.txt"}},
+                                           {"items", {"items.txt"}},
+                                           {"levels", {}},
+                                           {"global", {"GlobalData.txt", "Classes.txt"}}};
+  for (const SectionFiles& section : kSections) {
+    if (document.findMember(document.root(), section.section) != json::kNoNode) continue;
+    if (!document.lost() || document.lost()->section != section.section)
+      lost.push_back(cat("\"", section.section, "\""));
+    for (std::string_view file : section.files) part.fromPart.emplace_back(file);
+  }
+  for (size_t i = 0; i < lost.size(); ++i)
+    part.lost += cat(i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ", lost[i]);
+  return part;
 }
 
 void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> planned) {
@@ -177,7 +225,8 @@ void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> plan
                      std::move(planned),
                      olderOutputFiles(run.state.inputs.outputFolder, run.state.outputs,
                                       {run.designPath, cat(run.state.inputs.designFolder, "MORVArtMap.txt")}),
-                     std::nullopt};
+                     std::nullopt,
+                     run.readInPart ? &*run.readInPart : nullptr};
   if (context.console.errIsTerminal()) {
     facts.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
   }
@@ -302,14 +351,21 @@ int convert(Run& run) {
   // The threads that may convert levels at once read the parts through ahead of the parse first.
   document.readAhead(static_cast<unsigned>(state.inputs.jobs - 1));
   bool parseStopped = false;
+  bool parsing = false;  // a structural stop of the parse is where the fault lies, not past it
   try {
     context.console.out("Reading MORV file.....");
-    if (document.parse() != json::kOk) {
+    parsing = true;
+    const int32_t status = document.parse();
+    parsing = false;
+    if (status != json::kOk) {
       parseStopped = true;
-      diagnostic(context.console, path, document.errorLine(), document.stopDescription());
+      run.readInPart = readInPartOf(document);
+      // What the run reports of the sections that were not read follows from this stop.
+      run.journal.countApartAt(document.listLine(document.root()));
+      diagnostic(context.console, path, document.faultLine(), document.stopDescription());
       if (document.crLfLineEnds()) {
         context.console.err(
-            cat(path, ":", num(document.errorLine()),
+            cat(path, ":", num(document.faultLine()),
                 ": note: the design tool writes LF line ends; save the file with LF line ends "
                 "(for example with dos2unix) and run the conversion again\n"));
       }
@@ -330,7 +386,7 @@ int convert(Run& run) {
     // A parse that stopped early leaves the later sections out of the tree; a stage that then
     // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
     if (parseStopped && stop.message == "Import Internal Error") {
-      context.console.err(cat(path, ":", num(document.errorLine()),
+      context.console.err(cat(path, ":", num(document.faultLine()),
                               ": note: the design file is damaged here; the sections after this line could "
                               "not be read, hence \"Import Internal Error\" and \"JReader error\"\n"));
     }
@@ -338,8 +394,10 @@ int convert(Run& run) {
     return kExitAborted;
   } catch (const SilentAbort& stop) {
     if (checkStops.first()) firstStop = &*checkStops.first();
-    diagnostic(context.console, path, stop.line, stop.text);
+    const int32_t line = parsing ? document.faultLine() : stop.line;
+    diagnostic(context.console, path, line, stop.text);
     StopFacts facts = stopOf(context, stop);
+    facts.line = line;
     std::vector<std::string> planned = plannedFiles(document);
     document.release();
     showAbort(context, "JReader error");
@@ -573,7 +631,7 @@ int runProgram(const Options& options, Console& console) {
     if (reportFile != nullptr)
       state.inputs.files.add(options.reportFile, "the report file",
                              "name a report file that is no output of the run");
-    Run run{options, state, journal, start, {}};
+    Run run{options, state, journal, start, {}, std::nullopt};
     console.out(cat(kBanner, "\n"));
     try {
       code = convert(run);

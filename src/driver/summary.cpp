@@ -79,10 +79,13 @@ class FileStates {
       }
     }
   }
-  std::vector<std::string> names(OutputFile::State state, bool withReportLog) const {
+  std::vector<std::string> names(OutputFile::State state, bool withReportLog,
+                                 const std::vector<std::string>& leftOut = {}) const {
     std::vector<std::string> out;
     for (const OutputFile* file : order_) {
-      if (file->state == state && (withReportLog || file->name != kReportLog)) out.push_back(file->name);
+      if (file->state != state || (!withReportLog && file->name == kReportLog)) continue;
+      if (std::find(leftOut.begin(), leftOut.end(), file->name) != leftOut.end()) continue;
+      out.push_back(file->name);
     }
     return out;
   }
@@ -120,7 +123,8 @@ void addGroupLines(std::string& out, const std::vector<const Journal::Group*>& g
 }
 
 void addGroups(std::string& out, const Journal& journal) {
-  const uint64_t reports = journal.reports();
+  // The reports that follow from a part of the design that could not be read are told with it.
+  const uint64_t reports = journal.reports() - journal.apartReports();
   const uint64_t messages = journal.messages();
   if (journal.stops() > 1) {
     addLine(out, plural(static_cast<int64_t>(journal.stops()), "stop", "stops") + ", by message:");
@@ -146,6 +150,27 @@ void addGroups(std::string& out, const Journal& journal) {
 }
 
 }  // namespace
+
+// First of all: the design was read only up to a line, and what was lost with the rest.
+void addReadInPart(std::string& out, const SummaryFacts& facts) {
+  const ReadInPart& part = *facts.readInPart;
+  addLine(out, cat("The design file was read only up to ", facts.designPath, ":", num(part.line), ": ",
+                   part.diagnostic, "."));
+  if (!part.advice.empty()) addLine(out, cat("  ", part.advice));
+  if (!part.lost.empty()) addLine(out, cat("  Lost with the rest of the file: ", part.lost, "."));
+  const uint64_t reports = facts.journal.apartReports();
+  if (reports > 0) {
+    addLine(out, cat("  ", plural(static_cast<int64_t>(reports), "report follows", "reports follow"),
+                     " from what was lost:"));
+    std::string lines;
+    addGroupLines(lines, facts.journal.apartGroups());
+    for (size_t at = 0; at < lines.size();) {
+      const size_t end = lines.find('\n', at);
+      addLine(out, cat("  ", std::string_view(lines).substr(at, end - at)));
+      at = end + 1;
+    }
+  }
+}
 
 std::string stopText(const std::string& designPath, const StopFacts& stop) {
   std::string where =
@@ -179,25 +204,41 @@ std::string summaryText(const SummaryFacts& facts) {
     head += "complete.";
   }
   out += head + "\n";
+  if (facts.readInPart != nullptr) addReadInPart(out, facts);
   // A check that went on after its stops converted more than what came before the first.
   const bool beforeTheStop = facts.stop != nullptr && facts.journal.stops() <= 1;
   addLine(out, cat(beforeTheStop ? "Converted before the stop: " : "Converted: ",
                    countsText(facts.outputs.counts), "."));
 
   const std::string folder = folderText(inputs);
+  // The files whose sections were lost with a part of the design that could not be read.
+  static const std::vector<std::string> kNone;
+  const std::vector<std::string>& fromPart = facts.readInPart != nullptr ? facts.readInPart->fromPart : kNone;
+  const std::vector<std::string> writtenFromPart = files.names(OutputFile::State::kComplete, false);
+  std::vector<std::string> partial;
+  for (const std::string& name : writtenFromPart) {
+    if (std::find(fromPart.begin(), fromPart.end(), name) != fromPart.end()) partial.push_back(name);
+  }
+  const auto addFromPart = [&] {
+    if (partial.empty()) return;
+    addLine(out, cat(check ? "Would be written from the part of the design that could be read: "
+                           : "Written from the part of the design that could be read: ",
+                     nameList(partial), "."));
+  };
   if (facts.stop == nullptr) {
-    const std::vector<std::string> written = files.names(OutputFile::State::kComplete, true);
+    const std::vector<std::string> written = files.names(OutputFile::State::kComplete, true, fromPart);
     if (!written.empty())
       addLine(out, cat(check ? "Would be written in " : "Written in ", folder, ": ", nameList(written), "."));
+    addFromPart();
     if (!facts.outputs.notWritten.empty()) {
       addLine(out, cat("Not written, as it could not be created: ", nameList(facts.outputs.notWritten),
                        "; the files beside it are complete."));
     }
   } else {
-    const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false);
-    std::vector<std::string> partial = files.names(OutputFile::State::kWriting, false);
+    const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false, fromPart);
+    std::vector<std::string> writing = files.names(OutputFile::State::kWriting, false);
     const bool logPartial = facts.stop->file == kReportLog;
-    if (logPartial) partial.push_back(std::string(kReportLog));
+    if (logPartial) writing.push_back(std::string(kReportLog));
     std::vector<std::string> notWritten;
     for (const std::string& name : facts.planned) {
       if (!files.created(name)) notWritten.push_back(name);
@@ -205,10 +246,11 @@ std::string summaryText(const SummaryFacts& facts) {
     if (!complete.empty())
       addLine(out,
               cat(check ? "Would be complete in " : "Complete in ", folder, ": ", nameList(complete), "."));
-    if (!partial.empty()) {
+    addFromPart();
+    if (!writing.empty()) {
       addLine(out, cat(check ? "Would be partial, written as far as the stop: "
                              : "Partial, written as far as the stop: ",
-                       nameList(partial), "."));
+                       nameList(writing), "."));
     }
     if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
     if (!check && !logPartial && files.created(kReportLog))

@@ -22,6 +22,16 @@ struct StopFacts {
   std::string advice;
 };
 
+// A design the reading of which ended early: where and why, and what was lost with the rest of the
+// file.
+struct ReadInPart {
+  int32_t line = 0;
+  std::string diagnostic;
+  std::string advice;
+  std::string lost;                   // "\"levels\" (from line 108 ...) and \"global\""
+  std::vector<std::string> fromPart;  // the output files whose sections were among the lost
+};
+
 struct SummaryFacts {
   const RunInputs& inputs;
   const RunOutputs& outputs;
@@ -31,6 +41,7 @@ struct SummaryFacts {
   std::vector<std::string> planned;     // of a stopped run: every file it would have written
   std::vector<std::string> olderFiles;  // files of the output names in the folder it did not write
   std::optional<double> seconds;        // the time taken, when it is to be shown
+  const ReadInPart* readInPart = nullptr;  // of a design read only in part
 };
 
 // The line on standard error that tells where a run stopped, and the sentence of what to do.

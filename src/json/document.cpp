@@ -337,6 +337,7 @@ void Document::setStatus(int32_t code) {
   int32_t line = static_cast<int32_t>(lexer_.line());
   if (line == 0 && !frames_.empty()) line = frames_.back().listLine;
   errorLine_ = line;
+  faultLine_ = lineOfFault();
 }
 
 void Document::structuralError(std::string text, std::string advice) {
@@ -777,6 +778,20 @@ void Document::countFreedLists(uint64_t count) {
 // Forgets the containers still open but the root: the unfinished member of the root and all that
 // follows it lie at the end of the arena, and go.
 void Document::dropOpenContainers() {
+  if (frames_.size() > 1 && frames_[1].node != kNoNode) {
+    const NodeId unfinished = frames_[1].node;
+    Lost& lost = lost_.emplace();
+    lost.section = name(unfinished);
+    lost.line = frames_[1].listLine;
+    lost.levels = unfinished == levelsArray_;
+    // The levels read whole before the stop: parts kept apart, one node each, up to the one the
+    // stop is in.
+    const NodeId stopped = frames_.size() > 2 ? frames_[2].node : kNoNode;
+    for (NodeId level = unfinished + 1; lost.levels && level < nodes_.size() && level != stopped; ++level) {
+      if (!apart(level) || kind(level) != Kind::kObject) break;
+      lost.levelIds.push_back(apartMemberText(level, "id"));
+    }
+  }
   if (frames_.size() > 1) {
     const NodeId unfinished = frames_[1].node;
     lists_.resize(nodes_[unfinished].valueLow);
@@ -1314,6 +1329,49 @@ std::string Document::describeToken(Token token, TextRef text) const {
       return "','";
   }
   return {};
+}
+
+int32_t Document::lineOfFault() const {
+  if (status_ != kUnexpectedToken && status_ != kMissingColon) return errorLine_;
+  const Token token = lexer_.token();
+  const size_t end = std::min(lexer_.position(), size_);
+  if (token == Token::kNone || end == 0) return errorLine_;
+  size_t start = end - 1;
+  if (token == Token::kValue) {
+    start = std::min<size_t>(lexer_.text().off, end);
+    if (start > 0 && bytes_[start - 1] == '"') --start;
+  }
+  // The line counter stands after the token: a text read up to its line end has counted it.
+  int64_t line = errorLine_;
+  for (size_t i = start; i < end; ++i) line -= bytes_[i] == '\n';
+  // Back over the blanks and line ends before the token to what comes before it.
+  int64_t before = line;
+  size_t i = start;
+  while (i > 0 && (bytes_[i - 1] == ' ' || bytes_[i - 1] == '\t' || bytes_[i - 1] == '\n')) {
+    before -= bytes_[i - 1] == '\n';
+    --i;
+  }
+  if (i > 0 && before < line && before > 0) return static_cast<int32_t>(before);
+  return static_cast<int32_t>(line > 0 ? line : errorLine_);
+}
+
+std::string Document::stopAdvice() const {
+  if (crLf_) return std::string(kCrLfAdvice);
+  switch (status_) {
+    case kEndOfInput:
+      return "The file ends before the design does: it was cut short, or a closing brace or bracket is "
+             "missing; export the design again, or close what is open.";
+    case kUnexpectedToken:
+      return "A member must begin with its name in double quotes: a closing brace or bracket is missing at "
+             "the end of this line, or a comma too many; mend the file there.";
+    case kMissingColon:
+      return "A colon is missing after the member's name, or a comma between two values: mend the file "
+             "there.";
+    case kLineEndInText:
+      return "A quoted text has no closing double quote before its line ends: close it.";
+    default:
+      return {};
+  }
 }
 
 std::string Document::stopDescription() const {

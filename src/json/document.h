@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -77,8 +78,25 @@ class Document {
 
   int32_t status() const { return status_; }
   int32_t errorLine() const { return errorLine_; }
+  // What a stop inside a member of the root lost with it: the member and all that follows it in the
+  // file are not in the tree. For the "levels" array, the ids of the levels read whole before the
+  // stop, which are lost with it.
+  struct Lost {
+    std::string section;  // the member's name
+    int32_t line = 0;     // of its opening bracket or brace
+    bool levels = false;  // the member is the array of the levels
+    std::vector<std::string> levelIds;
+  };
+  // Empty when the reading did not stop inside a member of the root.
+  const std::optional<Lost>& lost() const { return lost_; }
+  // The line the fault of a stop at a token lies at: that of the token, or, when the token begins a
+  // line of its own, the line of what comes before it, where the missing comma, colon or bracket
+  // belongs. Other stops are at errorLine().
+  int32_t faultLine() const { return faultLine_ != 0 ? faultLine_ : errorLine_; }
   // One line telling where and why parsing stopped early, for the diagnostics on standard error.
   std::string stopDescription() const;
+  // For a parse that stopped early: one sentence of what the stop means and what to do.
+  std::string stopAdvice() const;
   // Whether the file showed CR LF line ends where the reading stopped: its first token or its
   // first member name holds a carriage return.
   bool crLfLineEnds() const { return crLf_; }
@@ -248,6 +266,7 @@ class Document {
   // readToken() where `expected` is the likely next byte (see Lexer::nextLikely).
   Token readTokenLikely(char expected, Token likely);
   void setStatus(int32_t code);
+  int32_t lineOfFault() const;
   [[noreturn]] void structuralError(std::string text, std::string advice);
   [[noreturn]] void nestedTooDeep();
   int32_t stopParse();
@@ -312,6 +331,7 @@ class Document {
   Lexer lexer_;
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
+  int32_t faultLine_ = 0;
 
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;
@@ -325,6 +345,7 @@ class Document {
   uint64_t freedLists_ = 0;       // lists freed in the run, for the dots
   uint64_t nodesApart_ = 0;       // nodes read inside the parts kept apart
   NodeId levelsArray_ = kNoNode;  // the array whose object elements are kept apart
+  std::optional<Lost> lost_;
   bool levelsSeen_ = false;       // whether the root has had a member named "levels"
   std::vector<Apart> apart_;
   bool released_ = false;

@@ -224,7 +224,8 @@ TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
   } cases[] = {
       {"{\n  \"art\": [\"text\"]\n}\n", "2", "Expected an open Brace", "Expected an open Brace",
        "Element 1 of \"art\" must be an object in braces, but is a value: correct it."},
-      {"{\n  \"art\": []\n  \"sounds\": []\n}\n", "3", "List not properly terminated (found 'sounds')",
+      // The comma is missing at the end of line 2, before what begins line 3.
+      {"{\n  \"art\": []\n  \"sounds\": []\n}\n", "2", "List not properly terminated (found 'sounds')",
        "List not properly terminated (found %s)",
        "A comma or a closing brace is missing before 'sounds': add the one that belongs there."},
       {"", "1", "File missing open '{' (found nothing)", "File missing open '{' (found %s)",
@@ -263,7 +264,7 @@ TEST(Cli, CrLfLineEndsAreNamedInTheDiagnostic) {
   EXPECT_EQ(
       r.err.substr(0, r.err.find('\n', 1) + 1),
       "\n" + dir.file("design.json") +
-          ":2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the file has "
+          ":1: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the file has "
           "CR LF line ends, which the reader does not accept\n");
   EXPECT_NE(r.out.find("Cannot find data named art\n"), std::string::npos);
 }
@@ -290,13 +291,18 @@ TEST(Cli, ADesignDamagedBeforeASectionEndsWithANoteOnTheTwoAlerts) {
       "    The design file could not be read past this line, so the sections after it are missing: mend the "
       "file there.\n"
       "Summary: stopped by \"Import Internal Error\" at design.json:4.\n"
+      "  The design file was read only up to design.json:4: parsing stopped: member name 'monsters' is not "
+      "followed by a colon (found '[').\n"
+      "    A colon is missing after the member's name, or a comma between two values: mend the file there.\n"
+      "    Lost with the rest of the file: \"monsters\", \"spells\", \"items\", \"levels\" and \"global\".\n"
+      "    1 report follows from what was lost:\n"
+      "        1  Cannot find data named %s  (line 1)\n"
       "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
-      "  Complete in the current folder: monsters.txt.\n"
+      "  Written from the part of the design that could be read: monsters.txt.\n"
       "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
       "  JReaderErrors.txt holds the reports up to the stop.\n"
-      "  1 report and 1 other message, by message:\n"
-      "    1  parsing stopped: member name %s is not followed by a colon (found %s)  (line 4)\n"
-      "    1  Cannot find data named %s  (line 1)\n");
+      "  1 message, by message:\n"
+      "    1  parsing stopped: member name %s is not followed by a colon (found %s)  (line 4)\n");
 }
 
 TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {

@@ -264,6 +264,55 @@ TEST(Summary, OfAStoppedRunTellsWhereAndWhatToDoAndWhichFiles) {
   }
 }
 
+// A design whose reading ends early, in its second level, says so first: where, why, what was lost,
+// the reports that follow from it; the files written without their sections are not called complete,
+// and the level read whole before the damage is among those not written. A missing closing brace is
+// named at the line it is missing from.
+TEST(Summary, OfADesignReadInPartSaysSoFirst) {
+  const std::string event = text(3);
+  std::string second =
+      level(2, {event.substr(0, event.size() - 1), text(4)});  // the event's brace is missing
+  const std::string cut =
+      "{\"art\":[],\"sounds\":[],\"monsters\":[],\"spells\":[],\"items\":[],\n\"levels\":[\n" +
+      level(1, {text(1)}) + ",\n" + second + ",\n" + level(3, {text(1)}) +
+      "\n],\n\"global\":{\"design_name\":\"J\",\"start_level\":1}}\n";
+  std::string errOfOne;
+  for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+    SCOPED_TRACE(jobs);
+    ScratchDir dir;
+    writeDesign(dir, cut);
+    ProcessResult r = runConverter({"--no-pause", jobs, "design.json"}, "", 60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    const size_t summary = r.err.find("Summary: ");
+    ASSERT_NE(summary, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("\ndesign.json:8: parsing stopped: '{' cannot start a member\n", 0), 0u) << r.err;
+    EXPECT_EQ(
+        r.err.substr(summary),
+        "Summary: stopped by \"Import Internal Error\" at design.json:8.\n"
+        "  The design file was read only up to design.json:8: parsing stopped: '{' cannot start a member.\n"
+        "    A member must begin with its name in double quotes: a closing brace or bracket is missing at "
+        "the "
+        "end of this line, or a comma too many; mend the file there.\n"
+        "    Lost with the rest of the file: \"levels\" (from line 2, with the 1 level read whole before the "
+        "stop) and \"global\".\n"
+        "    30 reports follow from what was lost:\n"
+        "        30  Cannot find data named %s  (line 1)\n"
+        "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
+        "  Complete in the current folder: monsters.txt, spells.txt, items.txt.\n"
+        "  Written from the part of the design that could be read: GlobalData.txt.\n"
+        "  Not written: Level001.txt, Classes.txt.\n"
+        "  JReaderErrors.txt holds the reports up to the stop.\n"
+        "  1 message, by message:\n"
+        "    1  parsing stopped: %s cannot start a member  (line 8)\n")
+        << r.err;
+    if (errOfOne.empty()) {
+      errOfOne = r.err;
+    } else {
+      EXPECT_EQ(r.err, errOfOne);
+    }
+  }
+}
+
 TEST(Summary, NamesTheOlderFilesOfAStoppedRun) {
   ScratchDir dir;
   writeDesign(dir, design(level(1, {kNull}), level(2, {text(3)})));
@@ -287,39 +336,39 @@ TEST(StopPlace, ACrLfDesignIsToldHowToMendIt) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(
       r.err,
-      "\ndesign.json:2: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the "
+      "\ndesign.json:1: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the "
       "file has CR LF line ends, which the reader does not accept\n"
-      "design.json:2: note: the design tool writes LF line ends; save the file with LF line ends (for "
+      "design.json:1: note: the design tool writes LF line ends; save the file with LF line ends (for "
       "example with dos2unix) and run the conversion again\n"
       "Error: Import Internal Error\n"
       "Error: JReader error\n"
-      "design.json:2: note: the design file is damaged here; the sections after this line could not be "
+      "design.json:1: note: the design file is damaged here; the sections after this line could not be "
       "read, hence \"Import Internal Error\" and \"JReader error\"\n"
-      "design.json:2: Import Internal Error\n"
+      "design.json:1: Import Internal Error\n"
       "    The design file has CR LF line ends, but the design tool writes LF line ends: save the file with "
       "LF line ends (for example with dos2unix) and run the conversion again.\n");
 
-  // A file that starts with its line end: the carriage return is its first token (the reader gives
-  // the line it has reached when it sees that).
+  // A file that starts with its line end: the carriage return is its first token, on line 1.
   writeDesign(dir, "\r\n{\"art\": []}\r\n");
   r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(
       r.err,
-      "\ndesign.json:2: File missing open '{' (found '\\r')\n"
+      "\ndesign.json:1: File missing open '{' (found '\\r')\n"
       "Error: JReader error\n"
-      "design.json:2: File missing open '{' (found '\\r')\n"
+      "design.json:1: File missing open '{' (found '\\r')\n"
       "    The design file has CR LF line ends, but the design tool writes LF line ends: save the file with "
       "LF line ends (for example with dos2unix) and run the conversion again.\n");
 }
 
+// The comma is missing at the end of the line before what follows it.
 TEST(StopPlace, AMissingCommaIsNamedWithWhatFollowsIt) {
   ScratchDir dir;
   writeDesign(dir, "{\n  \"art\": []\n  \"sounds\": []\n}\n");
   ProcessResult r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.err,
-            "\ndesign.json:3: List not properly terminated (found 'sounds')\n"
+            "\ndesign.json:2: List not properly terminated (found 'sounds')\n"
             "Error: JReader error\n"
-            "design.json:3: List not properly terminated (found 'sounds')\n"
+            "design.json:2: List not properly terminated (found 'sounds')\n"
             "    A comma or a closing brace is missing before 'sounds': add the one that belongs there.\n");
 }
 
