@@ -1,7 +1,10 @@
 #include "core/context.h"
 
+#include <cerrno>
+
 #include "core/abort.h"
 #include "core/capture.h"
+#include "core/output_folder.h"
 #include "core/text.h"
 
 namespace morv {
@@ -17,14 +20,20 @@ bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreat
   // An output over an input would destroy it: refused before anything is created or noted.
   inputs.files.refuseOutput(console, path, fileName);
   OutputFile& record = outputs.files.emplace_back(OutputFile{std::string(fileName)});
-  if (inputs.check) {
+  // A check creates nothing, but finds where the file could not be created as the run would.
+  int error = inputs.check ? whyNotCreatable(inputs, fileName) : 0;
+  if (inputs.check && error == 0) {
     sink.discard(fileName, &record);
     return true;
   }
-  if (sink.open(path, &record)) return true;
+  errno = 0;
+  if (!inputs.check && sink.open(path, &record)) return true;
+  if (!inputs.check) error = errno;
   record.state = OutputFile::State::kNotCreated;
-  if (ifNot == IfNotCreated::kStop)
-    throw ConversionAbort{cat("Cannot open output file '", fileName, "'"), 0, {}, std::string(fileName)};
+  if (ifNot == IfNotCreated::kStop) {
+    throw ConversionAbort{cat("Cannot open output file '", fileName, "'"), 0,
+                          cannotCreateAdvice(inputs, fileName, error), std::string(fileName)};
+  }
   return false;
 }
 

@@ -45,8 +45,9 @@ struct RunInputs {
   // design folder unless --output-dir names another).
   std::string designFolder;
   std::string outputFolder;
-  std::string designPath;  // as given, for the places of warnings
-  InputFiles files;        // the design file and the art map, which no output may be created over
+  std::string designPath;          // as given, for the places of warnings
+  bool makesOutputFolder = false;  // the output folder is made by the run when missing (--output-dir)
+  InputFiles files;                // the design file and the art map, which no output may be created over
   // A check of the design (--check): the whole conversion runs, and every output file's bytes are
   // thrown away instead of written.
   bool check = false;

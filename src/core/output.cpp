@@ -197,10 +197,12 @@ void OutputSink::releaseWith(std::string_view bytes) {
     return;
   }
   if (file_ == nullptr) return;
-  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+  bool whole = true;
+  if (!buffer_.empty()) whole = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
   buffer_.clear();
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
-  std::fclose(file_);
+  if (!bytes.empty()) whole = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && whole;
+  whole = std::fclose(file_) == 0 && whole;
+  if (!whole && record_ != nullptr) record_->tailLost = true;
   file_ = nullptr;
   record_ = nullptr;
   flushAt_ = kNever;

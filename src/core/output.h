@@ -22,6 +22,8 @@ struct OutputFile {
   enum class State : uint8_t { kWriting, kComplete, kNotCreated };
   std::string name;
   State state = State::kWriting;
+  // Left at a stop with bytes that it did not all take (a full disk, a file size limit).
+  bool tailLost = false;
 };
 
 class OutputSink {

@@ -16,6 +16,7 @@
 #include "core/journal.h"
 #include "core/messages.h"
 #include "core/output.h"
+#include "core/output_folder.h"
 #include "core/text.h"
 #include "driver/art_map_loader.h"
 #include "driver/files.h"
@@ -193,8 +194,8 @@ ReadInPart readInPartOf(const json::Document& document) {
     if (open->levels) {
       const size_t whole = open->levelIds.size();
       text += whole == 0 ? std::string(", with the level being read")
-                         : cat(", with the ", num(static_cast<int64_t>(whole)), whole == 1 ? " level" : " levels",
-                               " read whole before the stop");
+                         : cat(", with the ", num(static_cast<int64_t>(whole)),
+                               whole == 1 ? " level" : " levels", " read whole before the stop");
     }
     lost.push_back(text + ")");
   }
@@ -330,13 +331,21 @@ int convert(Run& run) {
     state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, name), name);
   state.inputs.artMap = loadArtMap(context.console, artMap, artMapPath);
 
-  if (!options.outputDir.empty() && !options.check) {
-    // A folder that cannot be made fails the creation of the report log, which stops the run.
-    std::error_code error;
-    std::filesystem::create_directories(options.outputDir, error);
-    if (error) {
+  state.inputs.makesOutputFolder = !options.outputDir.empty();
+  if (!options.outputDir.empty()) {
+    // A folder that cannot be made fails the creation of the report log, which stops the run; a check
+    // makes nothing, but finds the same.
+    std::string whyNot;
+    if (options.check) {
+      if (const int error = whyNotMakable(options.outputDir); error != 0) whyNot = std::strerror(error);
+    } else {
+      std::error_code error;
+      std::filesystem::create_directories(options.outputDir, error);
+      if (error) whyNot = error.message();
+    }
+    if (!whyNot.empty()) {
       const std::string message =
-          cat("convertmorv: cannot create the output folder '", options.outputDir, "': ", error.message());
+          cat("convertmorv: cannot create the output folder '", options.outputDir, "': ", whyNot);
       context.console.err(message + "\n");
       context.console.record(Record(RecordKind::kMessage, message, 0));
     }
@@ -364,10 +373,12 @@ int convert(Run& run) {
       run.journal.countApartAt(document.listLine(document.root()));
       diagnostic(context.console, path, document.faultLine(), document.stopDescription());
       if (document.crLfLineEnds()) {
-        context.console.err(
-            cat(path, ":", num(document.faultLine()),
-                ": note: the design tool writes LF line ends; save the file with LF line ends "
-                "(for example with dos2unix) and run the conversion again\n"));
+        context.console.err(cat(path, ":", num(document.faultLine()),
+                                ": note: the design tool writes LF line ends; save the file with LF line "
+                                "ends (on Linux or macOS: ",
+                                "sed -i 's/\\r$//' '", path, "'; in Windows PowerShell: (Get-Content '", path,
+                                "' -Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline '", path,
+                                "') and run the conversion again\n"));
       }
     }
     runStages(state, document, reportLog);
@@ -382,6 +393,8 @@ int convert(Run& run) {
     std::vector<std::string> planned = plannedFiles(document);
     showAbort(context, stop.message);
     document.release();
+    // The report log takes what it holds now, so that the summary can tell whether it took it all.
+    reportLog.releaseWith({});
     showAbort(context, "JReader error");
     // A parse that stopped early leaves the later sections out of the tree; a stage that then
     // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
@@ -398,8 +411,11 @@ int convert(Run& run) {
     diagnostic(context.console, path, line, stop.text);
     StopFacts facts = stopOf(context, stop);
     facts.line = line;
+    if (parsing && document.startsWithByteOrderMark() && stop.text.starts_with("File missing open '{'"))
+      facts.advice = json::kByteOrderMarkAdvice;
     std::vector<std::string> planned = plannedFiles(document);
     document.release();
+    reportLog.releaseWith({});
     showAbort(context, "JReader error");
     tellStop(run, facts, std::move(planned), firstStop);
     return kExitAborted;

@@ -89,6 +89,10 @@ class FileStates {
     }
     return out;
   }
+  const OutputFile* find(std::string_view name) const {
+    auto found = index_.find(name);
+    return found == index_.end() ? nullptr : order_[found->second];
+  }
   // Whether the run created the file (and did not only fail to).
   bool created(std::string_view name) const {
     auto found = index_.find(name);
@@ -237,7 +241,11 @@ std::string summaryText(const SummaryFacts& facts) {
   } else {
     const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false, fromPart);
     std::vector<std::string> writing = files.names(OutputFile::State::kWriting, false);
-    const bool logPartial = facts.stop->file == kReportLog;
+    // The log is partial when its own write stopped the run, or when it could not take what it held
+    // at the stop.
+    const OutputFile* log = files.find(kReportLog);
+    const bool logTailLost = log != nullptr && log->tailLost;
+    const bool logPartial = facts.stop->file == kReportLog || logTailLost;
     if (logPartial) writing.push_back(std::string(kReportLog));
     std::vector<std::string> notWritten;
     for (const std::string& name : facts.planned) {
@@ -255,6 +263,13 @@ std::string summaryText(const SummaryFacts& facts) {
     if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
     if (!check && !logPartial && files.created(kReportLog))
       addLine(out, cat(kReportLog, " holds the reports up to the stop."));
+    if (logTailLost && facts.stop->file != kReportLog) {
+      addLine(
+          out,
+          cat(kReportLog,
+              " could not take all its reports at the stop (a full disk or a file size limit): it holds the "
+              "first of them, not all of those up to the stop."));
+    }
   }
   if (!facts.olderFiles.empty()) {
     addLine(out, cat("Not from this run (older files of the output names, left as they were): ",

@@ -20,8 +20,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +43,16 @@ inline constexpr size_t kMaxDepth = 1000;
 // What a design file with CR LF line ends calls for.
 inline constexpr std::string_view kCrLfAdvice =
     "The design file has CR LF line ends, but the design tool writes LF line ends: save the file with LF "
-    "line ends (for example with dos2unix) and run the conversion again.";
+    "line ends, with no other program on Linux or macOS by sed -i 's/\\r$//' FILE, in Windows PowerShell by "
+    "(Get-Content FILE -Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline FILE, and run the conversion "
+    "again.";
+
+inline constexpr std::string_view kByteOrderMarkAdvice =
+    "The design file starts with a byte-order mark (the bytes EF BB BF that some Windows editors write "
+    "before "
+    "the text), which the design tool does not write: save it as UTF-8 without a byte-order mark (in "
+    "Notepad: "
+    "Save As, Encoding \"UTF-8\", not \"UTF-8 with BOM\") and run the conversion again.";
 
 class Document {
  public:
@@ -93,6 +102,9 @@ class Document {
   // line of its own, the line of what comes before it, where the missing comma, colon or bracket
   // belongs. Other stops are at errorLine().
   int32_t faultLine() const { return faultLine_ != 0 ? faultLine_ : errorLine_; }
+  // Whether the file begins with a UTF-8 byte-order mark, which many Windows editors write before the
+  // text and the design tool does not.
+  bool startsWithByteOrderMark() const { return size_ >= 3 && std::string_view(bytes_, 3) == "\xEF\xBB\xBF"; }
   // One line telling where and why parsing stopped early, for the diagnostics on standard error.
   std::string stopDescription() const;
   // For a parse that stopped early: one sentence of what the stop means and what to do.
@@ -346,7 +358,7 @@ class Document {
   uint64_t nodesApart_ = 0;       // nodes read inside the parts kept apart
   NodeId levelsArray_ = kNoNode;  // the array whose object elements are kept apart
   std::optional<Lost> lost_;
-  bool levelsSeen_ = false;       // whether the root has had a member named "levels"
+  bool levelsSeen_ = false;  // whether the root has had a member named "levels"
   std::vector<Apart> apart_;
   bool released_ = false;
   unsigned helpers_ = 0;

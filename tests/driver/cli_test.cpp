@@ -316,8 +316,8 @@ TEST(Cli, AReportLogThatCannotBeCreatedStopsTheRun) {
   EXPECT_EQ(r.err,
             "Error: Cannot open output file 'JReaderErrors.txt'\nPress Enter -->"
             "convertmorv: Cannot open output file 'JReaderErrors.txt'\n"
-            "    The file could not be created: make the output folder writable, or remove a folder of that "
-            "name.\n");
+            "    '" + dir.path() + "/' holds a folder named JReaderErrors.txt (Is a directory): rename or remove it, "
+            "or convert into another folder.\n");
 }
 
 TEST(Cli, TheTreeIsReleasedAfterEnterWithItsDots) {

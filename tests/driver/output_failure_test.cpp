@@ -211,6 +211,37 @@ TEST(OutputFailure, AFileSizeLimitStopsTheRunWithTheMessageOfAFailedWrite) {
   }
 }
 
+// A stop at another file leaves the report log to take what it holds; when it cannot take all of
+// that under the same limit, the summary does not say that it holds the reports up to the stop.
+TEST(OutputFailure, AReportLogCutShortAtTheStopIsToldAsPartial) {
+  // Two reports a monster (class and id missing): some 70 KiB of log, held until the stop, while
+  // monsters.txt outgrows the limit of 32 KiB first.
+  std::string design = kDesign;
+  std::string monsters;
+  for (int i = 0; i < 1000; ++i) monsters += (i == 0 ? "" : ",") + std::string("{\"name\":\"Orc\"}");
+  design.replace(design.find("{\"name\":\"Orc\"}"), 14, monsters);
+  for (const char* jobs : {"1", "4"}) {
+    SCOPED_TRACE(std::string("--jobs ") + jobs);
+    ScratchDir dir;
+    writeDesign(dir, design);
+    // 64 blocks of 512 bytes.
+    ProcessResult r = morv::testing::runProcess(
+        "/bin/sh", {"-c", "ulimit -f 64 && exec \"$0\" --no-pause --jobs \"$1\" \"$2\"", MORV_BINARY, jobs,
+                    dir.file("design.json")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("Summary: stopped by \"Cannot write output file 'monsters.txt'\".\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("  Partial, written as far as the stop: monsters.txt, JReaderErrors.txt.\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("  JReaderErrors.txt could not take all its reports at the stop"),
+              std::string::npos);
+    EXPECT_EQ(r.err.find("holds the reports up to the stop"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.read("JReaderErrors.txt").size(), size_t{64} * 512);
+  }
+}
+
 // `convertmorv design.json | head`: standard output closed by its reader while the run still has
 // much to print. Nothing more is printed, the files are completed, and the run ends with exit code 2
 // and one line on standard error.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "json/document.h"
 #include "support/designs.h"
 #include "support/run_process.h"
 #include "support/strict_json.h"
@@ -329,35 +330,55 @@ TEST(Summary, NamesTheOlderFilesOfAStoppedRun) {
       << r.err;
 }
 
+// The note and the advice say how to mend the file with what every system has: sed, PowerShell.
 TEST(StopPlace, ACrLfDesignIsToldHowToMendIt) {
   ScratchDir dir;
   writeDesign(dir, "{\r\n  \"art\": []\r\n}\r\n");
   ProcessResult r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.exitCode, 2);
+  const std::string advice = std::string(json::kCrLfAdvice) + "\n";
   EXPECT_EQ(
       r.err,
       "\ndesign.json:1: parsing stopped: member name '\\r' is not followed by a colon (found 'art'); the "
       "file has CR LF line ends, which the reader does not accept\n"
-      "design.json:1: note: the design tool writes LF line ends; save the file with LF line ends (for "
-      "example with dos2unix) and run the conversion again\n"
+      "design.json:1: note: the design tool writes LF line ends; save the file with LF line ends (on Linux "
+      "or "
+      "macOS: sed -i 's/\\r$//' 'design.json'; in Windows PowerShell: (Get-Content 'design.json' "
+      "-Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline 'design.json') and run the conversion again\n"
       "Error: Import Internal Error\n"
       "Error: JReader error\n"
       "design.json:1: note: the design file is damaged here; the sections after this line could not be "
       "read, hence \"Import Internal Error\" and \"JReader error\"\n"
       "design.json:1: Import Internal Error\n"
-      "    The design file has CR LF line ends, but the design tool writes LF line ends: save the file with "
-      "LF line ends (for example with dos2unix) and run the conversion again.\n");
+      "    " +
+          advice);
+  EXPECT_NE(advice.find("sed -i 's/\\r$//' FILE"), std::string::npos);
 
   // A file that starts with its line end: the carriage return is its first token, on line 1.
   writeDesign(dir, "\r\n{\"art\": []}\r\n");
   r = runConverter({"--no-pause", "--quiet", "design.json"}, "", 60, dir.path());
-  EXPECT_EQ(
-      r.err,
-      "\ndesign.json:1: File missing open '{' (found '\\r')\n"
-      "Error: JReader error\n"
-      "design.json:1: File missing open '{' (found '\\r')\n"
-      "    The design file has CR LF line ends, but the design tool writes LF line ends: save the file with "
-      "LF line ends (for example with dos2unix) and run the conversion again.\n");
+  EXPECT_EQ(r.err,
+            "\ndesign.json:1: File missing open '{' (found '\\r')\n"
+            "Error: JReader error\n"
+            "design.json:1: File missing open '{' (found '\\r')\n"
+            "    " +
+                advice);
+}
+
+// A design saved with a byte-order mark stops at its first line with a word on the mark.
+TEST(StopPlace, AByteOrderMarkIsNamed) {
+  ScratchDir dir;
+  writeDesign(dir, "\xEF\xBB\xBF{\n  \"art\": []\n}\n");
+  for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+    ProcessResult r = runConverter({"--no-pause", "--quiet", jobs, "design.json"}, "", 60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err,
+              "\ndesign.json:1: File missing open '{' (found '\xEF\xBB\xBF{')\n"
+              "Error: JReader error\n"
+              "design.json:1: File missing open '{' (found '\xEF\xBB\xBF{')\n"
+              "    " +
+                  std::string(json::kByteOrderMarkAdvice) + "\n");
+  }
 }
 
 // The comma is missing at the end of the line before what follows it.

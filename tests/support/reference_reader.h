@@ -132,7 +132,9 @@ inline constexpr size_t kMaxDepth = 1000;
 // What a design file with CR LF line ends calls for.
 inline constexpr std::string_view kCrLfAdvice =
     "The design file has CR LF line ends, but the design tool writes LF line ends: save the file with LF "
-    "line ends (for example with dos2unix) and run the conversion again.";
+    "line ends, with no other program on Linux or macOS by sed -i 's/\\r$//' FILE, in Windows PowerShell by "
+    "(Get-Content FILE -Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline FILE, and run the conversion "
+    "again.";
 
 class Document {
  public:
