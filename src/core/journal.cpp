@@ -149,11 +149,16 @@ std::string recordLine(const Record& record) {
 void Journal::write(std::string_view bytes) {
   constexpr size_t kBlock = size_t{1} << 16;
   waiting_.append(bytes);
-  if (waiting_.size() >= kBlock) finish();
+  if (waiting_.size() >= kBlock && reportFile_ != nullptr) finish();
 }
 
 bool Journal::finish() {
-  if (reportFile_ != nullptr && !waiting_.empty() && !failed_) {
+  if (reportFile_ == nullptr) {
+    // The run ended before its report file could be created: nothing is written anywhere.
+    waiting_.clear();
+    return true;
+  }
+  if (!waiting_.empty() && !failed_) {
     failed_ = std::fwrite(waiting_.data(), 1, waiting_.size(), reportFile_) != waiting_.size();
   }
   waiting_.clear();
@@ -162,7 +167,7 @@ bool Journal::finish() {
 }
 
 void Journal::add(const Record& record) {
-  if (reportFile_ != nullptr) write(recordLine(record));
+  if (reporting_) write(recordLine(record));
   switch (record.kind) {
     case RecordKind::kStop:
       ++stops_;

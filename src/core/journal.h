@@ -18,12 +18,18 @@ class Journal {
  public:
   // The records go to `reportFile` (null for none) as JSON Lines. A report file that does not take
   // its bytes does not stop the run: finish() tells.
-  explicit Journal(std::FILE* reportFile = nullptr) : reportFile_(reportFile) {}
+  explicit Journal(std::FILE* reportFile = nullptr) : reportFile_(reportFile), reporting_(reportFile != nullptr) {}
+  // A journal whose report file is created once the run may begin (attach()): the records before
+  // it wait for it.
+  struct Later {};
+  explicit Journal(Later) : reporting_(true) {}
   ~Journal() { finish(); }
   Journal(const Journal&) = delete;
   Journal& operator=(const Journal&) = delete;
 
   void add(const Record& record);
+  // The report file of a journal made for one later; what waited goes to it at the next block.
+  void attach(std::FILE* reportFile) { reportFile_ = reportFile; }
   // Hands what is waiting to the report file; false when any write to it failed.
   bool finish();
 
@@ -57,7 +63,8 @@ class Journal {
   static void count(std::vector<Group>& groups, const Record& record);
   static std::vector<const Group*> sorted(const std::vector<Group>& groups);
 
-  std::FILE* reportFile_;
+  std::FILE* reportFile_ = nullptr;
+  bool reporting_ = false;  // the records are to go to a report file
   std::string waiting_;  // the report file's bytes not yet handed to it
   bool failed_ = false;
   std::vector<Group> groups_;

@@ -65,6 +65,23 @@ int whyNotCreatable(const RunInputs& inputs, std::string_view name) {
   return 0;
 }
 
+int whyNotCreatableFile(const std::string& path, const std::string& madeFolder) {
+  std::error_code error;
+  const fs::path file(path);
+  if (fs::is_directory(file, error)) return EISDIR;
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  if (fs::exists(folder, error)) {
+    if (!fs::is_directory(folder, error)) return ENOTDIR;
+    return writable(folder) ? 0 : EACCES;
+  }
+  if (!madeFolder.empty()) {
+    const fs::path made = fs::weakly_canonical(folderPath(madeFolder), error);
+    if (!error && fs::weakly_canonical(folder, error) == made && !error) return whyNotMakable(madeFolder);
+  }
+  return ENOENT;
+}
+
 std::string cannotCreateAdvice(const RunInputs& inputs, std::string_view name, int error) {
   const std::string reason = error != 0 ? std::string(std::strerror(error)) : std::string("unknown reason");
   const std::string folder = folderText(inputs);

@@ -18,6 +18,10 @@ int whyNotCreatable(const RunInputs& inputs, std::string_view name);
 // The same for the output folder itself, before the run makes it.
 int whyNotMakable(const std::string& folder);
 
+// The same for a file at `path` of its own (the --report file): its folder must be there, or be
+// `madeFolder`, which the run makes first (empty for none).
+int whyNotCreatableFile(const std::string& path, const std::string& madeFolder);
+
 // The sentence of a "Cannot open output file" stop: the folder, the system's reason for `error` and
 // what to do.
 std::string cannotCreateAdvice(const RunInputs& inputs, std::string_view name, int error);

@@ -52,6 +52,7 @@ struct Run {
   Clock::time_point start;
   std::string designPath;
   std::optional<ReadInPart> readInPart;  // of a design whose reading ended early
+  std::FILE*& reportFile;                // the --report file, once the run has created it
 };
 
 // A line of the form "<design path>:<line>: <message>" on standard error, recorded as a message.
@@ -329,6 +330,12 @@ int convert(Run& run) {
   // writes anything.
   for (std::string_view name : kOutputFiles)
     state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, name), name);
+  // So is a level file's name that the report file has: it is refused before anything is written.
+  if (!options.reportFile.empty()) {
+    const std::string reportName = std::filesystem::path(options.reportFile).filename().string();
+    if (isOutputName(reportName))
+      state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, reportName), reportName);
+  }
   state.inputs.artMap = loadArtMap(context.console, artMap, artMapPath);
 
   state.inputs.makesOutputFolder = !options.outputDir.empty();
@@ -349,6 +356,18 @@ int convert(Run& run) {
       context.console.err(message + "\n");
       context.console.record(Record(RecordKind::kMessage, message, 0));
     }
+  }
+  // The report file is created once nothing can refuse the run any more: a run that is refused
+  // creates and changes nothing.
+  if (!options.reportFile.empty()) {
+    errno = 0;
+    run.reportFile = std::fopen(options.reportFile.c_str(), "wb");
+    if (run.reportFile == nullptr) {
+      context.console.err(cat("convertmorv: cannot create the report file '", options.reportFile, "': ",
+                              std::strerror(errno), "\n"));
+      return kExitUsage;
+    }
+    run.journal.attach(run.reportFile);
   }
   OutputSink reportLog(OutputSink::Mode::kText);
   context.createFile(reportLog, kReportLog);
@@ -627,27 +646,27 @@ int runProgram(const Options& options, Console& console) {
                       "' is an input of the run; name another\n", kTryHelp));
       return kExitUsage;
     }
-    errno = 0;
-    reportFile = std::fopen(options.reportFile.c_str(), "wb");
-    if (reportFile == nullptr) {
-      console.err(cat("convertmorv: cannot create the report file '", options.reportFile,
-                      "': ", std::strerror(errno), "\n"));
+    // Whether it can be created is known now; it is created once the run may begin.
+    const std::string madeFolder = options.check ? std::string() : options.outputDir;
+    if (const int error = whyNotCreatableFile(options.reportFile, madeFolder); error != 0) {
+      console.err(cat("convertmorv: cannot create the report file '", options.reportFile, "': ",
+                      std::strerror(error), "\n"));
       return kExitUsage;
     }
   }
   int code = kExitAborted;
   {
-    Journal journal(reportFile);
+    Journal journal = options.reportFile.empty() ? Journal() : Journal(Journal::Later{});
     console.setJournal(&journal);
     console.setQuiet(options.quiet);
     RunState state(console);
     Context& context = state.context;
     state.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
     // An output of the run created over the report file would destroy the records written so far.
-    if (reportFile != nullptr)
+    if (!options.reportFile.empty())
       state.inputs.files.add(options.reportFile, "the report file",
                              "name a report file that is no output of the run");
-    Run run{options, state, journal, start, {}, std::nullopt};
+    Run run{options, state, journal, start, {}, std::nullopt, reportFile};
     console.out(cat(kBanner, "\n"));
     try {
       code = convert(run);

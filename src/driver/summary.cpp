@@ -126,16 +126,22 @@ void addGroupLines(std::string& out, const std::vector<const Journal::Group*>& g
   }
 }
 
+// The head of a list of groups: "3 reports, by message:", and for one alone "1 report:".
+std::string groupsHead(std::string count, bool one) {
+  return count + (one ? ":" : ", by message:");
+}
+
 void addGroups(std::string& out, const Journal& journal) {
   // The reports that follow from a part of the design that could not be read are told with it.
   const uint64_t reports = journal.reports() - journal.apartReports();
   const uint64_t messages = journal.messages();
   if (journal.stops() > 1) {
-    addLine(out, plural(static_cast<int64_t>(journal.stops()), "stop", "stops") + ", by message:");
+    addLine(out, groupsHead(plural(static_cast<int64_t>(journal.stops()), "stop", "stops"), false));
     addGroupLines(out, journal.stopGroups());
   }
   if (journal.warnings() > 0) {
-    addLine(out, plural(static_cast<int64_t>(journal.warnings()), "warning", "warnings") + ", by message:");
+    addLine(out, groupsHead(plural(static_cast<int64_t>(journal.warnings()), "warning", "warnings"),
+                            journal.warnings() == 1));
     addGroupLines(out, journal.warningGroups());
   }
   if (reports == 0 && messages == 0) {
@@ -149,7 +155,7 @@ void addGroups(std::string& out, const Journal& journal) {
     head += plural(static_cast<int64_t>(messages), reports > 0 ? "other message" : "message",
                    reports > 0 ? "other messages" : "messages");
   }
-  addLine(out, head + ", by message:");
+  addLine(out, groupsHead(head, reports + messages == 1));
   addGroupLines(out, journal.groups());
 }
 
@@ -277,7 +283,8 @@ std::string summaryText(const SummaryFacts& facts) {
   }
   addGroups(out, facts.journal);
   if (facts.journal.reports() > 0 && !check && files.created(kReportLog) && facts.stop == nullptr) {
-    addLine(out, cat("Every report is in ", inputs.outputFolder, kReportLog, ", with its design line."));
+    addLine(out, cat("Every report is in ", inputs.outputFolder, kReportLog, ", with its design line",
+                     facts.journal.messages() > 0 ? "; the other messages are not." : "."));
   }
   if (facts.seconds) {
     char took[32];

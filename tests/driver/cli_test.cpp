@@ -206,7 +206,7 @@ TEST(Cli, AMissingSectionIsReportedAndEndsInTwoBoxes) {
           "/': monsters.txt.\n"
           "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
           "  JReaderErrors.txt holds the reports up to the stop.\n"
-          "  1 report, by message:\n"
+          "  1 report:\n"
           "    1  Cannot find data named %s  (line 1)\n");
   EXPECT_EQ(dir.read("JReaderErrors.txt"),
             "Cannot find data named monsters\r\n   Error occurred at line number 1\r\n\r\n");
@@ -250,7 +250,7 @@ TEST(Cli, StructuralErrorsShowOnlyTheReaderBoxWithADiagnostic) {
                   ".\n  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
                   "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
                   "  JReaderErrors.txt holds the reports up to the stop.\n"
-                  "  1 message, by message:\n    1  " +
+                  "  1 message:\n    1  " +
                   c.pattern + "  (line " + c.line + ")\n");
   }
 }
@@ -301,7 +301,7 @@ TEST(Cli, ADesignDamagedBeforeASectionEndsWithANoteOnTheTwoAlerts) {
       "  Written from the part of the design that could be read: monsters.txt.\n"
       "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
       "  JReaderErrors.txt holds the reports up to the stop.\n"
-      "  1 message, by message:\n"
+      "  1 message:\n"
       "    1  parsing stopped: member name %s is not followed by a colon (found %s)  (line 4)\n");
 }
 

@@ -140,7 +140,7 @@ TEST(OutputFailure, AClassDatabaseThatCannotBeCreatedEndsWithExitTwo) {
                 "    50  Cannot find data named %s  (line 1)\n"
                 "     1  Cannot open file Classes.txt for writing\n"
                 "  Every report is in " +
-                dir.path() + "/JReaderErrors.txt, with its design line.\n");
+                dir.path() + "/JReaderErrors.txt, with its design line; the other messages are not.\n");
   const std::string done = kBanner + "All Done.  Press Enter -->";
   std::string expected = complete.out;
   expected.insert(expected.size() - done.size(), "Cannot open file Classes.txt for writing\n");

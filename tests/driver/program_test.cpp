@@ -75,7 +75,7 @@ std::string missingMonsters(const std::string& folder) {
          "': monsters.txt.\n"
          "  Not written: spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
          "  JReaderErrors.txt holds the reports up to the stop.\n"
-         "  1 report, by message:\n"
+         "  1 report:\n"
          "    1  Cannot find data named %s  (line 1)\n";
 }
 

@@ -323,7 +323,7 @@ TEST(References, EachThatLeadsNowhereIsAWarningWithItsPlaceAndAdvice) {
         EXPECT_EQ(warnings[0]["member_line"].number, warnings[0]["line"].number);
         EXPECT_FALSE(warnings[0]["advice"].isNull());
         EXPECT_NE(
-            r.err.find(warnings.size() == 1 ? "  1 warning, by message:\n" : " warnings, by message:\n"),
+            r.err.find(warnings.size() == 1 ? "  1 warning:\n" : " warnings, by message:\n"),
             std::string::npos);
       }
       if (outOfOne.empty()) {
@@ -539,7 +539,7 @@ TEST(References, MakeACheckExitWithOne) {
   dir.write("MORVArtMap.txt", "");
   ProcessResult r = runConverter({"--no-pause", "--check", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_NE(r.err.find("  1 warning, by message:\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("  1 warning:\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("  No reports and no other messages.\n"), std::string::npos) << r.err;
 }
 

@@ -149,16 +149,17 @@ TEST(Summary, OfACompleteRunCountsGroupsAndNamesOlderFiles) {
   dir.write("Level5.txt", "not a name the converter writes\n");
   ProcessResult r = runConverter({"--no-pause", "design.json"}, "", 60, dir.path());
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.err,
-            kGoodWarnings +
-                "Summary: complete.\n"
-                "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells "
-                "and 1 item.\n"
-                "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
-                "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
-                "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
-                kGoodWarningGroups + kGoodGroups +
-                "  Every report is in JReaderErrors.txt, with its design line.\n");
+  EXPECT_EQ(
+      r.err,
+      kGoodWarnings +
+          "Summary: complete.\n"
+          "  Converted: 2 levels, 4 events (1 small town became 3 events), 0 monsters, 0 spells "
+          "and 1 item.\n"
+          "  Written in the current folder: JReaderErrors.txt, monsters.txt, spells.txt, items.txt, "
+          "Level001.txt, Level002.txt, GlobalData.txt, Classes.txt.\n"
+          "  Not from this run (older files of the output names, left as they were): Level005.txt.\n" +
+          kGoodWarningGroups + kGoodGroups +
+          "  Every report is in JReaderErrors.txt, with its design line; the other messages are not.\n");
   EXPECT_EQ(dir.read("Level005.txt"), "an older level\n");
 }
 
@@ -187,7 +188,7 @@ TEST(Summary, OfARunWithoutTheClassDatabaseSaysSoBesideAllDone) {
           "      1  Cannot determine weapon type of \"%s\"  (line 1)\n"
           "      1  Cannot determine wall graphic mapping for %s  (line 3)\n"
           "      1  Cannot open file Classes.txt for writing\n"
-          "  Every report is in JReaderErrors.txt, with its design line.\n");
+          "  Every report is in JReaderErrors.txt, with its design line; the other messages are not.\n");
   const std::string end = kBanner + "All Done.  Press Enter -->";
   EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
 }
@@ -303,7 +304,7 @@ TEST(Summary, OfADesignReadInPartSaysSoFirst) {
         "  Written from the part of the design that could be read: GlobalData.txt.\n"
         "  Not written: Level001.txt, Classes.txt.\n"
         "  JReaderErrors.txt holds the reports up to the stop.\n"
-        "  1 message, by message:\n"
+        "  1 message:\n"
         "    1  parsing stopped: %s cannot start a member  (line 8)\n")
         << r.err;
     if (errOfOne.empty()) {
@@ -587,7 +588,8 @@ TEST(OutputDir, GetsTheFilesOfANormalRun) {
     expected.erase("MORVArtMap.txt");
     EXPECT_EQ(written, expected);
     EXPECT_NE(r.err.find("  Written in '" + folder + "/': JReaderErrors.txt, "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("  Every report is in " + folder + "/JReaderErrors.txt, with its design line.\n"),
+    EXPECT_NE(r.err.find("  Every report is in " + folder +
+                         "/JReaderErrors.txt, with its design line; the other messages are not.\n"),
               std::string::npos);
   }
   // A folder that cannot be made stops the run as a report log that cannot be created does.
@@ -730,34 +732,63 @@ TEST(Report, ThatCannotBeWrittenOrIsAnInputIsAUsageError) {
 
 // The report file named as one of the run's outputs: the output is refused as one over an input
 // would be, so the records stay whole, and a fixed name stops the run before anything is written.
+// A report file of an output's name, a fixed one or a level file's, stops the run at its start,
+// before anything is created: neither the outputs nor the report file.
 TEST(Report, NamedAsAnOutputOfTheRunIsNotWrittenOver) {
-  struct Case {
-    std::string name;
-    std::vector<std::string> filesAfter;
-  } cases[] = {
-      {"monsters.txt", {"MORVArtMap.txt", "design.json", "monsters.txt"}},
-      {"Level001.txt",
-       {"JReaderErrors.txt", "Level001.txt", "MORVArtMap.txt", "design.json", "items.txt", "monsters.txt",
-        "spells.txt"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const std::string name : {"monsters.txt", "Level001.txt", "JReaderErrors.txt"}) {
+    SCOPED_TRACE(name);
     ScratchDir dir;
     writeDesign(dir, kGoodDesign);
     ProcessResult r =
-        runConverter({"--no-pause", "--quiet", "--report", c.name, "design.json"}, "", 60, dir.path());
+        runConverter({"--no-pause", "--quiet", "--report", name, "design.json"}, "", 60, dir.path());
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("convertmorv: '" + c.name +
-                         "' is the report file; name a report file that is no output "
-                         "of the run\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(filesIn(dir.path()), c.filesAfter);
-    const std::vector<JsonValue> lines = records(dir.file(c.name));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back()["kind"].text, "stop");
-    EXPECT_EQ(lines.back()["message"].text, "Cannot open output file '" + c.name + "'");
+    EXPECT_EQ(r.err, "convertmorv: '" + name +
+                         "' is the report file; name a report file that is no output of the run\n"
+                         "Error: Cannot open output file '" +
+                         name + "'\nconvertmorv: Cannot open output file '" + name +
+                         "'\n    The output file " + name +
+                         " would be created over the report file: name a report file that is no output of "
+                         "the run.\n");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"MORVArtMap.txt", "design.json"}));
   }
+}
+
+// A run that the command line, its inputs or its outputs refuse creates and changes nothing, not
+// even the report file, whatever that names: the design, the art map of the current folder, a new
+// file.
+TEST(Report, IsCreatedOnlyOnceTheRunMayBegin) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"no design", {"--report", "design.json"}},
+      {"two designs", {"--report", "design.json", "design.json", "design.json"}},
+      {"a missing design", {"--report", "design.json", "nothere.json"}},
+      {"a check without a design", {"--check", "--report", "design.json"}},
+      {"the art map of the current folder", {"--report", "MORVArtMap.txt", "nothere/design.json"}},
+      {"a new file", {"--report", "new.jsonl", "nothere.json"}},
+      {"a new file beside a design without an art map", {"--report", "new.jsonl", "alone/design.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    writeDesign(dir, kGoodDesign);
+    fs::create_directory(dir.file("alone"));
+    dir.write("alone/design.json", kGoodDesign);
+    const std::map<std::string, std::string> before = contentsOf(dir.path());
+    std::vector<std::string> args = {"--no-pause"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ProcessResult r = runConverter(args, "", 60, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(contentsOf(dir.path()), before);
+  }
+  // With -o, the report file in the output folder is created once that folder is made.
+  ScratchDir dir;
+  writeDesign(dir, kGoodDesign);
+  ProcessResult r = runConverter(
+      {"--no-pause", "-o", "out/here", "--report", "out/here/r.jsonl", "design.json"}, "", 60, dir.path());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(records(dir.file("out/here/r.jsonl")).empty());
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(SummaryText, ShowsManyLevelFilesAsTheirCountAndRange) {
             "  Written in 'out/': JReaderErrors.txt, 9 level files (Level001.txt to Level009.txt), "
             "GlobalData.txt.\n"
             "  Not from this run (older files of the output names, left as they were): Level010.txt.\n"
-            "  1 message, by message:\n"
+            "  1 message:\n"
             "    1  Unable to map graphic for picture '%s'\n"
             "  Took 2.50 s.\n");
 }
@@ -68,7 +68,7 @@ TEST(SummaryText, OfACheckThatStoppedSaysWhatWouldBe) {
       "  Would be complete in the current folder: monsters.txt.\n"
       "  Would be partial, written as far as the stop: spells.txt.\n"
       "  Not written: items.txt, GlobalData.txt, Classes.txt.\n"
-      "  1 report, by message:\n"
+      "  1 report:\n"
       "    1  Cannot find data named %s  (line 4)\n");
 }
 

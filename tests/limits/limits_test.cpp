@@ -183,7 +183,7 @@ Design manyEvents(size_t n) {
       "the party starts at [0,0]\n    Set \"start_level\" to the \"id\" of a level and "
       "\"start_entrypoint\" to the \"id\" of one of its \"entry_points\".\n";
   summary.warningGroups =
-      "  1 warning, by message:\n    1  The start (start_level %d, start_entrypoint %d) is no entry point of "
+      "  1 warning:\n    1  The start (start_level %d, start_entrypoint %d) is no entry point of "
       "the "
       "design: the party starts at [0,0]  (line " +
       startLine + ")\n";
@@ -288,7 +288,7 @@ Design nulBytes(size_t n) {
           "  Converted before the stop: 0 levels, 0 events, 0 monsters, 0 spells and 0 items.\n"
           "  Not written: monsters.txt, spells.txt, items.txt, GlobalData.txt, Classes.txt.\n"
           "  JReaderErrors.txt holds the reports up to the stop.\n"
-          "  1 message, by message:\n"
+          "  1 message:\n"
           "    1  File missing open '{' (found %s)  (line 1)\n"};
 }
 
