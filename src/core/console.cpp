@@ -1,6 +1,7 @@
 #include "core/console.h"
 
 #include <cerrno>
+#include <chrono>
 
 #include "core/capture.h"
 #include "core/journal.h"
@@ -114,10 +115,12 @@ void Console::waitForLine(Prompt prompt) {
   }
   flush();
   if (prompt == Prompt::kOnOut && outError_ != 0) return;
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     int c = std::fgetc(in_);
-    if (c == EOF || c == '\n') return;
+    if (c == EOF || c == '\n') break;
   }
+  waited_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Console::flush() {

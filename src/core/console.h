@@ -84,6 +84,8 @@ class Console {
   const std::string& capturedOut() const { return outText_; }
   const std::string& capturedErr() const { return errText_; }
   int waits() const { return waits_; }
+  // The time spent waiting for Enter so far, in seconds.
+  double waitedSeconds() const { return waited_; }
 
  private:
   bool recording() const { return journal_ != nullptr; }
@@ -105,6 +107,7 @@ class Console {
   std::string input_;
   size_t inputPos_ = 0;
   int waits_ = 0;
+  double waited_ = 0;
   int outError_ = 0;
 };
 

@@ -230,16 +230,25 @@ void printSummary(Run& run, const StopFacts* stop, std::vector<std::string> plan
                      std::nullopt,
                      run.readInPart ? &*run.readInPart : nullptr};
   if (context.console.errIsTerminal()) {
-    facts.seconds = std::chrono::duration<double>(Clock::now() - run.start).count();
+    // The waits for Enter are the designer's time, not the run's.
+    facts.seconds =
+        std::chrono::duration<double>(Clock::now() - run.start).count() - context.console.waitedSeconds();
   }
   context.console.err(summaryText(facts));
 }
 
-// What follows the alerts of a stop: where it happened and what to do, its record, the summary,
-// which begins with `first`, the first stop of the run (a check goes on after stops in levels).
+// On a terminal that waits for Enter at each alert, where the stop happened and what to do come
+// before the first of them, for the designer to read while the run waits; elsewhere after them.
+bool placeBeforeAlerts(const Console& console) {
+  return console.errIsTerminal() && console.pausing();
+}
+
+// What follows the alerts of a stop: where it happened and what to do (unless told before them),
+// its record, the summary, which begins with `first`, the first stop of the run (a check goes on
+// after stops in levels).
 void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned, const StopFacts* first) {
   Console& console = run.state.context.console;
-  console.err(stopText(run.designPath, stop));
+  if (!placeBeforeAlerts(console)) console.err(stopText(run.designPath, stop));
   console.record(Record(RecordKind::kStop, stop.alert, stop.line, stop.place, stop.file, stop.advice));
   printSummary(run, first != nullptr ? first : &stop, std::move(planned));
 }
@@ -262,6 +271,7 @@ class CheckStops final : public LevelStops {
     } catch (const ConversionAbort& stop) {
       if (endsTheCheck(stop.message)) throw;
       StopFacts facts = stopOf(context, stop);
+      if (placeBeforeAlerts(context.console)) context.console.err(stopText(run_.designPath, facts));
       showAbort(context, stop.message);
       tell(context, std::move(facts));
     } catch (const SilentAbort& stop) {
@@ -274,7 +284,7 @@ class CheckStops final : public LevelStops {
 
  private:
   void tell(Context& context, StopFacts facts) {
-    context.console.err(stopText(run_.designPath, facts));
+    if (!placeBeforeAlerts(context.console)) context.console.err(stopText(run_.designPath, facts));
     context.console.record(
         Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
     if (!first_) first_ = std::move(facts);
@@ -410,6 +420,7 @@ int convert(Run& run) {
     StopFacts facts = stopOf(context, stop);
     if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
     std::vector<std::string> planned = plannedFiles(document);
+    if (placeBeforeAlerts(context.console)) context.console.err(stopText(path, facts));
     showAbort(context, stop.message);
     document.release();
     // The report log takes what it holds now, so that the summary can tell whether it took it all.
@@ -435,6 +446,7 @@ int convert(Run& run) {
     std::vector<std::string> planned = plannedFiles(document);
     document.release();
     reportLog.releaseWith({});
+    if (placeBeforeAlerts(context.console)) context.console.err(stopText(path, facts));
     showAbort(context, "JReader error");
     tellStop(run, facts, std::move(planned), firstStop);
     return kExitAborted;
@@ -672,8 +684,9 @@ int runProgram(const Options& options, Console& console) {
       code = convert(run);
     } catch (const ConversionAbort& stop) {
       StopFacts facts = stopOf(context, stop);
+      if (placeBeforeAlerts(console)) console.err(stopText(run.designPath, facts));
       showAbort(context, stop.message);
-      console.err(stopText(run.designPath, facts));
+      if (!placeBeforeAlerts(console)) console.err(stopText(run.designPath, facts));
       console.record(
           Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
     } catch (const SilentAbort& stop) {

@@ -112,6 +112,23 @@ TEST(Program, WaitsForEnterAtTheEndAndInEveryMessageBox) {
             "Error: Import Internal Error\nError: JReader error\n" + missingMonsters(unattended.folder));
 }
 
+// At a terminal that waits at each alert, where the run stopped and what to do come first, to be
+// read while it waits; the summary after the alerts.
+TEST(Program, TellsAStopsPlaceBeforeItsAlertsOnATerminal) {
+  RunResult r = run(R"({"art":[],"sounds":[]})", true, true);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.waits, 2);
+  const std::string told = missingMonsters(r.folder);
+  const size_t summary = told.find("Summary: ");
+  const std::string place = told.substr(0, summary);
+  ASSERT_EQ(r.err.rfind(
+                place + "Error: Import Internal Error\nPress Enter -->Error: JReader error\nPress Enter -->" +
+                    told.substr(summary),
+                0),
+            0u)
+      << r.err;
+}
+
 // A person at a terminal also reads how long the run took; a run read by a program gives the same
 // standard error every time.
 TEST(Program, TellsTheTimeTakenOnATerminal) {
