@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "core/output.h"
+#include "core/text.h"
 
 namespace morv {
 
@@ -59,12 +60,18 @@ struct Replayer {
       case Kind::kErr:
         context.console.err(piece);
         break;
-      case Kind::kReport:
-        context.console.report(piece, entry.line, entry.logged ? reportLog : nullptr);
+      case Kind::kReport: {
+        const ReportedValue value{entry.memberLine, piece.substr(piece.size() - entry.valueSize)};
+        context.console.report(piece.substr(0, piece.size() - entry.valueSize), entry.line,
+                               entry.logged ? reportLog : nullptr, entry.hasValue ? &value : nullptr);
         break;
-      case Kind::kMessage:
-        context.console.message(piece, entry.line);
+      }
+      case Kind::kMessage: {
+        const ReportedValue value{entry.memberLine, piece.substr(piece.size() - entry.valueSize)};
+        context.console.message(piece.substr(0, piece.size() - entry.valueSize), entry.line,
+                                entry.hasValue ? &value : nullptr);
         break;
+      }
       case Kind::kRecord:
         context.console.record(
             Record(entry.recordKind, std::string(piece), entry.line, capture.places_[entry.place]));
@@ -183,12 +190,13 @@ void Capture::err(std::string_view text) {
   }
 }
 
-void Capture::report(std::string_view message, int32_t line, const Place& place, bool logged) {
+void Capture::report(std::string_view message, int32_t line, const Place& place, bool logged,
+                     const ReportedValue* value) {
   // A report the log takes can stop the run: a point to take the turn at.
   if (logged) takeTurnIfGranted();
   if (live_) {
     run_->console.place() = place;
-    run_->console.report(message, line, logged ? runLog_ : nullptr);
+    run_->console.report(message, line, logged ? runLog_ : nullptr, value);
     return;
   }
   Entry entry;
@@ -197,24 +205,42 @@ void Capture::report(std::string_view message, int32_t line, const Place& place,
   entry.line = line;
   entry.place = placeIndex(place);
   entry.counts = logged ? countsIndex() : 0;
-  entry.size = message.size();
   entry.end = fileEnd();
-  push(entry, message);
+  if (value == nullptr) {
+    entry.size = message.size();
+    push(entry, message);
+    return;
+  }
+  entry.hasValue = true;
+  entry.memberLine = value->memberLine;
+  entry.valueSize = static_cast<uint32_t>(value->text.size());
+  const std::string text = cat(message, value->text);
+  entry.size = text.size();
+  push(entry, text);
 }
 
-void Capture::message(std::string_view text, int32_t line, const Place& place) {
+void Capture::message(std::string_view text, int32_t line, const Place& place, const ReportedValue* value) {
   if (live_) {
     run_->console.place() = place;
-    run_->console.message(text, line);
+    run_->console.message(text, line, value);
     return;
   }
   Entry entry;
   entry.kind = Kind::kMessage;
   entry.line = line;
   entry.place = placeIndex(place);
-  entry.size = text.size();
   entry.end = fileEnd();
-  push(entry, text);
+  if (value == nullptr) {
+    entry.size = text.size();
+    push(entry, text);
+    return;
+  }
+  entry.hasValue = true;
+  entry.memberLine = value->memberLine;
+  entry.valueSize = static_cast<uint32_t>(value->text.size());
+  const std::string both = cat(text, value->text);
+  entry.size = both.size();
+  push(entry, both);
 }
 
 void Capture::record(const Record& record) {

@@ -47,6 +47,9 @@ class Capture {
     Kind kind = Kind::kOut;
     RecordKind recordKind = RecordKind::kMessage;  // of kRecord
     bool logged = false;                           // of kReport
+    bool hasValue = false;   // of kReport and kMessage: its text is the message, then the value
+    int32_t memberLine = 0;  // of kReport and kMessage with a value
+    uint32_t valueSize = 0;
     int32_t line = 0;
     uint32_t place = 0;   // of every kind but kOut and kErr; 0: no place
     uint32_t counts = 0;  // what the part had converted, at the steps that can stop the run
@@ -77,8 +80,9 @@ class Capture {
   // The part's steps, kept, or done on the run's outputs once the part has taken its turn.
   void out(std::string_view text);
   void err(std::string_view text);
-  void report(std::string_view message, int32_t line, const Place& place, bool logged);
-  void message(std::string_view text, int32_t line, const Place& place);
+  void report(std::string_view message, int32_t line, const Place& place, bool logged,
+              const ReportedValue* value = nullptr);
+  void message(std::string_view text, int32_t line, const Place& place, const ReportedValue* value = nullptr);
   void record(const Record& record);
   void created(std::string_view fileName) { addStep(Kind::kCreate, fileName); }
   void wrote(size_t end) { addStep(Kind::kWrite, {}, end); }

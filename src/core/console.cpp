@@ -65,31 +65,38 @@ void Console::err(std::string_view text) {
   }
 }
 
-void Console::report(std::string_view message, int32_t line, OutputSink* log) {
+void Console::report(std::string_view message, int32_t line, OutputSink* log, const ReportedValue* value) {
   if (capture_ != nullptr) {
-    capture_->report(message, line, place_, log != nullptr);
+    capture_->report(message, line, place_, log != nullptr, value);
     return;
   }
   const std::string text = cat(message, "\n", "   Error occurred at line number ", num(line), "\n\n");
   if (!quiet_) out(text);
   if (log != nullptr) log->write(text);
-  if (recording()) record(RecordKind::kReport, message, line);
+  if (recording()) record(RecordKind::kReport, message, line, value);
 }
 
-void Console::message(std::string_view text, int32_t line) {
+void Console::message(std::string_view text, int32_t line, const ReportedValue* value) {
   if (capture_ != nullptr) {
-    capture_->message(text, line != 0 ? line : place_.line(), place_);
+    capture_->message(text, line != 0 ? line : place_.line(), place_, value);
     return;
   }
   if (!quiet_) out(text);
   if (!recording()) return;
   std::string_view message = text;
   while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
-  record(RecordKind::kMessage, message, line != 0 ? line : place_.line());
+  record(RecordKind::kMessage, message, line != 0 ? line : place_.line(), value);
 }
 
-void Console::record(RecordKind kind, std::string_view message, int32_t line) {
-  if (journal_ != nullptr) journal_->add(Record(kind, std::string(message), line, place_));
+void Console::record(RecordKind kind, std::string_view message, int32_t line, const ReportedValue* value) {
+  if (journal_ == nullptr) return;
+  Record record(kind, std::string(message), line, place_);
+  if (value != nullptr) {
+    record.memberLine = value->memberLine;
+    record.value = value->text;
+    record.hasValue = true;
+  }
+  journal_->add(record);
 }
 
 void Console::record(const Record& record) {

@@ -44,10 +44,12 @@ class Console {
   enum class Prompt { kOnOut, kOnErr };
   // A report: the message with the line it was found at on standard output, and in `log` when
   // that is given; recorded with the place.
-  void report(std::string_view message, int32_t line, OutputSink* log);
+  // `value`, when given, is the value the report is about.
+  void report(std::string_view message, int32_t line, OutputSink* log, const ReportedValue* value = nullptr);
   // A message about the design that is no report (its text with its line end) on standard output;
   // recorded with `line`, or with the line of the place when that is 0.
-  void message(std::string_view text, int32_t line = 0);
+  // `value`, when given, is the name the message is about.
+  void message(std::string_view text, int32_t line = 0, const ReportedValue* value = nullptr);
   // Hands a record to the journal (or the capture); nothing happens without either.
   void record(const Record& record);
   // Reads one line of input (up to and including its line end); returns at once at end of input
@@ -89,7 +91,7 @@ class Console {
 
  private:
   bool recording() const { return journal_ != nullptr; }
-  void record(RecordKind kind, std::string_view message, int32_t line);
+  void record(RecordKind kind, std::string_view message, int32_t line, const ReportedValue* value = nullptr);
 
   std::FILE* out_ = nullptr;
   std::FILE* err_ = nullptr;

@@ -86,6 +86,9 @@ struct LevelState {
   std::vector<MapCell> grid = std::vector<MapCell>(kMapSide * kMapSide);
   std::array<std::string, 16> wallSlots;
   std::array<std::string, 5> backdropSlots;
+  // The lines of the members that named each slot, 0 for the slots no member names.
+  std::array<int32_t, 16> wallSlotLines{};
+  std::array<int32_t, 5> backdropSlotLines{};
   std::string campArt;
   std::string treasureArt;
   int32_t nextEventId = 1;
@@ -128,6 +131,8 @@ struct LevelState {
     clearMap();
     wallSlots.fill(std::string());
     backdropSlots.fill(std::string());
+    wallSlotLines.fill(0);
+    backdropSlotLines.fill(0);
     campArt.clear();
     treasureArt.clear();
     nextEventId = 1;

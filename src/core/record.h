@@ -53,6 +53,13 @@ struct Place {
   std::string describe() const;
 };
 
+// What a report of a value that could not be converted gives beyond its message: the line of the
+// member that holds the value (0 when it is absent) and the value.
+struct ReportedValue {
+  int32_t memberLine = 0;
+  std::string_view text;
+};
+
 struct Record {
   Record() = default;
   Record(RecordKind kind, std::string message, int32_t line, Place place = Place(), std::string file = {},

@@ -29,7 +29,7 @@ void convertEventAt(Context& context, json::Cursor& event, json::Writer& out,
   std::string_view type = event.text("type");
   const DispatchRow* row = findDispatchRow(table, type);
   if (row == nullptr) {
-    event.report(cat("Unknown event type '", type, "'"));
+    event.reportValue(cat("Unknown event type '", type, "'"), "type", type);
   } else {
     const size_t eventDepth = event.depth();
     const size_t detailsDepth = details.depth();

@@ -38,10 +38,12 @@ void writePicture(Context& context, json::Writer& out, json::Key key, const Pict
     if (row->size() >= 2) {
       fileName = (*row)[1];
     } else {
-      context.console.message(cat("Cannot map picture for '", fileName, "'\n"));
+      const ReportedValue value{0, fileName};
+      context.console.message(cat("Cannot map picture for '", fileName, "'\n"), 0, &value);
     }
   } else {
-    context.console.message(cat("Unable to map graphic for picture '", fileName, "'\n"));
+    const ReportedValue value{0, fileName};
+    context.console.message(cat("Unable to map graphic for picture '", fileName, "'\n"), 0, &value);
   }
   out.text("filename", fileName);
   out.int32("timeDelay", picture.timeDelay);

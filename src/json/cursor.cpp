@@ -148,6 +148,13 @@ void Cursor::report(std::string_view message) {
   (console_ != nullptr ? *console_ : document_->console()).report(message, reportLine(), reportLog_);
 }
 
+void Cursor::reportValue(std::string_view message, std::string_view member, std::string_view value) {
+  const ReportedValue reported{memberLine(member), value};
+  // An absent member has no value of its own.
+  (console_ != nullptr ? *console_ : document_->console())
+      .report(message, reportLine(), reportLog_, reported.memberLine != 0 ? &reported : nullptr);
+}
+
 NodeId Cursor::findMember(std::string_view name) {
   NodeId member = document_->findMember(container_, name);
   if (member == kNoNode && !quiet_) report(cat("Cannot find data named ", name));
@@ -385,9 +392,10 @@ bool Cursor::enumerationOrZero(std::string_view name, names::Table table, uint8_
 
 int32_t Cursor::compared(std::string_view name, names::Words words, int32_t fallback,
                          std::string_view unknown, names::Match match) {
-  const names::Word* word = names::matchWord(text(name), words, match);
+  const std::string_view value = text(name);
+  const names::Word* word = names::matchWord(value, words, match);
   if (word != nullptr) return word->value;
-  if (!unknown.empty()) report(unknown);
+  if (!unknown.empty()) reportValue(unknown, name, value);
   return fallback;
 }
 

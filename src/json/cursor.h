@@ -51,6 +51,9 @@ class Cursor {
   bool quiet() const { return quiet_; }
   NodeId findMember(std::string_view name);
   void report(std::string_view message);
+  // A report of the value `value` of the member `member` that could not be converted: the report
+  // is at the object's line, and says the member's own line and the value.
+  void reportValue(std::string_view message, std::string_view member, std::string_view value);
   bool next();
   bool enterObject(std::string_view name);
   // Enters the object member that is the `occurrence`-th (counted from 0) of the members named

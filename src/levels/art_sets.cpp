@@ -17,7 +17,7 @@ std::string field(const ArtRow& row, size_t index) {
   return index < row.size() ? row[index] : std::string();
 }
 
-void writeWallSet(Context& context, const std::string& slot, json::Writer& out) {
+void writeWallSet(Context& context, const std::string& slot, int32_t line, json::Writer& out) {
   std::string wallFile;
   std::string doorFile;
   if (!slot.empty() && slot != "none") {
@@ -25,7 +25,8 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
       wallFile = field(*row, 1);
       doorFile = field(*row, 2);
     } else {
-      context.console.message(cat("Cannot determine Art Mapping for ", slot, "\n"));
+      const ReportedValue value{line, slot};
+      context.console.message(cat("Cannot determine Art Mapping for ", slot, "\n"), 0, &value);
     }
   }
   out.openElement();
@@ -44,15 +45,18 @@ void writeWallSet(Context& context, const std::string& slot, json::Writer& out) 
   out.closeObject();
 }
 
-void writeBackgroundSet(Context& context, const std::string& slot, json::Writer& out) {
+void writeBackgroundSet(Context& context, const std::string& slot, int32_t line, json::Writer& out) {
   std::string file;
   if (!slot.empty() && slot != "none") {
     if (const ArtRow* row = context.inputs.artMap.findRow(slot)) {
       file = field(*row, 1);
     } else {
       file = slot;
-      if (!endsWithPng(slot))
-        context.console.message(cat("Cannot map background named '", slot, "' to a graphic file\n"));
+      if (!endsWithPng(slot)) {
+        const ReportedValue value{line, slot};
+        context.console.message(cat("Cannot map background named '", slot, "' to a graphic file\n"), 0,
+                                &value);
+      }
     }
   }
   out.openElement();
@@ -74,13 +78,15 @@ void writeBackgroundSet(Context& context, const std::string& slot, json::Writer&
 
 void writeWallSets(Context& context, json::Writer& out) {
   out.openArray("walls");
-  for (const std::string& slot : context.level.wallSlots) writeWallSet(context, slot, out);
+  for (size_t i = 0; i < context.level.wallSlots.size(); ++i)
+    writeWallSet(context, context.level.wallSlots[i], context.level.wallSlotLines[i], out);
   out.closeArray();
 }
 
 void writeBackgroundSets(Context& context, json::Writer& out) {
   out.openArray("backgroundSets");
-  for (const std::string& slot : context.level.backdropSlots) writeBackgroundSet(context, slot, out);
+  for (size_t i = 0; i < context.level.backdropSlots.size(); ++i)
+    writeBackgroundSet(context, context.level.backdropSlots[i], context.level.backdropSlotLines[i], out);
   out.closeArray();
 }
 

@@ -52,19 +52,27 @@ constexpr std::array<Side, 4> kSides = {{
 
 void readSlotNames(LevelState& level, json::Cursor& artSlots, int32_t overland) {
   level.wallSlots.fill(std::string());
+  level.wallSlotLines.fill(0);
   level.wallSlots[0] = "none";
   for (int k = 1; k <= 3; ++k) {
     std::string wallSet;
-    if (!artSlots.textIfPresent(cat("Wall_", num(k)), wallSet) || wallSet == "none") continue;
-    for (int j = 1; j <= 5; ++j)
+    const std::string member = cat("Wall_", num(k));
+    if (!artSlots.textIfPresent(member, wallSet) || wallSet == "none") continue;
+    const int32_t line = artSlots.memberLine(member);
+    for (int j = 1; j <= 5; ++j) {
       level.wallSlots[static_cast<size_t>(5 * (k - 1) + j)] = cat(wallSet, " - slot ", num(j));
+      level.wallSlotLines[static_cast<size_t>(5 * (k - 1) + j)] = line;
+    }
   }
   level.backdropSlots.fill(std::string());
+  level.backdropSlotLines.fill(0);
   level.backdropSlots[0] = "none";
   for (int i = 1; i <= 4; ++i) {
     std::string backdrop;
-    if (artSlots.textIfPresent(cat("backdrop_", num(i)), backdrop) && backdrop != "none") {
+    const std::string member = cat("backdrop_", num(i));
+    if (artSlots.textIfPresent(member, backdrop) && backdrop != "none") {
       level.backdropSlots[static_cast<size_t>(i)] = backdrop;
+      level.backdropSlotLines[static_cast<size_t>(i)] = artSlots.memberLine(member);
     }
   }
   if (overland != 0) level.backdropSlots[1] = "bigpic_Map.png";
@@ -76,7 +84,8 @@ void readCell(Context& context, json::Cursor& cell) {
   if (backdrop == "none") backdrop = std::string_view();
   if (!backdrop.empty() && std::find(level.backdropSlots.begin(), level.backdropSlots.end(), backdrop) ==
                                level.backdropSlots.end()) {
-    context.console.message(cat("Cannot map backdrop name '", backdrop, "'\n"), cell.elementLine());
+    const ReportedValue value{cell.memberLine("backdrop"), backdrop};
+    context.console.message(cat("Cannot map backdrop name '", backdrop, "'\n"), cell.elementLine(), &value);
   }
 
   const int32_t x = cell.integer("x");
@@ -93,8 +102,15 @@ void readCell(Context& context, json::Cursor& cell) {
   target.zone = cell.integer("zone");
   target.line = cell.elementLine();
   for (const Side& side : kSides) {
-    target.*side.wall =
-        wallSlotIndex(context.console, level.wallSlots, cell.text(side.wallMember), target.line) + 1;
+    const std::string_view wall = cell.text(side.wallMember);
+    int32_t slot = wallSlot(level.wallSlots, wall);
+    if (slot < 0) {
+      const ReportedValue value{cell.memberLine(side.wallMember), wall};
+      context.console.message(cat("Cannot determine wall graphic mapping for ", wall, "\n"), target.line,
+                              &value);
+      slot = 0;
+    }
+    target.*side.wall = slot + 1;
     target.*side.block = std::string(translateBlockage(cell.text(side.blockageMember)));
   }
 }
@@ -218,11 +234,17 @@ void writeMapGrid(const LevelState& level, json::Writer& out) {
   out.closeArray();
 }
 
-int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,
-                      int32_t line) {
+int32_t wallSlot(const std::array<std::string, 16>& slots, std::string_view wallName) {
   for (size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] == wallName) return static_cast<int32_t>(i);
   }
+  return -1;
+}
+
+int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,
+                      int32_t line) {
+  const int32_t slot = wallSlot(slots, wallName);
+  if (slot >= 0) return slot;
   console.message(cat("Cannot determine wall graphic mapping for ", wallName, "\n"), line);
   return 0;
 }

@@ -22,6 +22,9 @@ void readMapGrid(Context& context, const json::Cursor& level, json::Cursor& conf
 // Writes "map_grid": the cells of the current map size, row by row, seven lines each.
 void writeMapGrid(const LevelState& level, json::Writer& out);
 
+// The first wall slot named `wallName`, or -1.
+int32_t wallSlot(const std::array<std::string, 16>& slots, std::string_view wallName);
+
 // The first wall slot named `wallName`; 0 with a message on the console when no slot is, told with
 // `line` (the map cell's).
 int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,

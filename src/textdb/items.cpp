@@ -304,14 +304,16 @@ ItemRecord readItem(json::Cursor& item) {
   if (const names::Word* slot = names::matchWord(readySlot, kReadySlots)) {
     record.readiedLocation = static_cast<uint32_t>(slot->value);
   } else {
-    item.report(cat("Cannot determine readied location of ", readySlot));
+    item.reportValue(cat("Cannot determine readied location of ", readySlot), kFieldNames[kReadySlot],
+                     readySlot);
   }
 
   const std::string_view weaponType = members.text(kWeaponType);
   if (const names::Word* type = names::matchWord(weaponType, kSourceWeaponTypes)) {
     record.weaponType = type->value;
   } else {
-    item.report(cat("Cannot determine weapon type of \"", weaponType, "\""));
+    item.reportValue(cat("Cannot determine weapon type of \"", weaponType, "\""), kFieldNames[kWeaponType],
+                     weaponType);
   }
 
   for (size_t i = 0; i < std::size(kUsableClasses); ++i) {

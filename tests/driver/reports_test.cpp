@@ -732,6 +732,36 @@ TEST(Report, ThatCannotBeWrittenOrIsAnInputIsAUsageError) {
 
 // The report file named as one of the run's outputs: the output is refused as one over an input
 // would be, so the records stay whole, and a fixed name stops the run before anything is written.
+// A report or message whose line is its object's also gives the line of the member at fault and the
+// value that could not be converted or mapped; a member that is absent gives neither.
+TEST(Report, OfAValueGivesItsMembersLineAndTheValue) {
+  const std::string design =
+      "{\"art\":[],\"sounds\":[],\"monsters\":[],\"spells\":[],\n\"items\":[{\"name\":\"a\",\n\"weapon_"
+      "type\":\"bow\"}],\n"
+      "\"levels\":[{\"id\":1,\"config\":{\"map_width\":1,\"map_height\":1,\n\"art_slots\":{\n\"Wall_1\":"
+      "\"crypt\"}},"
+      "\"map_grid\":[{\"x\":0,\"y\":0,\"event_id\":1}],\n\"events\":[{\"id\":1,\"type\":\"Guided "
+      "Tour\",\"details\":{\n"
+      "\"step_01_action\":\"Back\"}}]}],\n\"global\":{}}\n";
+  ScratchDir dir;
+  writeDesign(dir, design);
+  ProcessResult r = runConverter({"--no-pause", "--report", "r.jsonl", "design.json"}, "", 60, dir.path());
+  std::map<std::string, std::string> told;  // by message, the first: line, member line and value
+  for (const JsonValue& record : records(dir.file("r.jsonl"))) {
+    const auto number = [](const JsonValue& value) {
+      return value.isNull() ? std::string("null") : std::to_string(static_cast<int>(value.number));
+    };
+    told.emplace(record["message"].text,
+                 number(record["line"]) + " " + number(record["member_line"]) + " " +
+                     (record["value"].isNull() ? std::string("null") : record["value"].text));
+  }
+  EXPECT_EQ(told["Cannot determine weapon type of \"bow\""], "2 3 bow");
+  EXPECT_EQ(told["Cannot determine readied location of "], "2 null null");  // "ready_slot" is absent
+  EXPECT_EQ(told["Cannot determine Art Mapping for crypt - slot 1"], "4 6 crypt - slot 1");
+  EXPECT_EQ(told["Unknown Tour step type"], "7 8 Back");
+  EXPECT_EQ(told["Cannot find data named price_platinum"], "2 null null");
+}
+
 // A report file of an output's name, a fixed one or a level file's, stops the run at its start,
 // before anything is created: neither the outputs nor the report file.
 TEST(Report, NamedAsAnOutputOfTheRunIsNotWrittenOver) {

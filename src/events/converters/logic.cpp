@@ -53,7 +53,7 @@ void SpecialItemEvent::read(json::Cursor& details) {
   waitForReturn = 0;
   forceExit = 0;
   if (names::matchWord(kind, kSpecialItemKinds, names::Match::kPrefix) == nullptr) {
-    details.report("cannot determine special item type");
+    details.reportValue("cannot determine special item type", "special_item_key_quest", kind);
   }
 }
 
@@ -110,7 +110,7 @@ void UtilitiesEvent::read(json::Cursor& details) {
     if (!details.textIfPresent(numberedKey("multi_item_", n), key)) continue;
     const names::Word* special = names::matchWord(key, kSpecialKeys);
     if (special == nullptr) {
-      details.report("Unknown Special Item");
+      details.reportValue("Unknown Special Item", numberedKey("multi_item_", n), key);
       continue;
     }
     operations.push_back({.itemKind = kSpecialKeyItemKind, .index = special->value});

@@ -65,7 +65,7 @@ void TextStatementEvent::read(json::Cursor& details) {
 
   const names::Word* word = names::matchWord(distanceText, kStatementDistances);
   if (word == nullptr) {
-    details.report("Cannot determine Picture distance");
+    details.reportValue("Cannot determine Picture distance", "picture_distance", distanceText);
     distance = 0;
   } else {
     distance = word->value;
