@@ -29,6 +29,10 @@ std::string num(int64_t value);
 std::string fixed6(double value);
 // The text with its ASCII small letters made capitals; other bytes as they are.
 std::string upperCase(std::string_view text);
+// The text on one line: line ends, tabs and the other control bytes written as escapes (\n, \r,
+// \t, \xHH), and the backslash as \\ where it begins one of them, so that a path with a line end in
+// it does not split a line that names it.
+std::string oneLine(std::string_view text);
 // printf into a string, for the few formats with widths ("Level%03d.txt").
 std::string sprintfString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

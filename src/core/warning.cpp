@@ -6,8 +6,9 @@
 namespace morv {
 
 std::string warningText(const std::string& designPath, const Warning& warning) {
-  std::string out = warning.line > 0 ? cat(designPath, ":", num(warning.line), ": warning: ")
-                                     : cat(designPath, ": warning: ");
+  const std::string path = oneLine(designPath);
+  std::string out =
+      warning.line > 0 ? cat(path, ":", num(warning.line), ": warning: ") : cat(path, ": warning: ");
   const std::string place = warning.place.describe();
   if (!place.empty()) out += place + ": ";
   out += cat(warning.message, "\n");

@@ -51,7 +51,8 @@ void addLine(std::string& out, std::string_view text) {
 }
 
 std::string folderText(const RunInputs& inputs) {
-  return inputs.outputFolder.empty() ? std::string("the current folder") : cat("'", inputs.outputFolder, "'");
+  return inputs.outputFolder.empty() ? std::string("the current folder")
+                                     : cat("'", oneLine(inputs.outputFolder), "'");
 }
 
 std::string countsText(const ConversionCounts& counts) {
@@ -164,7 +165,7 @@ void addGroups(std::string& out, const Journal& journal) {
 // First of all: the design was read only up to a line, and what was lost with the rest.
 void addReadInPart(std::string& out, const SummaryFacts& facts) {
   const ReadInPart& part = *facts.readInPart;
-  addLine(out, cat("The design file was read only up to ", facts.designPath, ":", num(part.line), ": ",
+  addLine(out, cat("The design file was read only up to ", oneLine(facts.designPath), ":", num(part.line), ": ",
                    part.diagnostic, "."));
   if (!part.advice.empty()) addLine(out, cat("  ", part.advice));
   if (!part.lost.empty()) addLine(out, cat("  Lost with the rest of the file: ", part.lost, "."));
@@ -184,7 +185,7 @@ void addReadInPart(std::string& out, const SummaryFacts& facts) {
 
 std::string stopText(const std::string& designPath, const StopFacts& stop) {
   std::string where =
-      stop.line > 0 ? cat(designPath, ":", num(stop.line), ": ") : std::string("convertmorv: ");
+      stop.line > 0 ? cat(oneLine(designPath), ":", num(stop.line), ": ") : std::string("convertmorv: ");
   const std::string place = stop.place.describe();
   if (!place.empty()) where += place + ": ";
   std::string out = cat(where, stop.what, "\n");
@@ -204,7 +205,7 @@ std::string summaryText(const SummaryFacts& facts) {
     head += stops > 1
                 ? cat("stopped ", num(static_cast<int64_t>(stops)), " times, first by \"", stop.alert, "\"")
                 : cat("stopped by \"", stop.alert, "\"");
-    if (stop.line > 0) head += cat(" at ", facts.designPath, ":", num(stop.line));
+    if (stop.line > 0) head += cat(" at ", oneLine(facts.designPath), ":", num(stop.line));
     const std::string place = stop.place.describe();
     if (!place.empty()) head += cat(stop.line > 0 ? ", " : " in ", place);
     head += ".";
@@ -283,7 +284,7 @@ std::string summaryText(const SummaryFacts& facts) {
   }
   addGroups(out, facts.journal);
   if (facts.journal.reports() > 0 && !check && files.created(kReportLog) && facts.stop == nullptr) {
-    addLine(out, cat("Every report is in ", inputs.outputFolder, kReportLog, ", with its design line",
+    addLine(out, cat("Every report is in ", oneLine(inputs.outputFolder), kReportLog, ", with its design line",
                      facts.journal.messages() > 0 ? "; the other messages are not." : "."));
   }
   if (facts.seconds) {

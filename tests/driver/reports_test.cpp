@@ -315,6 +315,20 @@ TEST(Summary, OfADesignReadInPartSaysSoFirst) {
   }
 }
 
+// A line end in a folder's name is shown escaped: every line of the summary stays one line.
+TEST(Summary, ShowsALineEndInAFoldersNameEscaped) {
+  ScratchDir dir;
+  fs::create_directory(dir.file("two\nlines"));
+  dir.write("two\nlines/design.json", morv::testing::completeDesign());
+  dir.write("two\nlines/MORVArtMap.txt", "");
+  ProcessResult r = runConverter({"--no-pause", "two\nlines/design.json"}, "", 60, dir.path());
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("\n  Written in 'two\\nlines/': JReaderErrors.txt, "), std::string::npos) << r.err;
+  size_t lines = 0;
+  for (char c : r.err) lines += c == '\n';
+  EXPECT_EQ(lines, 5u) << r.err;
+}
+
 TEST(Summary, NamesTheOlderFilesOfAStoppedRun) {
   ScratchDir dir;
   writeDesign(dir, design(level(1, {kNull}), level(2, {text(3)})));
