@@ -111,6 +111,14 @@ uint64_t Console::warningsOf(std::string_view pattern) const {
   return journal_ != nullptr ? journal_->warningsOf(pattern) : 0;
 }
 
+bool Console::reportsInFull() const {
+  return journal_ != nullptr && journal_->reporting();
+}
+
+void Console::countWarning(std::string_view pattern, int32_t line) {
+  if (journal_ != nullptr) journal_->countWarning(pattern, line);
+}
+
 void Console::waitForLine(Prompt prompt) {
   if (!pause_) return;
   ++waits_;

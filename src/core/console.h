@@ -63,6 +63,10 @@ class Console {
   void setJournal(Journal* journal) { journal_ = journal; }
   // How many warnings of `pattern` the journal has, 0 without one.
   uint64_t warningsOf(std::string_view pattern) const;
+  // Whether the journal writes every record to a report file.
+  bool reportsInFull() const;
+  // A warning counted by the journal alone, when nothing else would show it.
+  void countWarning(std::string_view pattern, int32_t line);
   // With quiet on, reports and messages stay off standard output (they are still logged and
   // recorded).
   void setQuiet(bool quiet) { quiet_ = quiet; }

@@ -125,7 +125,7 @@ std::string recordLine(const Record& record) {
   out.append(",\"message\":");
   appendString(out, record.message);
   out.append(",\"pattern\":");
-  appendString(out, patternOf(record.message));
+  appendString(out, record.pattern.empty() ? patternOf(record.message) : record.pattern);
   out.append(",\"line\":");
   appendNumberOrNull(out, record.line > 0, record.line);
   out.append(",\"level\":");
@@ -168,20 +168,21 @@ bool Journal::finish() {
 
 void Journal::add(const Record& record) {
   if (reporting_) write(recordLine(record));
+  const std::string_view pattern = record.pattern.empty() ? patternOf(record.message) : record.pattern;
   switch (record.kind) {
     case RecordKind::kStop:
       ++stops_;
-      count(stopGroups_, record);
+      count(stopGroups_, pattern, record.line);
       return;
     case RecordKind::kWarning:
       ++warnings_;
-      count(warningGroups_, record);
+      count(warningGroups_, pattern, record.line);
       return;
     case RecordKind::kReport:
       ++reports_;
       if (apartLine_ != 0 && record.line == apartLine_) {
         ++apartReports_;
-        count(apartGroups_, record);
+        count(apartGroups_, pattern, record.line);
         return;
       }
       break;
@@ -189,7 +190,7 @@ void Journal::add(const Record& record) {
       ++messages_;
       break;
   }
-  count(groups_, record);
+  count(groups_, pattern, record.line);
 }
 
 uint64_t Journal::warningsOf(std::string_view pattern) const {
@@ -199,8 +200,12 @@ uint64_t Journal::warningsOf(std::string_view pattern) const {
   return 0;
 }
 
-void Journal::count(std::vector<Group>& groups, const Record& record) {
-  const std::string_view pattern = patternOf(record.message);
+void Journal::countWarning(std::string_view pattern, int32_t line) {
+  ++warnings_;
+  count(warningGroups_, pattern, line);
+}
+
+void Journal::count(std::vector<Group>& groups, std::string_view pattern, int32_t line) {
   auto group = std::find_if(groups.begin(), groups.end(),
                             [&](const Group& candidate) { return candidate.pattern == pattern; });
   if (group == groups.end()) {
@@ -208,10 +213,9 @@ void Journal::count(std::vector<Group>& groups, const Record& record) {
     group = groups.end() - 1;
   }
   ++group->count;
-  if (record.line > 0 &&
-      std::find(group->lines.begin(), group->lines.end(), record.line) == group->lines.end()) {
+  if (line > 0 && std::find(group->lines.begin(), group->lines.end(), line) == group->lines.end()) {
     if (group->lines.size() < kLinesKept) {
-      group->lines.push_back(record.line);
+      group->lines.push_back(line);
     } else {
       group->moreLines = true;
     }

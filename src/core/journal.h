@@ -18,7 +18,8 @@ class Journal {
  public:
   // The records go to `reportFile` (null for none) as JSON Lines. A report file that does not take
   // its bytes does not stop the run: finish() tells.
-  explicit Journal(std::FILE* reportFile = nullptr) : reportFile_(reportFile), reporting_(reportFile != nullptr) {}
+  explicit Journal(std::FILE* reportFile = nullptr)
+      : reportFile_(reportFile), reporting_(reportFile != nullptr) {}
   // A journal whose report file is created once the run may begin (attach()): the records before
   // it wait for it.
   struct Later {};
@@ -28,6 +29,10 @@ class Journal {
   Journal& operator=(const Journal&) = delete;
 
   void add(const Record& record);
+  // A warning of `pattern` at `line` counted as add() counts it, when no report file takes it whole.
+  void countWarning(std::string_view pattern, int32_t line);
+  // Whether the records go to a report file.
+  bool reporting() const { return reporting_; }
   // The report file of a journal made for one later; what waited goes to it at the next block.
   void attach(std::FILE* reportFile) { reportFile_ = reportFile; }
   // Hands what is waiting to the report file; false when any write to it failed.
@@ -60,12 +65,12 @@ class Journal {
 
  private:
   void write(std::string_view bytes);
-  static void count(std::vector<Group>& groups, const Record& record);
+  static void count(std::vector<Group>& groups, std::string_view pattern, int32_t line);
   static std::vector<const Group*> sorted(const std::vector<Group>& groups);
 
   std::FILE* reportFile_ = nullptr;
   bool reporting_ = false;  // the records are to go to a report file
-  std::string waiting_;  // the report file's bytes not yet handed to it
+  std::string waiting_;     // the report file's bytes not yet handed to it
   bool failed_ = false;
   std::vector<Group> groups_;
   std::vector<Group> warningGroups_;

@@ -83,6 +83,9 @@ struct Record {
   // The text that could not be converted or that leads nowhere, where there is one.
   std::string value;
   bool hasValue = false;
+  // The message's pattern where the one who made it knows it (a text of static storage), else empty
+  // and found from the message.
+  std::string_view pattern;
 };
 
 }  // namespace morv

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,29 +96,42 @@ struct LevelReferences {
 };
 
 // What the text databases give the design's other references to check against: the monsters' and
-// spells' names, and the items the monsters carry (checked once the items are known).
+// spells' names, and the items the monsters carry (checked once the items are known). The names are
+// kept as 64-bit hashes, the carriers' and items' names as views of the design's bytes (which stay
+// for the whole run) where they are there as they are: a design of a million monsters costs a few
+// bytes a monster.
 struct DatabaseNames {
-  std::vector<std::string> monsters;  // in upper case, sorted: the engine finds a monster whatever its case
-  std::vector<std::string> spells;    // sorted
+  std::vector<uint64_t> monsters;  // the names in upper case: the engine finds a monster whatever its case
+  std::vector<uint64_t> spells;
   struct Equipment {
-    int32_t line = 0;         // of the member naming the item
-    int32_t monsterLine = 0;  // of the monster's opening brace
-    std::string monster;      // the monster's name
-    std::string member;       // "equip_item_03"
-    std::string item;
+    int32_t line = 0;      // of the member naming the item
+    uint32_t carrier = 0;  // in carriers
+    uint32_t item = 0;     // in carried
+    uint8_t slot = 0;      // of the member "equip_item_NN"
   };
   std::vector<Equipment> equipment;
+  std::vector<std::string_view> carriers;  // the names of the monsters that carry items, as given
+  std::vector<std::string_view> carried;   // the items carried, each once
+  std::deque<std::string> kept;            // the names the design's bytes do not hold as they are
 };
 
-// Sorts `names` and drops the names twice, for lookups by bisection.
-inline void sortNames(std::vector<std::string>& names) {
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
+// The hash names are kept by.
+inline uint64_t nameHash(std::string_view name) {
+  // FNV-1a: the same on every platform, and 64 bits also where size_t has 32.
+  uint64_t hash = 14695981039346656037ull;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
 }
 
-// Whether the sorted `names` hold `name`.
-inline bool hasName(const std::vector<std::string>& names, std::string_view name) {
-  return std::binary_search(names.begin(), names.end(), name, std::less<>());
+// Sorts `hashes` and drops those twice, for lookups by bisection.
+inline void sortHashes(std::vector<uint64_t>& hashes) {
+  std::sort(hashes.begin(), hashes.end());
+  hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+}
+
+// Whether the sorted `hashes` hold the hash of `name`.
+inline bool hasName(const std::vector<uint64_t>& hashes, std::string_view name) {
+  return std::binary_search(hashes.begin(), hashes.end(), nameHash(name));
 }
 
 }  // namespace morv

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "core/warning.h"
@@ -183,6 +184,7 @@ void warnNoEquipment(Context& context, const json::Cursor& global, std::string_v
     if (startingEquipment(templ, level) != nullptr) return;
   }
   Warning warning;
+  warning.pattern = warnings::kEquipmentLevel;
   warning.message = cat("\"start_equipment_level\" \"", level,
                         "\" is no row of starting equipment: every class starts with nothing");
   warning.line = global.memberLine("start_equipment_level");
@@ -192,7 +194,7 @@ void warnNoEquipment(Context& context, const json::Cursor& global, std::string_v
           "fighter's) or \"prosperous\", and \"prosperous +1\" to \"prosperous +4\"; the nearest is \"",
           nearestLevel(level), "\".");
   warning.value = level;
-  warn(context, warning);
+  warn(context, std::move(warning));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/abort.h"
+#include "core/messages.h"
 #include "core/output.h"
 #include "core/text.h"
 #include "core/warning.h"
@@ -210,6 +211,7 @@ void writeLevelTitles(json::Writer& out) {
 // A start that is no entry point of a converted level puts the party at [0,0].
 void warnNoStart(Context& context, const json::Cursor& global, int32_t level, int32_t entryPoint) {
   Warning warning;
+  warning.pattern = warnings::kStart;
   warning.message = cat("The start (start_level ", num(level), ", start_entrypoint ", num(entryPoint),
                         ") is no entry point of the design: the party starts at [0,0]");
   warning.line = global.memberLine("start_level");
@@ -218,7 +220,7 @@ void warnNoStart(Context& context, const json::Cursor& global, int32_t level, in
       "Set \"start_level\" to the \"id\" of a level and \"start_entrypoint\" to the \"id\" of one of its "
       "\"entry_points\".";
   warning.value = cat(num(level), ",", num(entryPoint));
-  warn(context, warning);
+  warn(context, std::move(warning));
 }
 
 void writeGlobalData(Context& context, json::Cursor& global, json::Writer& out) {

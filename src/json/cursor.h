@@ -72,6 +72,8 @@ class Cursor {
   int32_t elementLine() const;
   // The place of the member `name` of the container as elementLine() gives it, 0 when absent.
   int32_t memberLine(std::string_view name) const;
+  // The place of a node of the container's tree, as elementLine() gives it for an element.
+  int32_t nodeLine(NodeId node) const;
   // The member `name` of the container, looked up without a report, or kNoNode.
   NodeId peek(std::string_view name) const;
   int32_t reportLine() const;
@@ -162,7 +164,6 @@ class Cursor {
   [[noreturn]] void silentAbort(int32_t status, std::string text);
   // The stop for a node of the wrong kind, or too short: at the node's own place, with `advice`.
   [[noreturn]] void wrongKind(int32_t status, std::string text, NodeId node, std::string advice);
-  int32_t nodeLine(NodeId node) const;
   std::string_view kindName(NodeId node) const;
   // Goes on in the tree of the container just entered, when it is a section kept apart.
   void enterApart();

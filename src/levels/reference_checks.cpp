@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/messages.h"
 #include "core/text.h"
 
 namespace morv::levels {
@@ -48,9 +49,10 @@ struct LevelWarnings {
   std::string file;
   mutable std::vector<Warning> found;
 
-  void warn(const EventNote* event, int32_t line, std::string message, std::string advice,
-            std::string value) const {
+  void warn(std::string_view pattern, const EventNote* event, int32_t line, std::string message,
+            std::string advice, std::string value) const {
     Warning& warning = found.emplace_back();
+    warning.pattern = pattern;
     warning.message = std::move(message);
     warning.line = line;
     warning.place = placeOf(references, event);
@@ -61,7 +63,7 @@ struct LevelWarnings {
   void tell(Context& run) const {
     std::stable_sort(found.begin(), found.end(),
                      [](const Warning& a, const Warning& b) { return a.line < b.line; });
-    for (const Warning& warning : found) morv::warn(run, warning);
+    for (Warning& warning : found) morv::warn(run, std::move(warning));
   }
   const EventNote* eventOf(const Reference& reference) const {
     return reference.event < references.events.size() ? &references.events[reference.event] : nullptr;
@@ -93,7 +95,7 @@ void checkEventIds(const LevelWarnings& out) {
     const EventNote& event = events[later[i]];
     const EventNote& earlier = events[first[i]];
     out.warn(
-        &event, event.line,
+        warnings::kTwoEvents, &event, event.line,
         cat("Two events of level ", out.levelText(), " have the id ", unsignedNum(event.id), " (lines ",
             num(earlier.line), " and ", num(event.line), ")"),
         "The engine knows an event by its id: give one of them an id that no other event of the level has.",
@@ -104,7 +106,7 @@ void checkEventIds(const LevelWarnings& out) {
 void checkCells(const LevelWarnings& out, const EventIds& ids) {
   for (const CellReference& cell : out.references.cells) {
     if (ids.has(cell.event)) continue;
-    out.warn(nullptr, cell.line,
+    out.warn(warnings::kCell, nullptr, cell.line,
              cat("Map cell (", num(cell.x), ", ", num(cell.y), ") names event ", unsignedNum(cell.event),
                  ", which level ", out.levelText(), " does not have"),
              "Give the cell's \"event_id\" the id of an event of the level, or 0 for none.",
@@ -112,7 +114,7 @@ void checkCells(const LevelWarnings& out, const EventIds& ids) {
   }
   for (const StepReference& step : out.references.steps) {
     if (ids.has(step.event)) continue;
-    out.warn(nullptr, step.line,
+    out.warn(warnings::kStep, nullptr, step.line,
              cat("Step event ", quoted(step.id), " names event ", unsignedNum(step.event), ", which level ",
                  out.levelText(), " does not have"),
              "Give the step event's \"event_id\" the id of an event of the level.", unsignedNum(step.event));
@@ -122,7 +124,7 @@ void checkCells(const LevelWarnings& out, const EventIds& ids) {
 void checkChains(const LevelWarnings& out, const EventIds& ids) {
   for (const ChainReference& chain : out.references.chains) {
     if (ids.has(chain.target)) continue;
-    out.warn(out.eventOf(chain), chain.line,
+    out.warn(warnings::kChain, out.eventOf(chain), chain.line,
              cat(quoted(chain.member), " chains to event ", unsignedNum(chain.target), ", which level ",
                  out.levelText(), " does not have"),
              "Chain to the id of an event of the same level, or give 0 for no chain.",
@@ -140,7 +142,7 @@ void checkUnreached(const LevelWarnings& out) {
   for (const EventNote& event : references.events) {
     if (!event.hasPlace || event.placed || std::binary_search(reached.begin(), reached.end(), event.id))
       continue;
-    out.warn(&event, event.line,
+    out.warn(warnings::kUnreached, &event, event.line,
              cat("Event ", unsignedNum(event.id), " is on no map cell, and nothing of level ",
                  out.levelText(), " leads to it"),
              "The engine puts it at [-1,-1], where the party never comes: put its id on a map cell "
@@ -157,7 +159,7 @@ bool isNoItem(std::string_view name) {
 void checkNames(const LevelWarnings& out, const RunInputs& inputs) {
   for (const NameReference& item : out.references.items) {
     if (isNoItem(item.name) || inputs.items.exists(item.name)) continue;
-    out.warn(out.eventOf(item), item.line,
+    out.warn(warnings::kItem, out.eventOf(item), item.line,
              cat("Item ", quoted(item.name), " of ", quoted(item.member), " is not in items.txt"),
              "items.txt names each item by its \"identified_name\" (with \"|\" and its \"id\" where items "
              "share a name): name one of them, or add the item to \"items\".",
@@ -165,14 +167,14 @@ void checkNames(const LevelWarnings& out, const RunInputs& inputs) {
   }
   for (const NameReference& monster : out.references.monsters) {
     if (hasName(inputs.names.monsters, upperCase(monster.name))) continue;
-    out.warn(out.eventOf(monster), monster.line,
+    out.warn(warnings::kMonster, out.eventOf(monster), monster.line,
              cat("Monster ", quoted(monster.name), " of ", quoted(monster.member), " is not in monsters.txt"),
              "Name a monster of \"monsters\" by its \"name\" (capitals or not), or add the monster.",
              monster.name);
   }
   for (const NameReference& spell : out.references.spells) {
     if (hasName(inputs.names.spells, spell.name)) continue;
-    out.warn(out.eventOf(spell), spell.line,
+    out.warn(warnings::kSpell, out.eventOf(spell), spell.line,
              cat("Spell ", quoted(spell.name), " of ", quoted(spell.member), " is not in spells.txt"),
              "Name a spell of \"spells\" by its \"name\", exactly, or add the spell.", spell.name);
   }
@@ -237,6 +239,7 @@ void ReferenceChecks::design(Context& run) {
     const Outline& level = outlines_[gone];
     const std::string file = levelFileOf(level.level);
     Warning warning;
+    warning.pattern = warnings::kTwoLevels;
     warning.message =
         cat("Two levels have the number ", num(level.level), ": ", file, " holds the level of line ",
             num(outlines_[kept].line), ", and the level of line ", num(level.line), " is lost");
@@ -245,7 +248,7 @@ void ReferenceChecks::design(Context& run) {
     warning.file = file;
     warning.advice = "The engine reads one file per level number: give each level an \"id\" of its own.";
     warning.value = num(level.level);
-    warn(run, warning);
+    warn(run, std::move(warning));
   }
 
   for (const Destination& destination : destinations_) {
@@ -262,12 +265,14 @@ void ReferenceChecks::design(Context& run) {
     warning.file = levelFileOf(destination.place.level);
     const bool tour = to.member == "start_loc_x";
     if (target == nullptr) {
+      warning.pattern = warnings::kDestinationLevel;
       warning.message = cat("The destination is level ", num(to.level), ", which the design does not have");
       warning.advice =
           "Set \"dest_level\" to the \"id\" of one of the design's levels (or 0 for the level itself).";
       warning.value = num(to.level);
     } else if (to.entryPoint >= 0) {
       if (std::binary_search(target->entryPoints.begin(), target->entryPoints.end(), to.entryPoint)) continue;
+      warning.pattern = warnings::kDestinationEntry;
       warning.message = cat("The destination is entry point ", num(to.entryPoint), ", which level ",
                             num(to.level), " does not have");
       warning.advice =
@@ -277,6 +282,7 @@ void ReferenceChecks::design(Context& run) {
       warning.value = num(to.entryPoint);
     } else {
       if (to.x >= 0 && to.x < target->width && to.y >= 0 && to.y < target->height) continue;
+      warning.pattern = warnings::kDestinationPlace;
       warning.message = cat("The destination (", num(to.x), ", ", num(to.y), ") lies outside the ",
                             num(target->width), " x ", num(target->height), " map of level ", num(to.level));
       warning.advice =
@@ -286,7 +292,7 @@ void ReferenceChecks::design(Context& run) {
                  "and height less 1).";
       warning.value = cat(num(to.x), ",", num(to.y));
     }
-    warn(run, warning);
+    warn(run, std::move(warning));
   }
   outlines_.clear();
   destinations_.clear();

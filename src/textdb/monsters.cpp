@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/abort.h"
+#include "core/messages.h"
 #include "core/text.h"
 #include "core/warning.h"
 #include "textdb/database.h"
@@ -69,29 +72,65 @@ void writeAttack(json::Cursor& monster, Database& db, int n) {
                         ",attacks"));
 }
 
+// The items the monsters carry, noted for their check once the items are known: each carrier's name
+// and each item's name once.
+class EquipmentNotes {
+ public:
+  explicit EquipmentNotes(DatabaseNames* names) : names_(names) {}
+
+  void note(const json::Document& design, std::string_view monster, uint64_t monsterNumber, int32_t line,
+            int slot, std::string_view item) {
+    if (names_ == nullptr) return;
+    if (monsterNumber != lastCarrier_) {
+      lastCarrier_ = monsterNumber;
+      names_->carriers.push_back(kept(design, monster));
+    }
+    auto [at, fresh] = items_.try_emplace(std::string(item), static_cast<uint32_t>(names_->carried.size()));
+    if (fresh) names_->carried.push_back(kept(design, item));
+    names_->equipment.push_back(
+        {line, static_cast<uint32_t>(names_->carriers.size() - 1), at->second, static_cast<uint8_t>(slot)});
+  }
+
+ private:
+  // A view of `text` that stays for the run: of the design's bytes where they hold it as it is.
+  std::string_view kept(const json::Document& design, std::string_view text) {
+    if (design.inFile(text)) return text;
+    return names_->kept.emplace_back(text);
+  }
+
+  DatabaseNames* names_;
+  uint64_t lastCarrier_ = UINT64_MAX;
+  std::unordered_map<std::string, uint32_t> items_;
+};
+
+std::string equipmentMember(int n) {
+  return cat("equip_item_", n < 10 ? "0" : "", num(n));  // two digits at least
+}
+
 // "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>"; the item is
-// noted in `names` for the check against the items.
-void writeEquipment(json::Cursor& monster, Database& db, int n, std::string_view name, DatabaseNames* names) {
-  const std::string member = cat("equip_item_", n < 10 ? "0" : "", num(n));  // two digits at least
-  std::string item;
+// noted for the check against the items.
+void writeEquipment(json::Cursor& monster, Database& db, int n, std::string_view name, uint64_t number,
+                    EquipmentNotes& notes) {
+  const std::string member = equipmentMember(n);
   monster.setQuiet();
-  if (!monster.textIfPresent(member, item)) return;
+  // Looked up once: its value, and its line for the check of the item.
+  const json::NodeId node = monster.findMember(member);
+  if (node == json::kNoNode) return;
+  const std::string_view item = monster.document().value(node);
   int32_t count = 0;
   monster.setQuiet();
   if (!monster.integerIfPresent(MemberName(member, "_count").view(), count)) return;
   db.line("item", cat(item, ",", num(count)));
-  if (names != nullptr) {
-    names->equipment.push_back(
-        {monster.memberLine(member), monster.elementLine(), std::string(name), member, std::move(item)});
-  }
+  notes.note(monster.document(), name, number, monster.nodeLine(node), n, item);
 }
 
-void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names) {
+void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names, uint64_t number,
+                    EquipmentNotes& notes) {
   monster.enterElement();
   db.line("class", monster.text("class"));
   const std::string_view name = monster.text("name");
   db.line("name", name);
-  if (names != nullptr) names->monsters.push_back(upperCase(name));
+  if (names != nullptr) names->monsters.push_back(nameHash(upperCase(name)));
   db.line("Key", monster.text("id"));
   for (int n = 1; n <= 9; ++n) writeAttack(monster, db, n);
   db.line("icon index", monster.text("icon_index"));
@@ -110,7 +149,7 @@ void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names) {
   db.line("size", monster.text("size_icon"));
   db.line("morale", monster.text("morale_base"));
   db.line("experience point value", monster.text("experience_current"));
-  for (int n = 0; n <= 8; ++n) writeEquipment(monster, db, n, name, names);
+  for (int n = 0; n <= 8; ++n) writeEquipment(monster, db, n, name, number, notes);
   db.line("Undead", monster.text("undead_type"));
   monster.leave();
 }
@@ -120,32 +159,44 @@ void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names) {
 void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monsters, DatabaseNames* names) {
   Database db(context, files);
   db.open(kMonstersFile);
+  EquipmentNotes notes(names);
+  uint64_t number = 0;
   forEachRecord(monsters, [&](json::Cursor& monster) {
     db.raw("\n");
     db.raw(kBeginLine);
-    convertMonster(monster, db, names);
+    convertMonster(monster, db, names, number++, notes);
     db.raw(kEndLine);
     ++context.outputs.counts.monsters;
   });
   db.close();
-  if (names != nullptr) sortNames(names->monsters);
+  if (names != nullptr) sortHashes(names->monsters);
 }
 
 void checkMonsterEquipment(Context& run) {
-  for (const DatabaseNames::Equipment& equipment : run.inputs.names.equipment) {
-    if (equipment.item.empty() || equipment.item == "none" || run.inputs.items.exists(equipment.item))
+  const DatabaseNames& names = run.inputs.names;
+  std::vector<bool> there;
+  there.reserve(names.carried.size());
+  for (const std::string_view item : names.carried)
+    there.push_back(item.empty() || item == "none" || run.inputs.items.exists(item));
+  for (const DatabaseNames::Equipment& equipment : names.equipment) {
+    if (there[equipment.item]) continue;
+    if (!toldInFull(run, warnings::kEquipment)) {
+      countWarning(run, warnings::kEquipment, equipment.line);
       continue;
+    }
+    const std::string_view item = names.carried[equipment.item];
     Warning warning;
-    warning.message = cat("Monster \"", equipment.monster, "\" carries \"", equipment.item,
+    warning.pattern = warnings::kEquipment;
+    warning.message = cat("Monster \"", names.carriers[equipment.carrier], "\" carries \"", item,
                           "\", which is not in items.txt");
-    warning.line = equipment.line != 0 ? equipment.line : equipment.monsterLine;
+    warning.line = equipment.line;
     warning.file = "monsters.txt";
     warning.advice =
-        cat("Give \"", equipment.member,
+        cat("Give \"", equipmentMember(equipment.slot),
             "\" the \"identified_name\" of an item of \"items\" (with \"|\" and its \"id\" where "
             "items share a name), or add the item.");
-    warning.value = equipment.item;
-    warn(run, warning);
+    warning.value = item;
+    warn(run, std::move(warning));
   }
 }
 

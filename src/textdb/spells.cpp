@@ -30,7 +30,7 @@ void convertSpell(json::Cursor& spell, Database& db, DatabaseNames* names) {
   db.integerLine("ID?", spell.integer("id"));
   const std::string_view name = spell.text("name");
   db.line("name", name);
-  if (names != nullptr) names->spells.emplace_back(name);
+  if (names != nullptr) names->spells.push_back(nameHash(name));
   db.line("save_result?", spell.text("save_result"));
   db.integerLine("level", spell.integer("spell_level"));
   db.integerLine("target_area_square_size", spell.integer("target_area_square_size"));
@@ -103,7 +103,7 @@ void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells,
     ++context.outputs.counts.spells;
   });
   db.close();
-  if (names != nullptr) sortNames(names->spells);
+  if (names != nullptr) sortHashes(names->spells);
 }
 
 }  // namespace morv::textdb
