@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "support/designs.h"
 #include "support/run_process.h"
 #include "support/strict_json.h"
@@ -311,6 +312,9 @@ TEST(References, EachThatLeadsNowhereIsAWarningWithItsPlaceAndAdvice) {
         JsonValue record;
         std::string error;
         ASSERT_TRUE(morv::testing::parseJson(records.substr(start, end - start), record, error)) << error;
+        // A warning carries its pattern: the message is that pattern filled in.
+        EXPECT_TRUE(morv::matchesPattern(record["pattern"].text, record["message"].text))
+            << record["message"].text;
         if (record["kind"].text == "warning") warnings.push_back(std::move(record));
         start = end + 1;
       }
@@ -322,9 +326,8 @@ TEST(References, EachThatLeadsNowhereIsAWarningWithItsPlaceAndAdvice) {
         EXPECT_EQ(warnings[0]["value"].text, c.value);
         EXPECT_EQ(warnings[0]["member_line"].number, warnings[0]["line"].number);
         EXPECT_FALSE(warnings[0]["advice"].isNull());
-        EXPECT_NE(
-            r.err.find(warnings.size() == 1 ? "  1 warning:\n" : " warnings, by message:\n"),
-            std::string::npos);
+        EXPECT_NE(r.err.find(warnings.size() == 1 ? "  1 warning:\n" : " warnings, by message:\n"),
+                  std::string::npos);
       }
       if (outOfOne.empty()) {
         outOfOne = r.out;
