@@ -11,7 +11,9 @@ self.onmessage = (event) => {
   const started = performance.now();
   let summary;
   try {
-    summary = morvResults.levelSummary(name, new TextDecoder().decode(bytes));
+    const {text, encoding} = morvResults.decodeText(bytes);
+    summary = morvResults.levelSummary(name, text);
+    summary.encoding = encoding;
   } catch (e) {
     self.postMessage({name, failed: String(e)});
     return;
