@@ -8,6 +8,9 @@
 //                                    loggedReports: the reports in JReaderErrors.txt (null without it)
 //   {type: 'failed', message}        the module itself could not run
 // The files are what the converter left in the design folder, whether the run completed or stopped.
+// The converter runs in the design folder with the design's own file name, as a user runs it in
+// the folder that holds the design, so that what it prints names the user's file and no folder of
+// the page's.
 //
 // The records. With report true the converter is run with --report /report/report.jsonl, and
 // records is {bytes, records, unreadable} read from that file (results.js), or null when the run
@@ -34,8 +37,24 @@ function countLines(bytes) {
 // converter writes, and always before a switch of stream or an alert, so the page sees everything
 // in the order it was written. The whole output is also kept as bytes, both streams as they
 // interleaved, for the page's console.txt.
+// A design saved on Windows holds Windows-1252 texts, which the converter prints as they are: a
+// batch that is not UTF-8 is shown as Windows-1252.
+function makeDecoder() {
+  let decoder = new TextDecoder('utf-8', {fatal: true});
+  return {
+    decode(bytes) {
+      try {
+        return decoder.decode(bytes, {stream: true});
+      } catch {
+        decoder = new TextDecoder('utf-8', {fatal: true});
+        return morvResults.decodeText(bytes).text;
+      }
+    },
+  };
+}
+
 function makeConsole() {
-  const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+  const decoders = {1: makeDecoder(), 2: makeDecoder()};
   const whole = [];
   let stream = 1;
   let pending = [];
@@ -45,7 +64,7 @@ function makeConsole() {
     const bytes = pending.length === 1 ? pending[0] : concat(pending);
     pending = [];
     lastPost = performance.now();
-    const text = decoders[stream].decode(bytes, {stream: true});
+    const text = decoders[stream].decode(bytes);
     if (text) self.postMessage({type: stream === 1 ? 'out' : 'err', text});
   }
   function write(fd, view) {
@@ -134,7 +153,8 @@ self.onmessage = (event) => {
       FS.mkdir(folder);
       FS.writeFile(folder + designName, designBytes);
       FS.writeFile(folder + 'MORVArtMap.txt', new Uint8Array(artMap.bytes));
-      const args = ['--no-pause', folder + designName];
+      FS.chdir(folder);
+      const args = ['--no-pause', designName];
       if (report) {
         FS.mkdir(reportFolder);
         args.splice(1, 0, '--report', reportFile);
