@@ -23,8 +23,8 @@ import {after, before, test} from 'node:test';
 import {unzipSync} from 'fflate';
 import puppeteer from 'puppeteer-core';
 
-import {designFolder, difference, outputsOf, root, runNative, scratch, testDesigns, webFolder, writeFullMapDesign}
-  from '../test-helpers/common.mjs';
+import {designFolder, difference, outputsOf, root, runNative as runNativeIn, scratch, testDesigns, webFolder,
+  windows1252Name, writeFullMapDesign, writeManyLevelsDesign} from '../test-helpers/common.mjs';
 import {serve} from '../serve.mjs';
 
 function findChromium() {
@@ -109,6 +109,10 @@ async function convertInPage(page, folder, timeout = 30000) {
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
+// The page runs the converter in the design's folder under the design's own name, as a user does
+// in that folder: the native run it is compared with does the same.
+const runNative = (folder) => runNativeIn(folder, ['--no-pause', 'design.json']);
+
 function describeFiles(files) {
   return [...files].map(([name, bytes]) => ({
     name, size: name === 'JReaderErrors.txt' && bytes.length === 0 ? '(no reports)' :
@@ -131,9 +135,9 @@ async function recordsOf(page, name) {
   return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
 }
 
-// Chooses a level's tab and waits for its map.
+// Chooses a level in the list and waits for its map.
 async function showLevel(page, file) {
-  await page.click(`#level-tabs button[data-file="${file}"]`);
+  await page.click(`#level-list button[data-file="${file}"]`);
   await page.waitForFunction((f) => document.getElementById('level-map').dataset.drawn === f, {timeout: 30000}, file);
   return page.evaluate(() => ({
     markers: document.querySelectorAll('#level-map svg .lm-ev').length,
@@ -173,17 +177,16 @@ function wantPlace(stop) {
   return `Where: ${parts.join(', ')}`;
 }
 
-// The converter names the design and its folder by their paths: ./design.json and ./ natively,
-// /design/design.json and /design/ in the page.
-const pagePaths = (text) => text.replace(/(^|[\s'])\.\//gm, '$1/design/');
-
 // A complete native run's output as the program printed it, with its summary on standard error
-// before the last banner, and the page's paths.
+// before the last banner.
 const asPrinted = (native, encoding = 'utf8') => {
   const out = native.out.toString(encoding);
   const done = out.lastIndexOf('I am ConvertMORV version 1.0007\nAll Done.');
-  return pagePaths(out.slice(0, done) + native.err.toString(encoding) + out.slice(done));
+  return out.slice(0, done) + native.err.toString(encoding) + out.slice(done);
 };
+
+// The page's own folder for the design, which nothing it shows may name.
+const internalPath = '/design/';
 
 test('the sample converted in the page gives the native files, one by one and zipped', {skip}, async () => {
   const design = testDesigns.find((d) => d.name === 'sample');
@@ -200,6 +203,17 @@ test('the sample converted in the page gives the native files, one by one and zi
   assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   assert.deepEqual(shown.alerts, []);
   assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
+  // The summary names the user's folder as the program does in it, never the page's own.
+  assert.match(shown.console, /\n {2}Written in the current folder: JReaderErrors.txt, /);
+  assert.ok(!shown.console.includes(internalPath) && !asPrinted(native).includes(internalPath));
+  // A complete run's summary on standard error is in the pane's normal colours, not an error's.
+  const colours = await page.evaluate(() => {
+    const pane = document.getElementById('console');
+    const summary = [...pane.children].find((n) => n.textContent.startsWith('Summary: complete.'));
+    return {summary: summary && getComputedStyle(summary).color, pane: getComputedStyle(pane).color,
+      red: pane.querySelectorAll('.err').length};
+  });
+  assert.deepEqual(colours, {summary: colours.pane, pane: colours.pane, red: 0});
   // A converter that writes no records gives no table, and the page says so.
   const table = await page.evaluate(() => ({
     records: !document.getElementById('records-all').hidden,
@@ -281,8 +295,10 @@ for (const [name, expected] of Object.entries(stops)) {
       const boxes = stderr.split('\n').filter((line) => line.startsWith('Error: ')).map((line) => line.slice(7));
       assert.ok(boxes.length > 0);
       assert.deepEqual(shown.alerts, boxes);
-      assert.equal(shown.highlighted, pagePaths(stderr));
-      assert.equal(shown.plain, withoutPrompts(pagePaths(native.out.toString())));
+      // A stop's standard error stays red, and names the design as the user's file.
+      assert.equal(shown.highlighted, stderr);
+      assert.equal(shown.plain, withoutPrompts(native.out.toString()));
+      assert.ok(!shown.console.includes(internalPath), shown.console);
       assert.match(shown.exit, /^Exit code 2: the run stopped/);
       assert.deepEqual(shown.files, describeFiles(outputsOf(nativeDir)));
 
@@ -302,7 +318,7 @@ for (const [name, expected] of Object.entries(stops)) {
         assert.deepEqual(place, {place: wantPlace(stop), advice: stop.advice,
           notes: stop.file ? {[stop.file]: 'incomplete: the run stopped while writing it'} : {}});
       } else {
-        const placeLines = stderr.split('\n').filter((l) => /^\.\/design\.json:\d+: /.test(l)).map((l) => l.slice(2));
+        const placeLines = stderr.split('\n').filter((l) => /^design\.json:\d+: /.test(l));
         assert.ok(placeLines.length > 0);
         assert.deepEqual(place, {place: placeLines, advice: null, notes: {}});
       }
@@ -311,13 +327,16 @@ for (const [name, expected] of Object.entries(stops)) {
       assert.deepEqual(await designView(page), wantDesignView(design.design, expected.line));
 
       if (expected.partial) {
-        // The level file the run was writing is drawn as far as it got, its cut event listed.
+        // The level file the run was writing is drawn as far as it got, labelled so, its cut event
+        // listed with its source event's design line.
         assert.deepEqual(await showLevel(page, expected.partial), {
-          markers: 1, unplaced: ['an event cut short where the run stopped'],
+          markers: 1, unplaced: [`an event cut short where the run stopped (source event at design line ${expected.line})`],
           status: '1 event on the map, 1 without a place; drawn in ' +
             `${Math.round((await page.evaluate(() => window.convertmorvPage.lastDraw())).drawMs)} ms; ` +
-            'the file is incomplete: the run stopped while writing it.',
+            'cut short by the stop: 1 event written.',
         });
+        assert.match(await page.$eval('#level-map .map-title', (t) => t.textContent),
+          /^Level 7 · .* · cut short by the stop: 1 event written$/);
       }
       await page.close();
     });
@@ -330,7 +349,7 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     assert.equal(runNative(nativeDir).code, 0);
     const page = await openPage();
     await convertInPage(page, nativeDir);
-    assert.deepEqual(await page.$$eval('#level-tabs button', (tabs) => tabs.map((t) => t.textContent)),
+    assert.deepEqual(await page.$$eval('#level-list button', (tabs) => tabs.map((t) => t.textContent)),
       ['Level 1 · Riverford Vale', 'Level 2 · Keep Cellars', 'Level 12 · Watchtower', 'Level 20 · Event Hall']);
     const counts = {};
     for (const file of ['Level001.txt', 'Level002.txt', 'Level012.txt', 'Level020.txt']) {
@@ -343,21 +362,22 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     // The Event Hall: the town's buildings have no place; they are listed with their town and
     // stand round its marker.
     const hall = await showLevel(page, 'Level020.txt');
+    // The events written without id or type are tied to their source events' design lines.
     assert.deepEqual(hall.unplaced, [
-      'an event written as "monster" only, without id, type or place',
+      'an event written as "monster" only, without id, type or place (source event at design line 371)',
       '42 · Tavern — building "tavern" of Small Town 31 at (3, 3)',
       '43 · Temple — building "temple" of Small Town 31 at (3, 3)',
       '44 · Training Hall — building "train" of Small Town 31 at (3, 3)',
       '45 · Shop — building "shop" of Small Town 31 at (3, 3)',
       '46 · Camp — building "inn" of Small Town 31 at (3, 3)',
       '47 · Vault — building "vault" of Small Town 31 at (3, 3)',
-      'an event written as "restEvent" only, without id, type or place',
+      'an event written as "restEvent" only, without id, type or place (source event at design line 398)',
     ]);
     const town = await page.evaluate(() => {
-      const cell = (el, x, y) => [Math.floor(el.getAttribute(x) / 10), Math.floor(el.getAttribute(y) / 10)];
+      const cell = (el) => [Number(el.dataset.x), Number(el.dataset.y)];
       return {
-        town: cell(document.querySelector('#level-map .lm-ev[data-id="31"]'), 'cx', 'cy'),
-        buildings: [...document.querySelectorAll('#level-map .lm-bld')].map((b) => [b.dataset.id, cell(b, 'x', 'y')]),
+        town: cell(document.querySelector('#level-map .lm-ev[data-id="31"]')),
+        buildings: [...document.querySelectorAll('#level-map .lm-bld')].map((b) => [b.dataset.id, cell(b)]),
       };
     });
     assert.deepEqual(town, {town: [3, 3], buildings: [['43', [3, 3]], ['44', [3, 3]], ['45', [3, 3]], ['46', [3, 3]],
@@ -370,7 +390,15 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     };
     const townMarker = '#level-map .lm-ev[data-id="31"]';
     assert.deepEqual(await tip(townMarker), ['Event 31 · Small Town', 'at (3, 3), design line 389',
-      'Riverford market town.', 'buildings: temple 43, train 44, shop 45, inn 46, tavern 42, vault 47']);
+      'Riverford market town.', 'buildings: temple 43, train 44, shop 45, inn 46, tavern 42, vault 47',
+      'chained to from 18']);
+    // An event without "general" shows its source event's design line too.
+    await page.click('#level-map .side-unplaced button[data-i]');
+    assert.match(await page.$eval('#level-map .event-part h4', (h) => h.textContent),
+      /^An event without a "general" part · Level020\.txt lines \d+–\d+$/);
+    assert.equal(await page.$eval('#level-map .event-part button', (b) => b.textContent), 'show design line 371');
+    await page.click('#level-map .event-part button');
+    assert.deepEqual(await designView(page), wantDesignView(design.design, 371));
     await page.click(townMarker);
     const part = await page.evaluate(() => ({
       heading: document.querySelector('#level-map .event-part h4').textContent,
@@ -401,19 +429,24 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
       }
       return readFileSync(join(downloads, name));
     };
-    // The SVG file is a document of its own with the markers of the map on the page.
+    // The SVG file is a document of its own with the markers of the map on the page, its title,
+    // its legend, and (a 6 x 6 map is saved at 32 pixels a cell) the markers' codes.
     const svg = (await arrived('Level020.svg')).toString();
     assert.ok(svg.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg"'));
     const markers = await page.evaluate((text) => {
       const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
       const ids = (root) => [...root.querySelectorAll('.lm-ev')].map((m) => m.getAttribute('data-id'));
+      const texts = [...doc.querySelectorAll('text')].map((t) => t.textContent);
       return {errors: doc.querySelectorAll('parsererror').length, file: ids(doc),
-        page: ids(document.querySelector('#level-map svg'))};
+        page: ids(document.querySelector('#level-map svg.level-map')),
+        title: texts[0], legend: texts.includes('Small Town ST (1)'), codes: doc.querySelectorAll('.lm-code').length,
+        size: [Number(doc.documentElement.getAttribute('width')), Number(doc.documentElement.getAttribute('height'))]};
     }, svg);
-    assert.deepEqual(markers, {errors: 0, file: markers.page, page: markers.page});
+    assert.deepEqual(markers, {errors: 0, file: markers.page, page: markers.page, title: 'Level 20 · Event Hall · 6 × 6 · 38 events',
+      legend: true, codes: 30, size: markers.size});
     assert.equal(markers.page.length, 30);
     const png = await arrived('Level020.png');
-    const size = await page.$eval('#level-map svg', (s) => [Number(s.getAttribute('width')), Number(s.getAttribute('height'))]);
+    const size = markers.size;
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], size.map((n) => n * 2));
     await page.close();
@@ -472,7 +505,7 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
     });
     await page.click('#report-table tbody:nth-of-type(2) tr.record');
     await showLevel(page, 'Level020.txt');
-    await page.hover('#level-map .lm-ev[data-id="31"]');
+    await page.hover('#level-map .lm-ev[data-id="17"]');
     mkdirSync(scratch, {recursive: true});
     await page.screenshot({path: join(scratch, 'web-page.png'), fullPage: true});
     if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-page.png'), join(root, 'docs/web-page.png'));
@@ -510,7 +543,7 @@ test('with a converter that knows --report, the page asks for the records and sh
   }));
   await page.close();
   await standIn.close();
-  assert.deepEqual(args, ['--no-pause', '--report', '/report/report.jsonl', '/design/design.json']);
+  assert.deepEqual(args, ['--no-pause', '--report', '/report/report.jsonl', 'design.json']);
   assert.deepEqual(shown.files.map((f) => [f.name, f.size]), [['JReaderErrors.txt', '(no reports)'],
     ['args.txt', `${JSON.stringify(args).length} bytes`]]);
   assert.equal(shown.exit, 'Exit code 0: a complete run with 1 report; 2 files written.');
@@ -525,7 +558,7 @@ test('with a converter that knows --report, the page asks for the records and sh
   });
 });
 
-test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}, async () => {
+test('a 100 x 100 level with 10,000 events is drawn well under a second, and zooms and pans smoothly', {skip}, async () => {
   const folder = join(scratch, 'browser/full-map');
   const design = writeFullMapDesign(join(scratch, 'browser/full-map-design.json'));
   designFolder(folder, design);
@@ -545,12 +578,72 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}
   for (let i = 0; i < 5; ++i) {
     frames.push(await page.evaluate(() => new Promise((done) => {
       const started = performance.now();
-      document.querySelector('#level-tabs button[data-file="Level001.txt"]').click();
+      document.querySelector('#level-list button[data-file="Level001.txt"]').click();
       requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - started)));
     })));
   }
   frames.sort((a, b) => a - b);
   const again = await page.evaluate(() => window.convertmorvPage.lastDraw());
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level001.txt');
+
+  // A zoom step, from the key press until the frame after it: the view's new picture, its
+  // coordinates and (from 16 pixels a cell) the codes of the markers in view. Ten steps in and
+  // out about the middle of the map, the median kept.
+  await page.focus('#level-map .map-view');
+  const zoom = await page.evaluate(async () => {
+    const map = window.convertmorvPage.map();
+    const viewport = document.querySelector('#level-map .map-view');
+    const painted = () => new Promise((done) => requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done();
+      channel.port2.postMessage(0);
+    }));
+    const press = (key) => viewport.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true}));
+    const fit = map.view();
+    const steps = [];
+    for (let i = 0; i < 10; ++i) {
+      const started = performance.now();
+      press(i < 6 ? '+' : '-');
+      await painted();
+      steps.push({ms: performance.now() - started, ...map.view()});
+    }
+    press('0');
+    return {fit, steps, back: map.view()};
+  });
+  const stepMs = zoom.steps.map((step) => step.ms).sort((a, b) => a - b);
+  // Each step in scales the view by 1.25 about its middle; codes show from 16 pixels a cell, only
+  // for the markers in view; 0 fits the map again.
+  zoom.steps.forEach((step, i) => {
+    const want = zoom.fit.scale * 1.25 ** (i < 6 ? i + 1 : 11 - i);
+    assert.ok(Math.abs(step.scale - want) < 1e-6, `step ${i}: ${step.scale} px a cell, ${want} wanted`);
+    assert.equal(step.codes > 0, step.scale >= 16, `step ${i} at ${step.scale} px a cell: ${step.codes} codes`);
+    assert.ok(step.codes < 10000 / 4, `step ${i}: ${step.codes} codes drawn`);
+  });
+  assert.deepEqual([zoom.back.scale, zoom.back.codes], [zoom.fit.scale, 0]);
+
+  // Dragging moves the map under the pointer; the arrow keys move it; the wheel zooms about the
+  // pointer, so the cell under it stays there; the coordinates along the top follow.
+  const box = await (await page.$('#level-map .map-view')).boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  await page.mouse.move(cx, cy);
+  await page.mouse.wheel({deltaY: -600});
+  const wheeled = await page.evaluate(() => window.convertmorvPage.map().view());
+  const under = (v) => [v.x + (cx - box.x - 30) / v.scale, v.y + (cy - box.y - 18) / v.scale];
+  assert.ok(wheeled.scale > zoom.fit.scale * 2, JSON.stringify(wheeled));
+  under(wheeled).forEach((c, i) => assert.ok(Math.abs(c - under(zoom.back)[i]) < 0.05, `${under(wheeled)} vs ${under(zoom.back)}`));
+  await page.mouse.down();
+  await page.mouse.move(cx - 120, cy - 80, {steps: 4});
+  await page.mouse.up();
+  const dragged = await page.evaluate(() => window.convertmorvPage.map().view());
+  assert.ok(Math.abs((dragged.x - wheeled.x) * wheeled.scale - 120) < 1 &&
+    Math.abs((dragged.y - wheeled.y) * wheeled.scale - 80) < 1, JSON.stringify([wheeled, dragged]));
+  await page.keyboard.press('ArrowLeft');
+  const panned = await page.evaluate(() => ({view: window.convertmorvPage.map().view(),
+    first: Number(document.querySelector('#level-map .map-ruler-x text').textContent)}));
+  assert.ok(panned.view.x < dragged.x);
+  const every = [1, 2, 5, 10, 20, 25, 50].find((step) => step * panned.view.scale >= 22);
+  assert.equal(panned.first, Math.max(0, Math.floor(panned.view.x / every) * every));
   await page.close();
   const figures = {
     levelFileBytes: statSync(join(folder, 'Level001.txt')).size,
@@ -560,10 +653,13 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}
     drawMs: Math.round(again.drawMs),
     clickToPaintedMedianMs: Math.round(frames[2]),
     clickToPaintedWorstMs: Math.round(frames[4]),
+    zoomStepMedianMs: Math.round(stepMs[5]),
+    zoomStepWorstMs: Math.round(stepMs[9]),
   };
   writeFileSync(join(scratch, 'timings-map.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`100 x 100 map, 10,000 events: ${JSON.stringify(figures)}`);
   assert.ok(frames[2] < 500, `the map took ${Math.round(frames[2])} ms from the click to its paint`);
+  assert.ok(stepMs[5] < 50, `a zoom step took ${Math.round(stepMs[5])} ms to its paint`);
   rmSync(design, {force: true});
   rmSync(folder, {recursive: true, force: true});
 });
