@@ -30,7 +30,7 @@
     ['story', 'square', [['Text Statement', 'Tx'], ['NPC Says', 'NS'], ['Add To Journal', 'Jn'],
       ['Quest Stage', 'QS'], ['Play Movie', 'Mv'], ['Sounds', 'Sd']]],
     ['party', 'invtriangle', [['Add NPC', 'N+'], ['Remove NPC', 'N-'], ['Heal Party', 'HP'], ['Pass Time', 'PT']]],
-    ['services', 'hexagon', [['Camp', 'Cp'], ['Temple', 'Tm'], ['Training Hall', 'TH'], ['Vault', 'Vt'],
+    ['services', 'hexagon', [['Camp', 'Cp'], ['Temple', 'Te'], ['Training Hall', 'TH'], ['Vault', 'Vt'],
       ['Shop', 'Sh']]],
     ['towns', 'house', [['Small Town', 'ST'], ['Tavern', 'Tv'], ['Tavern Tales (Obsolete)', 'TT'],
       ['Inn (Obsolete)', 'In']]],

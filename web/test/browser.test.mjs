@@ -725,3 +725,276 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
   rmSync(design, {force: true});
   rmSync(nativeDir, {recursive: true, force: true});
 });
+
+// Colour distance as seen with normal sight and with red- and green-blind sight: each colour
+// simulated (Machado, Oliveira and Fernandes 2009, full severity, on linear RGB) and compared in
+// CIELAB (the 1976 difference).
+const sights = {
+  normal: [[1, 0, 0], [0, 1, 0], [0, 0, 1]],
+  protan: [[0.152286, 1.052583, -0.204868], [0.114503, 0.786281, 0.099216], [-0.003882, -0.048116, 1.051998]],
+  deutan: [[0.367322, 0.860646, -0.227968], [0.280085, 0.672501, 0.047413], [-0.011820, 0.042940, 0.968881]],
+};
+function seenAs(hex, sight) {
+  const linear = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255)
+    .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  const [r, g, b] = sights[sight].map((row) => Math.min(1, Math.max(0, row[0] * linear[0] + row[1] * linear[1] +
+    row[2] * linear[2])));
+  const f = (t) => (t > 216 / 24389 ? Math.cbrt(t) : (24389 / 27 * t + 16) / 116);
+  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return [116 * y - 16, 500 * (x - y), 200 * (y - z)];
+}
+const colourDistance = (a, b) => Math.min(...Object.keys(sights).map((sight) => {
+  const [p, q] = [seenAs(a, sight), seenAs(b, sight)];
+  return Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}));
+
+test('each event type has a marker no other shares: shape and colour apart, also to colour-blind sight', {skip},
+  async () => {
+    const design = testDesigns.find((d) => d.name === 'sample');
+    const nativeDir = designFolder(join(scratch, 'browser/legend/native'), design.design, design.artMap);
+    assert.equal(runNative(nativeDir).code, 0);
+    const page = await openPage();
+    await convertInPage(page, nativeDir);
+    await showLevel(page, 'Level020.txt');
+    const {table, legend, drawn} = await page.evaluate(() => ({
+      table: window.morvMap.markerTable(),
+      legend: [...document.querySelectorAll('#level-map .map-legend li[data-type]')].map((li) => ({...li.dataset})),
+      // what each marker of the map is drawn as: its type, its shape's outline and its fill
+      drawn: [...document.querySelectorAll('#level-map svg.level-map .lm-ev')].map((m) =>
+        ({d: m.getAttribute('d').replace(/^M[\d.]+ [\d.]+/, ''), fill: getComputedStyle(m).fill})),
+    }));
+    // Every type the engine has, and every pair apart: another shape, or colours far apart for
+    // every kind of sight; the codes are all different.
+    assert.equal(table.length, 44);
+    assert.equal(new Set(table.map((m) => m.type)).size, 44);
+    assert.equal(new Set(table.map((m) => m.code.toLowerCase())).size, 44);
+    const close = [];
+    for (let i = 0; i < table.length; ++i) {
+      for (let j = i + 1; j < table.length; ++j) {
+        const [a, b] = [table[i], table[j]];
+        if (a.shape === b.shape && colourDistance(a.colour, b.colour) < 35) close.push(`${a.type} / ${b.type}`);
+      }
+    }
+    assert.deepEqual(close, []);
+    assert.equal(new Set(table.map((m) => `${m.shape} ${m.colour}`)).size, 44);
+    // The legend of the Event Hall: one entry a type, each as the table has it, no two alike.
+    assert.equal(legend.length, 30);
+    for (const entry of legend) {
+      const m = table.find((t) => t.type === entry.type);
+      assert.deepEqual(entry, {type: m.type, shape: m.shape, colour: m.colour, code: m.code});
+    }
+    assert.equal(new Set(legend.map((e) => `${e.shape} ${e.colour}`)).size, legend.length);
+    // Markers of one shape and colour are of one type: the map draws what the legend says.
+    const looks = new Map();
+    for (const m of drawn) looks.set(`${m.d} ${m.fill}`, (looks.get(`${m.d} ${m.fill}`) || 0) + 1);
+    assert.equal(looks.size, 30);
+    await page.close();
+  });
+
+test('an event\'s links are drawn: its chains, the chains to it, a chain to no event, and a stair that opens ' +
+  'the level it leads to at its cell', {skip}, async () => {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const nativeDir = designFolder(join(scratch, 'browser/links/native'), design.design, design.artMap);
+  assert.equal(runNative(nativeDir).code, 0);
+  const page = await openPage();
+  await convertInPage(page, nativeDir);
+  const shownLinks = () => page.evaluate(() => {
+    const svg = document.querySelector('#level-map svg.level-map');
+    const count = (selector) => [...svg.querySelectorAll(selector)].map((p) => (p.getAttribute('d').match(/M/g) || []).length)
+      .reduce((a, b) => a + b, 0);
+    return {
+      out: count('.lm-link:not(.lm-in):not(.lm-broken)'), in: count('.lm-link.lm-in'), broken: count('.lm-link.lm-broken'),
+      labels: [...svg.querySelectorAll('.lm-dest')].map((g) => g.querySelector('text').textContent),
+      linked: [...svg.querySelectorAll('.lm-linked')].map((m) => m.dataset.id).sort(),
+      faded: svg.classList.contains('lm-focus'),
+    };
+  });
+  const label = (selector) => page.$eval(selector, (g) => g.querySelector('text').textContent);
+
+  // Keep Cellars: the Combat (4) chains to the Give Treasure (5) when it happens; the lever (6)
+  // chains to an event 13 the level does not have; the Teleporter (7) leads to a cell of its level.
+  await showLevel(page, 'Level002.txt');
+  await page.hover('#level-map .lm-ev[data-id="4"]');
+  assert.deepEqual(await shownLinks(), {out: 1, in: 0, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  await page.hover('#level-map .lm-ev[data-id="5"]');
+  assert.deepEqual(await shownLinks(), {out: 0, in: 1, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  await page.hover('#level-map .lm-ev[data-id="6"]');
+  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 1, labels: ['13: no such event'], linked: ['6'],
+    faded: true});
+  await page.hover('#level-map .lm-ev[data-id="7"]');
+  const teleport = await shownLinks();
+  assert.deepEqual(teleport, {out: 1, in: 0, broken: 0, labels: ['→ Level 2 · (2, 1)'], linked: ['7'], faded: true});
+  // Pointing away clears them; the toggle draws all of them at once, nothing faded.
+  await page.mouse.move(1, 1);
+  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 0, labels: [], linked: [], faded: false});
+  await page.click('#level-map .all-links input');
+  assert.deepEqual(await shownLinks(), {out: 2, in: 0, broken: 1, labels: ['13: no such event', '→ Level 2 · (2, 1)'],
+    linked: ['4', '5', '6', '7'], faded: false});
+
+  // Riverford Vale: its Stairs (3) lead to level 2, cell (0, 0): an arrow to the map's edge with
+  // the level and cell; a click on it opens level 2 there, the cell marked, the address with it.
+  await showLevel(page, 'Level001.txt');
+  await page.click('#level-map .lm-ev[data-id="3"]');
+  assert.equal(await label('#level-map .lm-dest[data-level="2"]'), '→ Level 2 · (0, 0)');
+  assert.deepEqual((await shownLinks()).out, 1);
+  await page.click('#level-map .lm-dest[data-level="2"]');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level002.txt');
+  const opened = await page.evaluate(() => ({
+    hash: location.hash,
+    chosen: document.querySelector('#level-list button[aria-selected="true"]').dataset.file,
+    view: window.convertmorvPage.map().view(),
+    mark: [...document.querySelectorAll('#level-map .lm-mark')].map((m) => [m.getAttribute('x'), m.getAttribute('y')]),
+  }));
+  assert.deepEqual([opened.hash, opened.chosen, opened.view.marked, opened.mark],
+    ['#level=2', 'Level002.txt', {x: 0, y: 0}, [['0', '0']]]);
+  assert.ok(opened.view.scale >= 24);
+  await page.close();
+});
+
+test('the reference checks\' warnings stand on the map at their events and in the reports, also beside records ' +
+  'without their newer members', {skip}, async () => {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const nativeDir = designFolder(join(scratch, 'browser/warnings/native'), design.design, design.artMap);
+  assert.equal(runNative(nativeDir).code, 0);
+  const page = await openPage();
+  await convertInPage(page, nativeDir);
+  // The sample's records as the converter writes them today, without "member_line" and "value",
+  // and warnings as the reference checks will write them.
+  const records = readFileSync(join(root, 'web/test/records/sample.jsonl'), 'utf8') +
+    readFileSync(join(root, 'web/test/records/sample-warnings.jsonl'), 'utf8');
+  await page.evaluate((text) => window.convertmorvPage.useRecords(text), records);
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level001.txt');
+  assert.equal(await page.$eval('#exit', (e) => e.textContent),
+    'Exit code 0: a complete run with 9 reports and 2 broken references; 10 files written.');
+  assert.equal(await page.$eval('#reports-summary', (p) => p.textContent), '9 reports and 2 broken references, in 4 ' +
+    'groups by message. Open a group for its lines; click a line to see it in the design.');
+  const groups = await page.$$eval('#report-table .group-toggle', (g) => g.map((t) => [t.querySelector('.pattern')
+    .textContent, t.querySelector('.tag')?.textContent ?? null]));
+  assert.deepEqual(groups.filter(([, tag]) => tag), [['"%s" chains to event %d, which level %d does not have',
+    'broken reference'], ['the start position names level %d, which the design does not have', 'broken reference']]);
+  await showLevel(page, 'Level002.txt');
+  const shown = await page.evaluate(() => ({
+    marks: [...document.querySelectorAll('#level-map .lm-warn')].map((w) =>
+      document.querySelector(`#level-map .lm-ev[data-i="${w.dataset.i}"]`).dataset.id),
+    listed: [...document.querySelectorAll('#level-map .side-warnings li')].map((li) => li.textContent),
+  }));
+  assert.deepEqual(shown, {marks: ['6'],
+    listed: ['event 6: "yes_event" chains to event 13, which level 2 does not have (design line 255)']});
+  await page.hover('#level-map .lm-ev[data-id="6"]');
+  assert.ok((await page.$eval('#level-map .map-tip', (t) => t.textContent)).includes(
+    '⚠ "yes_event" chains to event 13, which level 2 does not have'));
+  await page.close();
+});
+
+test('thirty levels: a list with a search box, previous and next, the level in the address, a Windows-1252 name ' +
+  'and destinations that lead nowhere', {skip}, async () => {
+  const folder = join(scratch, 'browser/many');
+  designFolder(folder, writeManyLevelsDesign(join(scratch, 'browser/many-design.json')));
+  assert.equal(runNative(folder).code, 0);
+  const page = await openPage();
+  const shown = await convertInPage(page, folder);
+  assert.deepEqual(shown.files, describeFiles(outputsOf(folder)));
+  const state = () => page.evaluate(() => ({
+    hash: location.hash,
+    chosen: document.querySelector('#level-list button[aria-selected="true"]')?.textContent,
+    kept: [...document.querySelectorAll('#level-list li:not([hidden]) button')].map((b) => b.dataset.number),
+    count: document.getElementById('level-count').textContent,
+    prev: !document.getElementById('level-prev').disabled,
+    next: !document.getElementById('level-next').disabled,
+  }));
+  const numbers = Array.from({length: 30}, (_, i) => String(i + 1));
+  // The first level's name is Windows-1252: shown so, with a note that the engine gets its bytes.
+  const name = windows1252Name.toString('latin1');
+  assert.equal(name, 'Rivèrford Vâlé');
+  assert.deepEqual(await state(), {hash: '#level=1', chosen: `Level 1 · ${name}`, kept: numbers, count: '30 levels',
+    prev: false, next: true});
+  assert.equal(await page.$eval('#level-map .map-title', (t) => t.textContent), `Level 1 · ${name} · 4 × 3 · 3 events`);
+  assert.match(await page.$eval('#level-map .encoding-note', (t) => t.textContent),
+    /not UTF-8: they are shown as Windows-1252.*The engine gets their bytes as they are\.$/);
+  // The list is a box of its own height, not rows of tabs pushing the map down.
+  assert.ok(await page.$eval('#level-list', (l) => l.getBoundingClientRect().height < 200 && l.scrollHeight > l.clientHeight));
+
+  // Next and previous; a search by number keeps that level, by name those whose name holds it.
+  await page.click('#level-next');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level002.txt');
+  assert.deepEqual(await state(), {hash: '#level=2', chosen: 'Level 2 · Level 2 hall', kept: numbers,
+    count: '30 levels', prev: true, next: true});
+  await page.type('#level-search', '12');
+  assert.deepEqual((await state()).kept, ['12']);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level012.txt');
+  assert.equal((await state()).hash, '#level=12');
+  await page.$eval('#level-search', (input) => {
+    input.value = 'rivèr';
+    input.dispatchEvent(new Event('input'));
+  });
+  assert.deepEqual([(await state()).kept, (await state()).count], [['1'], '1 of 30 levels']);
+  await page.$eval('#level-search', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('input'));
+  });
+
+  // Level 2's Stairs lead to (9, 0), outside level 3's 4 x 3 map; level 30's to a level 99 the
+  // run did not write: both drawn as leading nowhere, and a click on them opens nothing.
+  const broken = async (file) => {
+    await showLevel(page, file);
+    await page.click('#level-map .lm-ev[data-id="3"]');
+    return page.$eval('#level-map .lm-dest', (g) => [g.classList.contains('lm-broken'), g.querySelector('text').textContent]);
+  };
+  assert.deepEqual(await broken('Level002.txt'),
+    [true, '✕ Level 3 · (9, 0): (9, 0) is outside level 3\'s 4 × 3 map']);
+  assert.deepEqual(await broken('Level030.txt'), [true, '✕ Level 99 · (0, 0): the run wrote no level 99']);
+  await page.click('#level-map .lm-dest');
+  assert.equal((await state()).hash, '#level=30');
+
+  // The address keeps the level: a reload and a new conversion show it again, and so does a link.
+  await page.reload();
+  await convertInPage(page, folder);
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level030.txt');
+  assert.equal((await state()).chosen, 'Level 30 · Level 30 hall');
+  await page.evaluate(() => {
+    location.hash = '#level=7';
+  });
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level007.txt');
+  assert.deepEqual([(await state()).chosen, (await state()).prev, (await state()).next], ['Level 7 · Level 7 hall', true,
+    true]);
+  await page.close();
+});
+
+test('a large group of reports counts its rows right, and a long pattern wraps beside its arrow', {skip}, async () => {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const nativeDir = designFolder(join(scratch, 'browser/groups/native'), design.design, design.artMap);
+  assert.equal(runNative(nativeDir).code, 0);
+  const page = await openPage();
+  await page.setViewport({width: 700, height: 1000});
+  await convertInPage(page, nativeDir);
+  const long = `Cannot find data named ${'very_long_member_name_'.repeat(8)}%s`;
+  const record = (pattern, message, line) => JSON.stringify({kind: 'report', message, pattern, line, level: 20, event: 11,
+    type: 'Combat Treasure', file: null, advice: null});
+  const lines = [];
+  for (let i = 0; i < 304; ++i) lines.push(record('Cannot find data named %s', `Cannot find data named item_${i}`, 369));
+  lines.push(record(long, long.replace('%s', 'x'), 12));
+  await page.evaluate((text) => window.convertmorvPage.useRecords(text), lines.join('\n') + '\n');
+  const group = (n) => page.evaluate((i) => {
+    const body = document.querySelectorAll('#report-table tbody')[i];
+    return {count: body.querySelector('.count').textContent, rows: body.querySelectorAll('tr.record').length,
+      more: body.querySelector('tr:last-child button.link')?.textContent ?? null};
+  }, n);
+  await page.click('#report-table tbody:nth-of-type(1) .group-toggle');
+  assert.deepEqual(await group(0), {count: '304', rows: 200, more: '200 of 304 shown: show the other 104'});
+  await page.click('#report-table tbody:nth-of-type(1) tr:last-child button.link');
+  assert.deepEqual(await group(0), {count: '304', rows: 304, more: null});
+  // The arrow stands on the first line of the long pattern, which wraps in its own column.
+  const layout = await page.evaluate(() => {
+    const toggle = document.querySelectorAll('#report-table .group-toggle')[1];
+    const [arrow, pattern] = ['.arrow', '.pattern'].map((s) => toggle.querySelector(s).getBoundingClientRect());
+    const line = parseFloat(getComputedStyle(toggle.querySelector('.pattern')).lineHeight) || 18;
+    return {arrowTop: Math.round(arrow.top), patternTop: Math.round(pattern.top), lines: Math.round(pattern.height / line),
+      arrowLeftOfPattern: arrow.right <= pattern.left};
+  });
+  assert.ok(layout.lines >= 2 && layout.arrowLeftOfPattern && Math.abs(layout.arrowTop - layout.patternTop) <= 3,
+    JSON.stringify(layout));
+  await page.close();
+});
