@@ -128,6 +128,7 @@
       `.lm-warn{fill:#c0392b;stroke:#fff;stroke-width:${0.6 * k}}`,
       '.lm-focus .lm-ev,.lm-focus .lm-bld,.lm-focus .lm-entry{opacity:0.22}',
       '.lm-focus .lm-ev.lm-linked,.lm-focus .lm-bld.lm-linked{opacity:1}',
+      '.lm-focus .lm-codes{opacity:0.3}',
     ];
     // Strokes in cell units on large maps, thinner on small ones, where a cell is many pixels.
     const f = Math.min(1, 1.6 * k);
@@ -552,6 +553,8 @@
     viewport.tabIndex = 0;
     viewport.setAttribute('role', 'application');
     viewport.setAttribute('aria-label', `${titleOf(level)}: arrows pan, + and - zoom, 0 fits the map`);
+    // A small map's view is no taller than the map at its first size; a large one's is 34rem.
+    viewport.style.height = `${Math.round(Math.min(544, Math.max(240, h * fitCell(level) + 70)))}px`;
     const top = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     top.setAttribute('class', 'map-ruler map-ruler-x');
     const left = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
@@ -847,6 +850,9 @@
           lx = edge === 'left' ? ex - labelW - 2 * k : edge === 'right' ? ex + 2 * k : ex - labelW / 2;
           ly = edge === 'top' ? ey - 17 * k - offset : edge === 'bottom' ? ey + 2 * k + offset : ey - 7.5 * k + offset;
         }
+        // Kept inside the view, so that it can be read and clicked whatever the zoom.
+        lx = Math.max(view.ox + 2 * k, Math.min(lx, view.ox + view.vw * k - labelW - 2 * k));
+        ly = Math.max(view.oy + 2 * k, Math.min(ly, view.oy + view.vh * k - 17 * k));
         labels.push(`<g class="lm-dest${d.broken ? ' lm-broken' : ''}" tabindex="0" role="link" data-level="${d.level}" ` +
           `data-x="${d.x}" data-y="${d.y}" data-from="${level.events[d.from].id}"><rect x="${n2(lx)}" y="${n2(ly)}" ` +
           `width="${n2(labelW)}" height="${n2(15 * k)}" rx="${n2(3 * k)}"/><text x="${n2(lx + 4 * k)}" ` +

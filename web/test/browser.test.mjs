@@ -10,7 +10,8 @@
 // designs as the converter will write them, through the page's test hook, and check the page
 // against whichever records it shows.
 //   CHROMIUM=/path/to/chromium     the browser (default: chromium, chromium-browser or google-chrome on PATH)
-//   MORV_UPDATE_SCREENSHOT=1       also store the screenshot of the converted sample as docs/web-page.png
+//   MORV_UPDATE_SCREENSHOT=1       also store the screenshots of the README: the converted sample as
+//                                  docs/web-page.png, the 100 x 100 level zoomed in as docs/web-map.png
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
@@ -133,6 +134,16 @@ async function recordsOf(page, name) {
     await page.evaluate((records) => window.convertmorvPage.useRecords(records), text);
   }
   return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+}
+
+// The sample converted natively in a scratch folder of its own and in a new page.
+async function sampleInPage(name) {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const nativeDir = designFolder(join(scratch, `browser/${name}/native`), design.design, design.artMap);
+  assert.equal(runNative(nativeDir).code, 0);
+  const page = await openPage();
+  await convertInPage(page, nativeDir);
+  return page;
 }
 
 // Chooses a level in the list and waits for its map.
@@ -644,6 +655,19 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second, and zoo
   assert.ok(panned.view.x < dragged.x);
   const every = [1, 2, 5, 10, 20, 25, 50].find((step) => step * panned.view.scale >= 22);
   assert.equal(panned.first, Math.max(0, Math.floor(panned.view.x / every) * every));
+
+  // The README's picture of a large level zoomed in: the codes, and an event's links.
+  await page.evaluate(() => {
+    const map = window.convertmorvPage.map();
+    map.fit();
+    map.markCell(50, 47);
+    map.zoomBy(1.2);
+    map.choose(4851);
+    document.querySelector('#level-map .map-tip').hidden = true;
+  });
+  mkdirSync(scratch, {recursive: true});
+  await (await page.$('#level-map .map-frame')).screenshot({path: join(scratch, 'web-map.png')});
+  if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-map.png'), join(root, 'docs/web-map.png'));
   await page.close();
   const figures = {
     levelFileBytes: statSync(join(folder, 'Level001.txt')).size,
@@ -752,11 +776,7 @@ const colourDistance = (a, b) => Math.min(...Object.keys(sights).map((sight) => 
 
 test('each event type has a marker no other shares: shape and colour apart, also to colour-blind sight', {skip},
   async () => {
-    const design = testDesigns.find((d) => d.name === 'sample');
-    const nativeDir = designFolder(join(scratch, 'browser/legend/native'), design.design, design.artMap);
-    assert.equal(runNative(nativeDir).code, 0);
-    const page = await openPage();
-    await convertInPage(page, nativeDir);
+    const page = await sampleInPage('legend');
     await showLevel(page, 'Level020.txt');
     const {table, legend, drawn} = await page.evaluate(() => ({
       table: window.morvMap.markerTable(),
@@ -795,11 +815,7 @@ test('each event type has a marker no other shares: shape and colour apart, also
 
 test('an event\'s links are drawn: its chains, the chains to it, a chain to no event, and a stair that opens ' +
   'the level it leads to at its cell', {skip}, async () => {
-  const design = testDesigns.find((d) => d.name === 'sample');
-  const nativeDir = designFolder(join(scratch, 'browser/links/native'), design.design, design.artMap);
-  assert.equal(runNative(nativeDir).code, 0);
-  const page = await openPage();
-  await convertInPage(page, nativeDir);
+  const page = await sampleInPage('links');
   const shownLinks = () => page.evaluate(() => {
     const svg = document.querySelector('#level-map svg.level-map');
     const count = (selector) => [...svg.querySelectorAll(selector)].map((p) => (p.getAttribute('d').match(/M/g) || []).length)
@@ -855,11 +871,7 @@ test('an event\'s links are drawn: its chains, the chains to it, a chain to no e
 
 test('the reference checks\' warnings stand on the map at their events and in the reports, also beside records ' +
   'without their newer members', {skip}, async () => {
-  const design = testDesigns.find((d) => d.name === 'sample');
-  const nativeDir = designFolder(join(scratch, 'browser/warnings/native'), design.design, design.artMap);
-  assert.equal(runNative(nativeDir).code, 0);
-  const page = await openPage();
-  await convertInPage(page, nativeDir);
+  const page = await sampleInPage('warnings');
   // The sample's records as the converter writes them today, without "member_line" and "value",
   // and warnings as the reference checks will write them.
   const records = readFileSync(join(root, 'web/test/records/sample.jsonl'), 'utf8') +
@@ -946,8 +958,9 @@ test('thirty levels: a list with a search box, previous and next, the level in t
   assert.deepEqual(await broken('Level002.txt'),
     [true, '✕ Level 3 · (9, 0): (9, 0) is outside level 3\'s 4 × 3 map']);
   assert.deepEqual(await broken('Level030.txt'), [true, '✕ Level 99 · (0, 0): the run wrote no level 99']);
-  await page.click('#level-map .lm-dest');
-  assert.equal((await state()).hash, '#level=30');
+  await page.$eval('#level-map .lm-dest', (g) => g.dispatchEvent(new MouseEvent('click', {bubbles: true})));
+  assert.deepEqual([(await state()).hash, await page.$eval('#level-map', (m) => m.dataset.drawn)],
+    ['#level=30', 'Level030.txt']);
 
   // The address keeps the level: a reload and a new conversion show it again, and so does a link.
   await page.reload();
@@ -964,12 +977,8 @@ test('thirty levels: a list with a search box, previous and next, the level in t
 });
 
 test('a large group of reports counts its rows right, and a long pattern wraps beside its arrow', {skip}, async () => {
-  const design = testDesigns.find((d) => d.name === 'sample');
-  const nativeDir = designFolder(join(scratch, 'browser/groups/native'), design.design, design.artMap);
-  assert.equal(runNative(nativeDir).code, 0);
-  const page = await openPage();
+  const page = await sampleInPage('groups');
   await page.setViewport({width: 700, height: 1000});
-  await convertInPage(page, nativeDir);
   const long = `Cannot find data named ${'very_long_member_name_'.repeat(8)}%s`;
   const record = (pattern, message, line) => JSON.stringify({kind: 'report', message, pattern, line, level: 20, event: 11,
     type: 'Combat Treasure', file: null, advice: null});
