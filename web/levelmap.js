@@ -699,11 +699,14 @@
       const x0 = Math.max(0, Math.floor(view.ox / U / step) * step);
       const y0 = Math.max(0, Math.floor(view.oy / U / step) * step);
       let xs = '';
+      // A number whose cell's middle is out of view is left out, so that none stands in the corner.
       for (let x = x0; x < w && (x * U - view.ox) / k < view.vw; x += step) {
+        if (((x + 0.5) * U - view.ox) / k < 6) continue;
         xs += `<text x="${n2(ruler.x + ((x + 0.5) * U - view.ox) / k)}" y="13" text-anchor="middle">${x}</text>`;
       }
       let ys = '';
       for (let y = y0; y < h && (y * U - view.oy) / k < view.vh; y += step) {
+        if (((y + 0.5) * U - view.oy) / k < 4) continue;
         ys += `<text x="${ruler.x - 4}" y="${n2(ruler.y + ((y + 0.5) * U - view.oy) / k + 4)}" text-anchor="end">${y}</text>`;
       }
       top.innerHTML = xs;
@@ -755,6 +758,14 @@
       const k = U / view.s;
       view.ox += dx * k;
       view.oy += dy * k;
+      clampOrigin();
+      apply();
+    }
+    // Shows the map about cell (x, y) at scale pixels a cell.
+    function lookAt(x, y, scale) {
+      view.s = Math.min(maxScale(), Math.max(minScale(), scale));
+      view.ox = (x + 0.5) * U - (view.vw / 2) * (U / view.s);
+      view.oy = (y + 0.5) * U - (view.vh / 2) * (U / view.s);
       clampOrigin();
       apply();
     }
@@ -1074,7 +1085,7 @@
     frame.getBoundingClientRect();
     return {
       ms: performance.now() - started, markers: content.markers, unplaced: placed.unplaced.length,
-      links, zoomBy, fit, panBy, markCell, choose,
+      links, zoomBy, fit, panBy, markCell, lookAt, choose,
       view: () => ({scale: view.s, fit: view.fit, x: view.ox / U, y: view.oy / U, marked, codes: codeLayer.childElementCount}),
       // The picture to save: at the view's size a cell (codes from 16 pixels, as on the page), at
       // least the size the map is first drawn at and at most 32 pixels a cell.

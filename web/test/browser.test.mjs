@@ -654,15 +654,16 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second, and zoo
     first: Number(document.querySelector('#level-map .map-ruler-x text').textContent)}));
   assert.ok(panned.view.x < dragged.x);
   const every = [1, 2, 5, 10, 20, 25, 50].find((step) => step * panned.view.scale >= 22);
-  assert.equal(panned.first, Math.max(0, Math.floor(panned.view.x / every) * every));
+  // The first number along the top is that of the first column in view at that step.
+  let firstInView = Math.max(0, Math.floor(panned.view.x / every) * every);
+  while ((firstInView + 0.5 - panned.view.x) * panned.view.scale < 6) firstInView += every;
+  assert.equal(panned.first, firstInView);
 
   // The README's picture of a large level zoomed in: the codes, and an event's links.
   await page.evaluate(() => {
     const map = window.convertmorvPage.map();
-    map.fit();
-    map.markCell(50, 47);
-    map.zoomBy(1.2);
-    map.choose(4851);
+    map.lookAt(87, 46, 20);
+    map.choose(4880);
     document.querySelector('#level-map .map-tip').hidden = true;
   });
   mkdirSync(scratch, {recursive: true});
