@@ -2,7 +2,8 @@
 // folder), runs the converter in a worker (worker.js), shows its console, its stop and its reports
 // (reports.js, from the converter's --report records where it writes them), draws a map of every
 // level file it wrote (levelmap.js, read in levels-worker.js), and offers the files, one by one and
-// as a zip made with fflate.
+// as a zip made with fflate. Its workers are started by carried.js, from their files or from the
+// texts the page carries when it is one file.
 'use strict';
 
 (function () {
@@ -55,14 +56,20 @@
   // Whether the converter writes --report records: its --help says so. Asked once, in a worker of
   // its own, while the user picks the files.
   const knowsReport = new Promise((resolve) => {
-    const probe = new Worker('worker.js');
+    let probe;
+    try {
+      probe = morvCarried.startWorker('worker.js');
+    } catch {
+      resolve(false); // the run says why
+      return;
+    }
     const done = (answer) => {
       probe.terminate();
       resolve(answer);
     };
     probe.onmessage = (event) => done(event.data.type === 'probe' && event.data.report === true);
     probe.onerror = () => done(false);
-    probe.postMessage({probe: true});
+    probe.postMessage({probe: true, wasm: morvCarried.wasmBytes()});
   });
 
   function setState(state) {
@@ -414,7 +421,7 @@
     if (level.summary) return Promise.resolve(level);
     if (level.waiting) return level.waiting;
     if (!levelReader) {
-      levelReader = new Worker('levels-worker.js');
+      levelReader = morvCarried.startWorker('levels-worker.js');
       levelReader.pending = new Map();
       levelReader.onmessage = (event) => {
         const answer = event.data;
@@ -537,6 +544,12 @@
     ui.savePng.disabled = false;
   });
 
+  function couldNotRun(why) {
+    ui.progress.textContent = 'The converter could not run.';
+    finish(`The converter could not run: ${why}`, true);
+    setState('done');
+  }
+
   async function run() {
     if (!chosen.design || !chosen.artMap) return;
     setState('running');
@@ -561,7 +574,16 @@
     const designName = design.name.replace(/[\\/]/g, '_');
     // The page keeps the design to show its lines; the worker gets a copy.
     const designCopy = designBytes.slice(0);
-    const worker = new Worker('worker.js');
+    let worker;
+    try {
+      worker = morvCarried.startWorker('worker.js');
+    } catch (e) {
+      // A page opened from disk may not start a worker from a file beside it.
+      couldNotRun(location.protocol === 'file:' ? `${e.message} Opened from disk, this page cannot start its ` +
+        'converter: open convertmorv.html instead, the same page in one file (or serve this folder over http).' :
+        e.message);
+      return;
+    }
     worker.onmessage = async (event) => {
       const message = event.data;
       switch (message.type) {
@@ -613,20 +635,16 @@
         }
         case 'failed':
           worker.terminate();
-          ui.progress.textContent = 'The converter could not run.';
-          finish(`The converter could not run: ${message.message}`, true);
-          setState('done');
+          couldNotRun(message.message);
           break;
       }
     };
     worker.onerror = (event) => {
       worker.terminate();
-      ui.progress.textContent = 'The converter could not run.';
-      finish(`The converter could not run: ${event.message}`, true);
-      setState('done');
+      couldNotRun(event.message);
     };
-    worker.postMessage({design: {name: design.name, bytes: designCopy}, artMap: {bytes: artMapBytes}, report},
-      [designCopy, artMapBytes]);
+    worker.postMessage({design: {name: design.name, bytes: designCopy}, artMap: {bytes: artMapBytes}, report,
+      wasm: morvCarried.wasmBytes()}, [designCopy, artMapBytes]);
   }
 
   // For the browser tests: the records a run would have written, shown as if it had (the page

@@ -1,5 +1,5 @@
 // One conversion, off the page's thread. The page starts a new worker for every run and sends it
-// one message: {design: {name, bytes}, artMap: {bytes}, report}. The worker answers with
+// one message: {design: {name, bytes}, artMap: {bytes}, report, wasm}. The worker answers with
 //   {type: 'start', lines}           the design's line count, for the progress line
 //   {type: 'out' | 'err', text}      console output, in order, a batch at a time
 //   {type: 'alert', message}         a message box of the converter
@@ -15,11 +15,16 @@
 // The records. With report true the converter is run with --report /report/report.jsonl, and
 // records is {bytes, records, unreadable} read from that file (results.js), or null when the run
 // wrote none; with report false it is null. The page learns whether the converter takes the option
-// from a worker started with {probe: true}, which runs --help and answers
+// from a worker started with {probe: true, wasm}, which runs --help and answers
 //   {type: 'probe', report}          report: whether the help names --report
+//
+// wasm: the converter's WebAssembly as bytes, from the page made one file (carried.js), which also
+// starts the worker with self.morvImportScript to run the scripts it carries; undefined when the
+// page is served, and the module loads convertmorv.wasm and the scripts beside this file.
 'use strict';
 
-importScripts('results.js');
+const importScript = self.morvImportScript || importScripts;
+importScript('results.js');
 
 const folder = '/design/';
 const reportFolder = '/report/';
@@ -92,9 +97,10 @@ function concat(parts) {
   return all;
 }
 
-function probe() {
+function probe(wasm) {
   const help = [];
   self.Module = {
+    wasmBinary: wasm,
     onRuntimeInitialized() {
       self.Module.hookOutput((fd, bytes) => {
         if (fd === 1) help.push(bytes.slice());
@@ -110,7 +116,7 @@ function probe() {
     },
   };
   try {
-    importScripts('convertmorv.js');
+    importScript('convertmorv.js');
   } catch {
     self.postMessage({type: 'probe', report: false});
   }
@@ -129,15 +135,16 @@ function readRecords(FS) {
 
 self.onmessage = (event) => {
   if (event.data.probe) {
-    probe();
+    probe(event.data.wasm);
     return;
   }
-  const {design, artMap, report} = event.data;
+  const {design, artMap, report, wasm} = event.data;
   const designBytes = new Uint8Array(design.bytes);
   const output = makeConsole();
   self.postMessage({type: 'start', lines: countLines(designBytes)});
 
   self.Module = {
+    wasmBinary: wasm,
     onAlert(message) {
       output.flush();
       self.postMessage({type: 'alert', message});
@@ -185,7 +192,7 @@ self.onmessage = (event) => {
     },
   };
   try {
-    importScripts('convertmorv.js');
+    importScript('convertmorv.js');
   } catch (e) {
     self.postMessage({type: 'failed', message: String(e)});
   }

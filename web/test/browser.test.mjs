@@ -9,61 +9,37 @@
 // own; until then the tests hand the page the records of web/test/records/, written for these
 // designs as the converter will write them, through the page's test hook, and check the page
 // against whichever records it shows.
-//   CHROMIUM=/path/to/chromium     the browser (default: chromium, chromium-browser or google-chrome on PATH)
+//   CHROMIUM=/path/to/chromium     the browser (web/test-helpers/page.mjs)
 //   MORV_UPDATE_SCREENSHOT=1       also store the screenshots of the README: the converted sample as
 //                                  docs/web-page.png, the 100 x 100 level zoomed in as docs/web-map.png
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {createHash} from 'node:crypto';
-import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
-  statSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {delimiter, join} from 'node:path';
+import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {unzipSync} from 'fflate';
-import puppeteer from 'puppeteer-core';
 
-import {designFolder, difference, outputsOf, root, runNative as runNativeIn, scratch, testDesigns, webFolder,
-  windows1252Name, writeFullMapDesign, writeManyLevelsDesign} from '../test-helpers/common.mjs';
+import {designFolder, difference, outputsOf, root, scratch, testDesigns, webFolder, windows1252Name,
+  writeFullMapDesign, writeManyLevelsDesign} from '../test-helpers/common.mjs';
+import {asPrinted, convertInPage, describeFiles, internalPath, keepDownloads, launchBrowser, messageBoxes, runNative,
+  sha256, skip, withoutPrompts} from '../test-helpers/page.mjs';
 import {serve} from '../serve.mjs';
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      try {
-        accessSync(join(dir, name), constants.X_OK);
-        return join(dir, name);
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-const chromium = findChromium();
-const skip = chromium ? false : 'no chromium on PATH (set CHROMIUM)';
 let server;
+let chromium;
 let browser;
-let profile;
 
 before(async () => {
   if (skip) return;
   server = await serve(webFolder);
-  profile = mkdtempSync(join(tmpdir(), 'convertmorv-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // Chromium will not start as root with its sandbox; everyone else keeps it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: chromium, headless: false, args, defaultViewport: null});
+  chromium = await launchBrowser();
+  browser = chromium.browser;
 });
 
 after(async () => {
-  if (browser) await browser.close();
+  if (chromium) await chromium.close();
   if (server) await server.close();
-  if (profile) rmSync(profile, {recursive: true, force: true});
 });
 
 async function openPage() {
@@ -73,56 +49,6 @@ async function openPage() {
   await page.goto(server.url);
   return page;
 }
-
-// Picks the folder's two files on the page, converts, and gives what the page then shows, with the
-// SHA-256 of every offered file read back through its download link.
-async function convertInPage(page, folder, timeout = 30000) {
-  const input = await page.$('#pick-files');
-  await input.uploadFile(join(folder, 'design.json'), join(folder, 'MORVArtMap.txt'));
-  const started = Date.now();
-  await page.click('#run');
-  await page.waitForSelector('body[data-state="done"]', {timeout});
-  const seconds = (Date.now() - started) / 1000;
-  const shown = await page.evaluate(async () => {
-    const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    const files = [];
-    for (const row of document.querySelectorAll('#file-list tr')) {
-      const link = row.querySelector('a');
-      const bytes = await (await fetch(link.href)).arrayBuffer();
-      files.push({name: row.cells[0].textContent, size: row.cells[1].textContent, download: link.download,
-        length: bytes.byteLength, sha256: hex(await crypto.subtle.digest('SHA-256', bytes))});
-    }
-    const whole = await (await fetch(document.getElementById('console-link').href)).arrayBuffer();
-    return {
-      consoleSha256: hex(await crypto.subtle.digest('SHA-256', whole)),
-      exit: document.getElementById('exit').textContent,
-      progress: document.getElementById('progress').textContent,
-      alerts: [...document.querySelectorAll('#alert-list li')].map((li) => li.textContent),
-      console: document.getElementById('console').textContent,
-      highlighted: [...document.querySelectorAll('#console .err')].map((span) => span.textContent).join(''),
-      plain: [...document.getElementById('console').childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
-        .map((n) => n.textContent).join(''),
-      files,
-    };
-  });
-  return {...shown, seconds};
-}
-
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-// The page runs the converter in the design's folder under the design's own name, as a user does
-// in that folder: the native run it is compared with does the same.
-const runNative = (folder) => runNativeIn(folder, ['--no-pause', 'design.json']);
-
-function describeFiles(files) {
-  return [...files].map(([name, bytes]) => ({
-    name, size: name === 'JReaderErrors.txt' && bytes.length === 0 ? '(no reports)' :
-      `${bytes.length.toLocaleString('en-US')} bytes`, download: name, length: bytes.length, sha256: sha256(bytes),
-  }));
-}
-
-// The console pane leaves out the prompts, which wait for nothing in the page.
-const withoutPrompts = (text) => text.replaceAll('Press Enter -->', '');
 
 // The records the page shows for the run: the run's own when the converter wrote them, else the
 // hand-written ones of web/test/records/NAME.jsonl, handed to the page. Gives them parsed.
@@ -188,17 +114,6 @@ function wantPlace(stop) {
   return `Where: ${parts.join(', ')}`;
 }
 
-// A complete native run's output as the program printed it, with its summary on standard error
-// before the last banner.
-const asPrinted = (native, encoding = 'utf8') => {
-  const out = native.out.toString(encoding);
-  const done = out.lastIndexOf('I am ConvertMORV version 1.0007\nAll Done.');
-  return out.slice(0, done) + native.err.toString(encoding) + out.slice(done);
-};
-
-// The page's own folder for the design, which nothing it shows may name.
-const internalPath = '/design/';
-
 test('the sample converted in the page gives the native files, one by one and zipped', {skip}, async () => {
   const design = testDesigns.find((d) => d.name === 'sample');
   const nativeDir = designFolder(join(scratch, 'browser/sample/native'), design.design, design.artMap);
@@ -236,18 +151,10 @@ test('the sample converted in the page gives the native files, one by one and zi
       'is no table of the reports: they are in the console and in JReaderErrors.txt.'});
   }
 
-  const downloads = join(scratch, 'browser/sample/downloads');
-  rmSync(downloads, {recursive: true, force: true});
-  mkdirSync(downloads, {recursive: true});
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const arrived = await keepDownloads(page, join(scratch, 'browser/sample/downloads'));
   await page.click('#zip');
-  const zipPath = join(downloads, 'design-converted.zip');
-  for (let waited = 0; !existsSync(zipPath) && waited < 20000; waited += 100) {
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  const unzipped = new Map(Object.entries(unzipSync(readFileSync(zipPath))).sort(([a], [b]) => (a < b ? -1 : 1))
-    .map(([name, bytes]) => [name, Buffer.from(bytes)]));
+  const unzipped = new Map(Object.entries(unzipSync(await arrived('design-converted.zip')))
+    .sort(([a], [b]) => (a < b ? -1 : 1)).map(([name, bytes]) => [name, Buffer.from(bytes)]));
   assert.equal(difference(want, unzipped), '');
   await page.close();
 });
@@ -303,7 +210,7 @@ for (const [name, expected] of Object.entries(stops)) {
       const page = await openPage();
       const shown = await convertInPage(page, nativeDir);
       const stderr = native.err.toString();
-      const boxes = stderr.split('\n').filter((line) => line.startsWith('Error: ')).map((line) => line.slice(7));
+      const boxes = messageBoxes(native);
       assert.ok(boxes.length > 0);
       assert.deepEqual(shown.alerts, boxes);
       // A stop's standard error stays red, and names the design as the user's file.
@@ -427,19 +334,9 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     assert.deepEqual(await designView(page), wantDesignView(design.design, 389));
 
     // Each map saves as SVG and as PNG.
-    const downloads = join(scratch, 'browser/levels/downloads');
-    rmSync(downloads, {recursive: true, force: true});
-    mkdirSync(downloads, {recursive: true});
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const arrived = await keepDownloads(page, join(scratch, 'browser/levels/downloads'));
     await page.click('#save-svg');
     await page.click('#save-png');
-    const arrived = async (name) => {
-      for (let waited = 0; !existsSync(join(downloads, name)) && waited < 20000; waited += 100) {
-        await new Promise((ok) => setTimeout(ok, 100));
-      }
-      return readFileSync(join(downloads, name));
-    };
     // The SVG file is a document of its own with the markers of the map on the page, its title,
     // its legend, and (a 6 x 6 map is saved at 32 pixels a cell) the markers' codes.
     const svg = (await arrived('Level020.svg')).toString();
