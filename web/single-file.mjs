@@ -21,29 +21,23 @@ function guarded(name, text, ends) {
 const script = (name, text, type = '') =>
   `<script${type} data-file="${name}">\n${guarded(name, text, ['</script', '<!--'])}</script>`;
 
+// The page with a mark (a NUL, which no page holds) where each of its files goes.
+const parts = [];
+const mark = (text) => `\0${parts.push(text) - 1}\0`;
 let page = read('index.html');
-const replace = (pattern, make) => {
-  let count = 0;
-  page = page.replace(pattern, (...match) => {
-    ++count;
-    return make(...match);
-  });
-  if (count === 0) throw new Error(`index.html has no ${pattern}`);
-};
-replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, name) => `<style>\n${guarded(name, read(name), ['</style'])}</style>`);
-const workerScripts = ['worker.js', 'levels-worker.js', 'convertmorv.js'].map((name) => script(name, read(name),
-  ' type="text/plain"'));
+page = page.replace(/<link rel="stylesheet" href="([^"]+)">/g,
+  (_, name) => mark(`<style>\n${guarded(name, read(name), ['</style'])}</style>`));
+// The workers' files come first: the page's scripts start a worker as they load.
 const wasm = gzipSync(readFileSync(join(folder, 'convertmorv.wasm')), {level: 9}).toString('base64');
-const carried = [...workerScripts, `<script type="text/plain" data-file="convertmorv.wasm">\n${wasm}\n</script>`];
-// The carried files come first: the page's scripts start a worker as they load.
-let first = true;
-replace(/<script src="([^"]+)"><\/script>/g, (_, name) => {
-  const text = script(name, read(name));
-  if (!first) return text;
-  first = false;
-  return `${carried.join('\n  ')}\n  ${text}`;
-});
+const carried = [...['worker.js', 'levels-worker.js', 'convertmorv.js'].map((name) => script(name, read(name),
+  ' type="text/plain"')), `<script type="text/plain" data-file="convertmorv.wasm">\n${wasm}\n</script>`];
+let scripts = 0;
+page = page.replace(/<script src="([^"]+)"><\/script>/g,
+  (_, name) => mark(`${scripts++ === 0 ? `${carried.join('\n  ')}\n  ` : ''}${script(name, read(name))}`));
+if (scripts === 0) throw new Error('index.html has no script to take in');
 // Nothing may be left that the page would load from beside it.
-const outside = /<(?:script|link|img|iframe)\b[^>]*\b(?:src|href)="(?!data:|#)[^"]*"/i.exec(page);
+const outside = /<[a-z]+\b[^>]*\b(?:src|href)="(?!data:|#)[^"]*"/i.exec(page);
 if (outside) throw new Error(`convertmorv.html would still load ${outside[0]}`);
-writeFileSync(join(folder, 'convertmorv.html'), page);
+page = page.replace(/\0(\d+)\0/g, (_, i) => parts[Number(i)]);
+writeFileSync(join(folder, 'convertmorv.html'),
+  page.replace(/^<!DOCTYPE html>\n/i, (doctype) => `${doctype}<!-- The page in one file, made by web/single-file.mjs -->\n`));
