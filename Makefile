@@ -5,7 +5,8 @@
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
-# make web     - build the WebAssembly converter and its page into build/web/
+# make web     - build the WebAssembly converter and its page into build/web/, and the page as one
+#                file that opens from disk, build/web/convertmorv.html
 # make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs (about
 #                11 minutes, 2 more the first time; 5 GB of disk under build/bench/); bench/run.sh
 #                --shapes normal --sizes 100 times one design (bench/run.py --help)

@@ -2,7 +2,8 @@
 // folder), runs the converter in a worker (worker.js), shows its console, its stop and its reports
 // (reports.js, from the converter's --report records where it writes them), draws a map of every
 // level file it wrote (levelmap.js, read in levels-worker.js), and offers the files, one by one and
-// as a zip made with fflate.
+// as a zip made with fflate. Its workers are started by carried.js, from their files or from the
+// texts the page carries when it is one file.
 'use strict';
 
 (function () {
@@ -35,7 +36,11 @@
     table: {summary: $('reports-summary'), filter: $('report-filter'), table: $('report-table'),
       none: $('reports-none'), view: $('design-view')},
     levels: $('levels'),
-    levelTabs: $('level-tabs'),
+    levelList: $('level-list'),
+    levelSearch: $('level-search'),
+    levelPrev: $('level-prev'),
+    levelNext: $('level-next'),
+    levelCount: $('level-count'),
     levelMap: $('level-map'),
     levelStatus: $('level-status'),
     saveSvg: $('save-svg'),
@@ -51,14 +56,20 @@
   // Whether the converter writes --report records: its --help says so. Asked once, in a worker of
   // its own, while the user picks the files.
   const knowsReport = new Promise((resolve) => {
-    const probe = new Worker('worker.js');
+    let probe;
+    try {
+      probe = morvCarried.startWorker('worker.js');
+    } catch {
+      resolve(false); // the run says why
+      return;
+    }
     const done = (answer) => {
       probe.terminate();
       resolve(answer);
     };
     probe.onmessage = (event) => done(event.data.type === 'probe' && event.data.report === true);
     probe.onerror = () => done(false);
-    probe.postMessage({probe: true});
+    probe.postMessage({probe: true, wasm: morvCarried.wasmBytes()});
   });
 
   function setState(state) {
@@ -218,7 +229,7 @@
 
   // The rows come at once; each link gets its file a turn of the event loop later, so that
   // copying a large output never holds the page up.
-  async function showFiles(files, partial = null) {
+  async function showFiles(files, partial = new Set()) {
     links.forEach((url) => URL.revokeObjectURL(url));
     links = [];
     ui.fileList.textContent = '';
@@ -239,7 +250,7 @@
       cell.appendChild(link);
       const note = document.createElement('td');
       note.className = 'note';
-      if (file.name === partial) note.textContent = 'incomplete: the run stopped while writing it';
+      if (partial.has(file.name)) note.textContent = 'incomplete: the run stopped while writing it';
       row.append(name, size, cell, note);
       ui.fileList.appendChild(row);
     }
@@ -250,6 +261,13 @@
       links.push(url);
       anchors[i].href = url;
     }
+  }
+
+  // Standard error is highlighted while the run goes; once it has completed, its summary and
+  // notes are not errors, so they take the pane's normal colours.
+  function settleConsole(stopped) {
+    if (stopped) return;
+    for (const span of ui.console.querySelectorAll('.err')) span.className = 'note-out';
   }
 
   function finish(text, stopped) {
@@ -268,7 +286,8 @@
     ui.reportsMissing.hidden = true;
     ui.stop.view.hidden = true;
     ui.levels.hidden = true;
-    ui.levelTabs.textContent = '';
+    ui.levelList.textContent = '';
+    ui.levelSearch.value = '';
     ui.levelMap.textContent = '';
     ui.recordsAll.hidden = true;
     if (ui.recordsLink.href.startsWith('blob:')) URL.revokeObjectURL(ui.recordsLink.href);
@@ -280,11 +299,12 @@
   function showResults() {
     const r = lastRun;
     const records = r.records ? r.records.records : null;
-    const stop = records ? records.find((x) => x.kind === 'stop') || null : null;
+    const stops = records ? records.filter((x) => x.kind === 'stop') : [];
+    const stop = stops[0] || null;
     const stopped = r.exitCode !== 0;
     if (stopped) {
       ui.alerts.hidden = false;
-      morvReports.renderStop(ui.stop, stop, morvReports.stderrPlaces(r.stderr, r.designPath), r.design);
+      morvReports.renderStop(ui.stop, stops, morvReports.stderrPlaces(r.stderr, r.designPath), r.design);
     }
     if (records) {
       ui.reports.hidden = false;
@@ -300,12 +320,16 @@
       ui.reportsMissing.hidden = false;
     }
     let reports = null;
+    let warnings = 0;
     if (records) {
       reports = records.filter((x) => x.kind === 'report').length;
+      warnings = records.filter((x) => x.kind === 'warning').length;
     } else {
       reports = r.loggedReports;
     }
-    const reportsText = reports === null ? '' : reports === 0 ? ' with no reports' : ` with ${plural(reports, 'report')}`;
+    const warningsText = warnings ? ` and ${plural(warnings, 'broken reference')}` : '';
+    const reportsText = reports === null ? '' : reports === 0 ? ` with no reports${warningsText}` :
+      ` with ${plural(reports, 'report')}${warningsText}`;
     const files = plural(r.files.length, 'file');
     if (!stopped) {
       finish(`Exit code 0: a complete run${reportsText}; ${files} written.`, false);
@@ -313,41 +337,91 @@
       finish(`Exit code ${r.exitCode}: the run stopped${reports ? ` after ${plural(reports, 'report')}` : ''} ` +
         `(see above); the ${files} written so far ${r.files.length === 1 ? 'is' : 'are'} below.`, true);
     }
-    return stop;
+    settleConsole(stopped);
+    return stops;
   }
 
-  // The levels: a tab per level file, named from the file's first lines; a level's file is read in
-  // levels-worker.js when its tab is first chosen, and its summary kept.
+  // The levels: a list of the level files, named from their first lines, with a search box and
+  // the previous and next level; the chosen one is in the page's address (#level=N), so that a
+  // reload or a link keeps it. A level's file is read in levels-worker.js when it is first chosen,
+  // and its summary kept.
   let levelReader = null;
   let shownLevel = null;
   const drawn = {};
+  const levelLabel = (level) => `Level ${level.head.number}${level.head.name ? ` · ${level.head.name}` : ''}`;
   function showLevels(files) {
     const levelFiles = files.filter((f) => morvResults.levelFileName.test(f.name));
     ui.levels.hidden = levelFiles.length === 0;
     if (levelFiles.length === 0) return;
     const levels = levelFiles.map((file) => {
-      const head = morvResults.levelSummary(file.name, new TextDecoder().decode(file.bytes.subarray(0, 2048)));
+      const first = morvResults.decodeText(file.bytes.subarray(0, 2048), true);
+      const head = morvResults.levelSummary(file.name, first.text);
       return {file, head, summary: null, text: null, waiting: null};
     });
     levels.sort((a, b) => a.head.number - b.head.number);
     lastRun.levels = levels;
-    levels.forEach((level, i) => {
-      const tab = document.createElement('button');
-      tab.type = 'button';
-      tab.setAttribute('role', 'tab');
-      tab.dataset.file = level.file.name;
-      tab.textContent = `Level ${level.head.number}${level.head.name ? ` · ${level.head.name}` : ''}`;
-      tab.addEventListener('click', () => selectLevel(level));
-      ui.levelTabs.appendChild(tab);
-      if (i === 0) selectLevel(level);
-    });
+    for (const level of levels) {
+      const item = document.createElement('li');
+      const pick = document.createElement('button');
+      pick.type = 'button';
+      pick.setAttribute('role', 'option');
+      pick.dataset.file = level.file.name;
+      pick.dataset.number = String(level.head.number);
+      pick.textContent = levelLabel(level);
+      pick.addEventListener('click', () => selectLevel(level));
+      item.appendChild(pick);
+      ui.levelList.appendChild(item);
+    }
+    filterLevels();
+    selectLevel(levelOfAddress() || levels[0]);
   }
+
+  const levelOfAddress = () => {
+    const m = /(?:^#|&)level=(\d+)(?:&|$)/.exec(location.hash);
+    return m && lastRun && lastRun.levels ? lastRun.levels.find((l) => l.head.number === Number(m[1])) || null : null;
+  };
+  window.addEventListener('hashchange', () => {
+    const level = levelOfAddress();
+    if (level && level !== shownLevel) selectLevel(level);
+  });
+
+  // The search box keeps the levels whose number is the one typed, or whose name holds the text.
+  function filterLevels() {
+    const needle = ui.levelSearch.value.trim().toLowerCase();
+    let shown = 0;
+    for (const item of ui.levelList.children) {
+      const pick = item.firstChild;
+      const number = pick.dataset.number;
+      const hit = !needle || number === needle.replace(/^level\s*/, '') || pick.textContent.toLowerCase().includes(needle);
+      item.hidden = !hit;
+      if (hit) ++shown;
+    }
+    const total = ui.levelList.children.length;
+    ui.levelCount.textContent = needle ? `${shown} of ${plural(total, 'level')}` : plural(total, 'level');
+  }
+  ui.levelSearch.addEventListener('input', filterLevels);
+  ui.levelSearch.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    const first = [...ui.levelList.children].find((item) => !item.hidden);
+    if (first) first.firstChild.click();
+  });
+  // The previous and next level among those the search keeps.
+  function stepLevel(by) {
+    if (!lastRun || !lastRun.levels || !shownLevel) return;
+    const kept = lastRun.levels.filter((l) => !ui.levelList.querySelector(`button[data-file="${l.file.name}"]`).parentNode.hidden);
+    const list = kept.includes(shownLevel) ? kept : lastRun.levels;
+    const at = list.indexOf(shownLevel);
+    const next = list[at + by];
+    if (next) selectLevel(next);
+  }
+  ui.levelPrev.addEventListener('click', () => stepLevel(-1));
+  ui.levelNext.addEventListener('click', () => stepLevel(1));
 
   function readLevel(level) {
     if (level.summary) return Promise.resolve(level);
     if (level.waiting) return level.waiting;
     if (!levelReader) {
-      levelReader = new Worker('levels-worker.js');
+      levelReader = morvCarried.startWorker('levels-worker.js');
       levelReader.pending = new Map();
       levelReader.onmessage = (event) => {
         const answer = event.data;
@@ -373,9 +447,18 @@
     return level.waiting;
   }
 
-  async function selectLevel(level) {
+  // Shows a level's map; cell: [x, y] to show that cell marked (where a destination leads).
+  async function selectLevel(level, cell = null) {
     shownLevel = level;
-    for (const tab of ui.levelTabs.children) tab.setAttribute('aria-selected', String(tab.dataset.file === level.file.name));
+    const levels = lastRun.levels;
+    for (const pick of ui.levelList.querySelectorAll('button')) {
+      pick.setAttribute('aria-selected', String(pick.dataset.file === level.file.name));
+    }
+    const at = levels.indexOf(level);
+    ui.levelPrev.disabled = at <= 0;
+    ui.levelNext.disabled = at >= levels.length - 1;
+    const address = `#level=${level.head.number}`;
+    if (location.hash !== address) history.replaceState(null, '', address);
     ui.levelMap.dataset.drawn = '';
     ui.levelStatus.textContent = 'Reading the level file…';
     ui.saveSvg.disabled = true;
@@ -391,22 +474,45 @@
       return;
     }
     const summary = level.summary;
+    const records = lastRun.records ? lastRun.records.records : [];
     const result = morvMap.render(ui.levelMap, summary, {
       text: () => {
-        if (level.text === null) level.text = new TextDecoder().decode(level.file.bytes);
+        if (level.text === null) level.text = morvResults.decodeText(level.file.bytes).text;
         return level.text;
       },
       designLine: (n) => morvReports.showDesignLines(ui.stop.view, lastRun.design, n),
+      sourceLine: (i) => sourceLine(summary, i),
+      levels: levels.map((l) => ({number: l.head.number, name: l.head.name, width: l.head.width, height: l.head.height})),
+      openLevel: (number, x, y) => {
+        const target = levels.find((l) => l.head.number === number);
+        if (target) selectLevel(target, [x, y]);
+      },
+      warnings: records.filter((r) => r.kind === 'warning' && r.level === summary.number),
     });
+    if (cell) result.markCell(cell[0], cell[1]);
     level.drawing = result;
     drawn.last = {file: level.file.name, drawMs: result.ms, markers: result.markers, unplaced: result.unplaced,
       readSeconds: level.readSeconds, totalMs: performance.now() - started};
     const placedText = `${plural(result.markers, 'event')} on the map, ${result.unplaced.toLocaleString('en-US')} without a place`;
+    const written = summary.events.filter((e) => !e.cut).length;
     ui.levelStatus.textContent = `${placedText}; drawn in ${Math.round(result.ms)} ms` +
-      (summary.complete ? '.' : '; the file is incomplete: the run stopped while writing it.');
+      (summary.complete ? '.' : `; cut short by the stop: ${plural(written, 'event')} written.`);
     ui.saveSvg.disabled = false;
     ui.savePng.disabled = false;
     ui.levelMap.dataset.drawn = level.file.name;
+  }
+
+  // The design line of the source event of event i of a level: its own "json Line Number", or,
+  // for an event written without one (a Monster or a Rest event, an unknown type), found in the
+  // design from the nearest event before it that has one: the source events follow one another
+  // in the design as the events do in the level file (a Small Town's buildings share its line).
+  function sourceLine(summary, i) {
+    const e = summary.events[i];
+    if (e.line > 0) return e.line;
+    let j = i - 1;
+    while (j >= 0 && !(summary.events[j].line > 0)) --j;
+    if (j < 0 || !lastRun || !lastRun.design) return 0;
+    return lastRun.design.objectAfter(summary.events[j].line, i - j) || 0;
   }
 
   function save(blob, name) {
@@ -423,7 +529,7 @@
   ui.saveSvg.addEventListener('click', () => {
     const level = shownLevel;
     if (!level || !level.drawing) return;
-    save(new Blob(['<?xml version="1.0" encoding="UTF-8"?>\n', level.drawing.svg], {type: 'image/svg+xml'}),
+    save(new Blob(['<?xml version="1.0" encoding="UTF-8"?>\n', level.drawing.picture().svg], {type: 'image/svg+xml'}),
       mapName(level, 'svg'));
   });
   ui.savePng.addEventListener('click', async () => {
@@ -431,12 +537,18 @@
     if (!level || !level.drawing) return;
     ui.savePng.disabled = true;
     try {
-      save(await morvMap.pngBlob(level.drawing), mapName(level, 'png'));
+      save(await morvMap.pngBlob(level.drawing.picture()), mapName(level, 'png'));
     } catch (e) {
       ui.levelStatus.textContent = e.message;
     }
     ui.savePng.disabled = false;
   });
+
+  function couldNotRun(why) {
+    ui.progress.textContent = 'The converter could not run.';
+    finish(`The converter could not run: ${why}`, true);
+    setState('done');
+  }
 
   async function run() {
     if (!chosen.design || !chosen.artMap) return;
@@ -462,7 +574,16 @@
     const designName = design.name.replace(/[\\/]/g, '_');
     // The page keeps the design to show its lines; the worker gets a copy.
     const designCopy = designBytes.slice(0);
-    const worker = new Worker('worker.js');
+    let worker;
+    try {
+      worker = morvCarried.startWorker('worker.js');
+    } catch (e) {
+      // A page opened from disk may not start a worker from a file beside it.
+      couldNotRun(location.protocol === 'file:' ? `${e.message} Opened from disk, this page cannot start its ` +
+        'converter: open convertmorv.html instead, the same page in one file (or serve this folder over http).' :
+        e.message);
+      return;
+    }
     worker.onmessage = async (event) => {
       const message = event.data;
       switch (message.type) {
@@ -493,12 +614,12 @@
           lastRun = {
             exitCode: message.exitCode, files: outputFiles, records: message.records, recordsExpected: report,
             loggedReports: message.loggedReports,
-            stderr: stderrText, designPath: `/design/${designName}`,
+            stderr: stderrText, designPath: designName,
             design: morvReports.makeDesign(design.name, new Uint8Array(designBytes)),
           };
-          const stop = showResults();
+          const stops = showResults();
           showLevels(outputFiles);
-          await showFiles(outputFiles, stop ? stop.file : null);
+          await showFiles(outputFiles, new Set(stops.map((x) => x.file).filter(Boolean)));
           await nextTurn();
           ui.consoleLink.href = URL.createObjectURL(new Blob([message.console], {type: 'text/plain'}));
           ui.consoleSize.textContent = sizeText(message.console.length);
@@ -514,20 +635,16 @@
         }
         case 'failed':
           worker.terminate();
-          ui.progress.textContent = 'The converter could not run.';
-          finish(`The converter could not run: ${message.message}`, true);
-          setState('done');
+          couldNotRun(message.message);
           break;
       }
     };
     worker.onerror = (event) => {
       worker.terminate();
-      ui.progress.textContent = 'The converter could not run.';
-      finish(`The converter could not run: ${event.message}`, true);
-      setState('done');
+      couldNotRun(event.message);
     };
-    worker.postMessage({design: {name: design.name, bytes: designCopy}, artMap: {bytes: artMapBytes}, report},
-      [designCopy, artMapBytes]);
+    worker.postMessage({design: {name: design.name, bytes: designCopy}, artMap: {bytes: artMapBytes}, report,
+      wasm: morvCarried.wasmBytes()}, [designCopy, artMapBytes]);
   }
 
   // For the browser tests: the records a run would have written, shown as if it had (the page
@@ -538,13 +655,16 @@
       const bytes = new TextEncoder().encode(text);
       lastRun.records = {bytes, ...morvResults.readRecords(text)};
       ui.reportsMissing.hidden = true;
-      const stop = showResults();
+      const stops = showResults();
       for (const row of ui.fileList.rows) {
-        row.cells[3].textContent = stop && row.cells[0].textContent === stop.file ?
+        row.cells[3].textContent = stops.some((x) => x.file === row.cells[0].textContent) ?
           'incomplete: the run stopped while writing it' : '';
       }
+      if (shownLevel) selectLevel(shownLevel);
     },
     lastDraw: () => drawn.last || null,
+    // The map shown, with its controls (zoom, links, the view).
+    map: () => (shownLevel && shownLevel.drawing) || null,
   };
 
   function zipName() {

@@ -19,10 +19,54 @@
       starts = found;
       return starts;
     }
-    const decoder = new TextDecoder();
+    // The line that holds byte at (1-based).
+    const lineAt = (at) => {
+      const s = index();
+      let low = 0;
+      let high = s.length - 1;
+      while (low < high) {
+        const mid = (low + high + 1) >> 1;
+        if (s[mid] <= at) low = mid;
+        else high = mid - 1;
+      }
+      return low + 1;
+    };
+    // Where the JSON value that starts at byte at ends (just past it), or -1 at the end of the file.
+    const valueEnd = (at) => {
+      let depth = 0;
+      for (let i = at; i < bytes.length; ++i) {
+        const c = bytes[i];
+        if (c === 34) {
+          for (++i; i < bytes.length && bytes[i] !== 34; ++i) if (bytes[i] === 92) ++i;
+        } else if (c === 123 || c === 91) {
+          ++depth;
+        } else if ((c === 125 || c === 93) && --depth === 0) {
+          return i + 1;
+        }
+      }
+      return -1;
+    };
     return {
       name,
       lineCount: () => index().length,
+      // The line of the count-th object after the one that opens on line (the first brace of that
+      // line), in the same array; 0 when there is none.
+      objectAfter(line, count) {
+        const s = index();
+        if (line < 1 || line > s.length) return 0;
+        const lineEnd = line < s.length ? s[line] : bytes.length;
+        let at = bytes.indexOf(123, s[line - 1]);
+        if (at < 0 || at >= lineEnd) return 0;
+        for (let n = 0; n < count; ++n) {
+          const end = valueEnd(at);
+          if (end < 0) return 0;
+          at = end;
+          while (at < bytes.length && (bytes[at] === 32 || bytes[at] === 9 || bytes[at] === 10 || bytes[at] === 13 ||
+            bytes[at] === 44)) ++at;
+          if (bytes[at] !== 123) return 0;
+        }
+        return lineAt(at);
+      },
       // Lines first to last (1-based, clipped to the file), each cut to a readable length.
       lines(first, last) {
         const s = index();
@@ -31,7 +75,7 @@
           let end = n < s.length ? s[n] - 1 : bytes.length;
           if (end > s[n - 1] && bytes[end - 1] === 13) --end;
           const clipped = Math.min(end, s[n - 1] + lineLimit * 4);
-          let text = decoder.decode(bytes.subarray(s[n - 1], clipped));
+          let text = window.morvResults.decodeText(bytes.subarray(s[n - 1], clipped), clipped < end).text;
           if (text.length > lineLimit || clipped < end) text = `${text.slice(0, lineLimit)} …`;
           out.push({n, text});
         }
@@ -101,9 +145,12 @@
     const open = new Set();
     const shownRows = new Map();
     const reports = listed.filter((r) => r.kind === 'report').length;
-    const messages = listed.length - reports;
+    const warnings = listed.filter((r) => r.kind === 'warning').length;
+    const messages = listed.length - reports - warnings;
+    const others = [warnings ? plural(warnings, 'broken reference') : '', messages ? plural(messages, 'console message') : '']
+      .filter(Boolean);
     ui.summary.textContent = listed.length === 0 ? 'The run reported nothing.' :
-      `${plural(reports, 'report')}${messages ? ` and ${plural(messages, 'console message')}` : ''}, ` +
+      `${plural(reports, 'report')}${others.length ? `${others.length > 1 ? ', ' : ' and '}${others.join(' and ')}` : ''}, ` +
       `in ${plural(groups.length, 'group')} by message. Open a group for its lines; click a line to see it in the design.`;
     ui.filter.value = '';
     ui.filter.hidden = listed.length === 0;
@@ -126,6 +173,11 @@
         const toggle = document.createElement('button');
         toggle.type = 'button';
         toggle.className = 'group-toggle';
+        const arrow = document.createElement('span');
+        arrow.className = 'arrow';
+        arrow.setAttribute('aria-hidden', 'true');
+        const meta = document.createElement('span');
+        meta.className = 'meta';
         const isOpen = open.has(g.pattern) || (needle !== '' && hits.length <= rowsPerGroup);
         toggle.setAttribute('aria-expanded', String(isOpen));
         const pattern = document.createElement('span');
@@ -135,12 +187,13 @@
         count.className = 'count';
         count.textContent = needle && hits.length !== g.records.length ?
           `${hits.length} of ${g.records.length}` : String(g.records.length);
-        toggle.append(pattern, count);
-        if (g.kind === 'message') {
+        toggle.append(arrow, pattern, meta);
+        meta.appendChild(count);
+        if (g.kind === 'message' || g.kind === 'warning') {
           const tag = document.createElement('span');
           tag.className = 'tag';
-          tag.textContent = 'console only';
-          toggle.appendChild(tag);
+          tag.textContent = g.kind === 'message' ? 'console only' : 'broken reference';
+          meta.appendChild(tag);
         }
         const lines = [...new Set(hits.map((r) => r.line).filter((l) => l !== null))].slice(0, 3);
         if (lines.length) {
@@ -148,7 +201,7 @@
           where.className = 'where';
           where.textContent = `line${lines.length > 1 ? 's' : ''} ${lines.join(', ')}${hits.length > lines.length &&
             new Set(hits.map((r) => r.line)).size > 3 ? ', …' : ''}`;
-          toggle.appendChild(where);
+          meta.appendChild(where);
         }
         toggle.addEventListener('click', () => {
           if (open.has(g.pattern)) open.delete(g.pattern);
@@ -168,7 +221,10 @@
             const button = document.createElement('button');
             button.type = 'button';
             button.className = 'link';
-            button.textContent = `show ${Math.min(rowsPerGroup, hits.length - limit)} more of ${hits.length - limit}`;
+            const rest = hits.length - limit;
+            button.textContent = `${limit.toLocaleString('en-US')} of ${hits.length.toLocaleString('en-US')} shown: ` +
+              (rest <= rowsPerGroup ? `show the other ${rest.toLocaleString('en-US')}` :
+                `show ${rowsPerGroup} more`);
             button.addEventListener('click', () => {
               shownRows.set(g.pattern, limit + rowsPerGroup);
               draw();
@@ -218,7 +274,8 @@
 
   // The stop: where it happened and what to do, from its record, or, from a converter that writes
   // no records, the "file:line: message" lines it printed on standard error.
-  function renderStop(ui, stop, stderrPlaces, design) {
+  function renderStop(ui, stops, stderrPlaces, design) {
+    const stop = stops[0] || null;
     ui.place.textContent = '';
     ui.advice.hidden = true;
     const lineButton = (n, label) => {
@@ -238,6 +295,20 @@
         else ui.place.append(part);
       });
       if (parts.length === 0) ui.place.append('the run gives no place for it');
+      // A check that goes on past a level's stop gives a stop for each level that stopped.
+      for (const other of stops.slice(1)) {
+        const line = document.createElement('span');
+        line.className = 'place-line';
+        const more = placeParts(other);
+        line.append(`Also: ${other.message}`);
+        if (more.length) {
+          line.append(', ');
+          if (other.line !== null) line.appendChild(lineButton(other.line, more[0]));
+          else line.append(more[0]);
+          if (more.length > 1) line.append(`, ${more.slice(1).join(', ')}`);
+        }
+        ui.place.appendChild(line);
+      }
       ui.place.hidden = false;
       if (stop.advice) {
         ui.advice.textContent = stop.advice;

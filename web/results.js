@@ -246,7 +246,13 @@
   // [0,0] for a cell the design does not list). An event that the converter writes without a
   // "general" part (a Monster or a Rest event, an unknown type) has no id, type or place: its
   // first member names it. In the file of a stopped run the last event may be cut short (cut).
-  const wanted = new Set(['eventType', 'eventID', 'xy', 'text', 'json Line Number']);
+  const wanted = new Set(['eventType', 'eventID', 'xy', 'text', 'json Line Number', 'chainEventHappen',
+    'chainEventNotHappen']);
+
+  // Whether a member of an event's "particular" names another event of the level by its id: the
+  // chains of its buttons, answers and outcomes ("chain", "successChain", "talkChain", ...), and a
+  // Rest event's event. Texts such as "postChainAction" hold no id and are left by the caller.
+  const linkName = /chain/i;
 
   function levelSummary(fileName, text) {
     const reader = makeReader(text);
@@ -255,6 +261,7 @@
     let number = null;
     let grid = [];
     let zoneList = [];
+    let stepList = [];
     const events = [];
     let closed = false;
 
@@ -284,6 +291,8 @@
           else reader.skipValue();
         } else if (name === 'zones') {
           zoneList = list(reader.value());
+        } else if (name === 'stepEvents') {
+          stepList = list(reader.value());
         } else if (name === 'width' || name === 'height') {
           data[name] = reader.value();
         } else {
@@ -292,12 +301,49 @@
       });
     }
 
+    // The links of an event's part at the reader: every member that names an event by its id
+    // (links: {member, id}), and every destination, an object with "executeEventAtDestination"
+    // (destinations: {member, level, x, y, entry}). Nothing else of the part is built.
+    function scanLinks(path, found, depth) {
+      const c = reader.skip();
+      if (reader.ended) return;
+      if (c === 91) {
+        if (depth >= deepest) return reader.skipValue();
+        reader.elements(() => scanLinks(path, found, depth + 1));
+        return;
+      }
+      if (c !== 123) return reader.skipValue();
+      if (depth >= deepest) return reader.skipValue();
+      const place = {destination: false, level: null, xy: null, entry: null};
+      reader.members((name) => {
+        const d = reader.skip();
+        if (d === 123 || d === 91) {
+          if (name === 'xy') place.xy = pair(reader.value());
+          else scanLinks(name, found, depth + 1);
+          return;
+        }
+        const value = reader.value();
+        if (name === 'executeEventAtDestination') place.destination = true;
+        else if (name === 'level') place.level = integer(value, null);
+        else if (name === 'entryPoint') place.entry = integer(value, null);
+        if (path === 'chains' || linkName.test(name) || name === 'restEvent') {
+          const id = integer(value, 0);
+          if (id > 0) found.links.push({member: path && (name === 'chain' || path === 'chains') ? `${path} ${name}` : name, id});
+        }
+      });
+      if (place.destination) {
+        const [x, y] = place.xy || [-1, -1];
+        found.destinations.push({member: path, level: place.level, x, y, entry: place.entry});
+      }
+    }
+
     function readEvent() {
       if (reader.skip() !== 123) return reader.skipValue();
       const start = reader.at;
       let general = null;
       let particular = null;
       let first = null;
+      const found = {links: [], destinations: []};
       const closed = reader.members((name) => {
         if (first === null) first = name;
         if (name === 'general' && general === null && reader.skip() === 123) {
@@ -306,9 +352,13 @@
             if (wanted.has(member)) general[member] = reader.value();
             else reader.skipValue();
           });
+        } else if (name === 'particular' && general && general.eventType === 'Small Town') {
+          particular = object(reader.value());
+        } else if (name !== 'general') {
+          scanLinks(name === 'particular' ? '' : name, found, 0);
+        } else {
+          reader.skipValue();
         }
-        else if (name === 'particular' && general && general.eventType === 'Small Town') particular = object(reader.value());
-        else reader.skipValue();
       });
       const g = general || Object.create(null);
       const [x, y] = pair(g.xy);
@@ -323,10 +373,18 @@
         part: general ? 'general' : first,
       };
       if (!closed) event.cut = true;
+      for (const [member, label] of [['chainEventHappen', 'chain if it happens'],
+        ['chainEventNotHappen', 'chain if it does not happen']]) {
+        const id = integer(g[member], 0);
+        if (id > 0) found.links.unshift({member: label, id});
+      }
       if (particular) {
         const chains = object(particular.chains);
         event.buildings = Object.keys(chains).map((name) => ({name, id: integer(chains[name], 0)}));
+        for (const b of event.buildings) if (b.id > 0) found.links.push({member: `building ${b.name}`, id: b.id});
       }
+      event.links = found.links;
+      event.destinations = found.destinations;
       events.push(event);
     }
 
@@ -360,6 +418,10 @@
       return {id: integer(o.id, 0), name: typeof o.zoneName === 'string' ? o.zoneName : '',
         message: typeof o.zoneMsg === 'string' ? o.zoneMsg : ''};
     });
+    // The events the level itself starts: its step events and the rest events of its zones.
+    const started = [];
+    for (const step of stepList) started.push(integer(object(step).event, 0));
+    for (const z of zoneList) started.push(integer(object(object(z).restEvent).restEvent, 0));
     const entries = list(info.entryPoints).map((e) => {
       const o = object(e);
       const [x, y] = pair(o.xy);
@@ -375,12 +437,13 @@
       cellsWritten: Math.min(grid.length, count),
       zone, sides, listed,
       zones, entries, events,
+      started: started.filter((id) => id > 0),
     };
   }
 
   // The --report records: one JSON object a line. A line that is not such an object is counted,
   // not fatal, so a records file cut short by a stopped run still shows all it holds.
-  const kinds = new Set(['report', 'message', 'stop']);
+  const kinds = new Set(['report', 'message', 'stop', 'warning']);
   const textOrNull = (v) => (typeof v === 'string' ? v : null);
   const intOrNull = (v) => (Number.isSafeInteger(v) ? v : null);
 
@@ -410,9 +473,41 @@
         type: textOrNull(r.type),
         file: textOrNull(r.file),
         advice: textOrNull(r.advice),
+        // Members of newer converters; older records lack them.
+        memberLine: intOrNull(r.member_line),
+        value: textOrNull(r.value),
       });
     });
     return {records, unreadable};
+  }
+
+  // The converter writes the design's bytes as they are, and designs saved by the design tool on
+  // Windows hold its Windows-1252 texts, which are not UTF-8: a text that does not decode as UTF-8
+  // is shown as Windows-1252 (encoding says which was used). partial: the bytes may end inside a
+  // character (the first part of a file), which is then left out.
+  // Windows-1252 is Latin-1 but for 0x80 to 0x9f (the five bytes it leaves free stay as they are).
+  const cp1252 = '\u20ac\x81\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\x8d\u017d\x8f' +
+    '\x90\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\x9d\u017e\u0178';
+  function windows1252(bytes) {
+    const parts = [];
+    for (let at = 0; at < bytes.length; at += 8192) {
+      const chunk = bytes.subarray(at, at + 8192);
+      const codes = new Uint16Array(chunk.length);
+      for (let i = 0; i < chunk.length; ++i) {
+        const b = chunk[i];
+        codes[i] = b >= 0x80 && b < 0xa0 ? cp1252.charCodeAt(b - 0x80) : b;
+      }
+      parts.push(String.fromCharCode.apply(null, codes));
+    }
+    return parts.join('');
+  }
+
+  function decodeText(bytes, partial = false) {
+    try {
+      return {text: new TextDecoder('utf-8', {fatal: true}).decode(bytes, {stream: partial}), encoding: 'utf-8'};
+    } catch {
+      return {text: windows1252(bytes), encoding: 'windows-1252'};
+    }
   }
 
   // The converter's help names its options; the records are asked for only from one that knows them.
@@ -431,5 +526,5 @@
   }
 
   Object.assign(exports, {readDocument, levelSummary, sideKind, SIDE, sideNames, levelFileName, readRecords,
-    knowsReportOption, countLoggedReports});
+    knowsReportOption, countLoggedReports, decodeText});
 })(typeof module === 'object' && module.exports ? module.exports : (self.morvResults = {}));

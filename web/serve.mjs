@@ -1,5 +1,5 @@
-// A small static server for the page, on the loopback address only (a worker and the .wasm need
-// http; a page opened as a file cannot start them).
+// A small static server for the page, on the loopback address only (its worker and the .wasm need
+// http; opened as a file, index.html cannot start them: convertmorv.html, the page in one file, can).
 //   node web/serve.mjs [folder] [port]     serves build/web/ on http://127.0.0.1:8080/ by default
 // The browser tests import serve() and take a free port.
 import {createServer} from 'node:http';

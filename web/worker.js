@@ -1,5 +1,5 @@
 // One conversion, off the page's thread. The page starts a new worker for every run and sends it
-// one message: {design: {name, bytes}, artMap: {bytes}, report}. The worker answers with
+// one message: {design: {name, bytes}, artMap: {bytes}, report, wasm}. The worker answers with
 //   {type: 'start', lines}           the design's line count, for the progress line
 //   {type: 'out' | 'err', text}      console output, in order, a batch at a time
 //   {type: 'alert', message}         a message box of the converter
@@ -8,15 +8,23 @@
 //                                    loggedReports: the reports in JReaderErrors.txt (null without it)
 //   {type: 'failed', message}        the module itself could not run
 // The files are what the converter left in the design folder, whether the run completed or stopped.
+// The converter runs in the design folder with the design's own file name, as a user runs it in
+// the folder that holds the design, so that what it prints names the user's file and no folder of
+// the page's.
 //
 // The records. With report true the converter is run with --report /report/report.jsonl, and
 // records is {bytes, records, unreadable} read from that file (results.js), or null when the run
 // wrote none; with report false it is null. The page learns whether the converter takes the option
-// from a worker started with {probe: true}, which runs --help and answers
+// from a worker started with {probe: true, wasm}, which runs --help and answers
 //   {type: 'probe', report}          report: whether the help names --report
+//
+// wasm: the converter's WebAssembly as bytes, from the page made one file (carried.js), which also
+// starts the worker with self.morvImportScript to run the scripts it carries; undefined when the
+// page is served, and the module loads convertmorv.wasm and the scripts beside this file.
 'use strict';
 
-importScripts('results.js');
+const importScript = self.morvImportScript || importScripts;
+importScript('results.js');
 
 const folder = '/design/';
 const reportFolder = '/report/';
@@ -34,8 +42,24 @@ function countLines(bytes) {
 // converter writes, and always before a switch of stream or an alert, so the page sees everything
 // in the order it was written. The whole output is also kept as bytes, both streams as they
 // interleaved, for the page's console.txt.
+// A design saved on Windows holds Windows-1252 texts, which the converter prints as they are: a
+// batch that is not UTF-8 is shown as Windows-1252.
+function makeDecoder() {
+  let decoder = new TextDecoder('utf-8', {fatal: true});
+  return {
+    decode(bytes) {
+      try {
+        return decoder.decode(bytes, {stream: true});
+      } catch {
+        decoder = new TextDecoder('utf-8', {fatal: true});
+        return morvResults.decodeText(bytes).text;
+      }
+    },
+  };
+}
+
 function makeConsole() {
-  const decoders = {1: new TextDecoder(), 2: new TextDecoder()};
+  const decoders = {1: makeDecoder(), 2: makeDecoder()};
   const whole = [];
   let stream = 1;
   let pending = [];
@@ -45,7 +69,7 @@ function makeConsole() {
     const bytes = pending.length === 1 ? pending[0] : concat(pending);
     pending = [];
     lastPost = performance.now();
-    const text = decoders[stream].decode(bytes, {stream: true});
+    const text = decoders[stream].decode(bytes);
     if (text) self.postMessage({type: stream === 1 ? 'out' : 'err', text});
   }
   function write(fd, view) {
@@ -73,9 +97,10 @@ function concat(parts) {
   return all;
 }
 
-function probe() {
+function probe(wasm) {
   const help = [];
   self.Module = {
+    wasmBinary: wasm,
     onRuntimeInitialized() {
       self.Module.hookOutput((fd, bytes) => {
         if (fd === 1) help.push(bytes.slice());
@@ -91,7 +116,7 @@ function probe() {
     },
   };
   try {
-    importScripts('convertmorv.js');
+    importScript('convertmorv.js');
   } catch {
     self.postMessage({type: 'probe', report: false});
   }
@@ -110,15 +135,16 @@ function readRecords(FS) {
 
 self.onmessage = (event) => {
   if (event.data.probe) {
-    probe();
+    probe(event.data.wasm);
     return;
   }
-  const {design, artMap, report} = event.data;
+  const {design, artMap, report, wasm} = event.data;
   const designBytes = new Uint8Array(design.bytes);
   const output = makeConsole();
   self.postMessage({type: 'start', lines: countLines(designBytes)});
 
   self.Module = {
+    wasmBinary: wasm,
     onAlert(message) {
       output.flush();
       self.postMessage({type: 'alert', message});
@@ -134,7 +160,8 @@ self.onmessage = (event) => {
       FS.mkdir(folder);
       FS.writeFile(folder + designName, designBytes);
       FS.writeFile(folder + 'MORVArtMap.txt', new Uint8Array(artMap.bytes));
-      const args = ['--no-pause', folder + designName];
+      FS.chdir(folder);
+      const args = ['--no-pause', designName];
       if (report) {
         FS.mkdir(reportFolder);
         args.splice(1, 0, '--report', reportFile);
@@ -165,7 +192,7 @@ self.onmessage = (event) => {
     },
   };
   try {
-    importScripts('convertmorv.js');
+    importScript('convertmorv.js');
   } catch (e) {
     self.postMessage({type: 'failed', message: String(e)});
   }

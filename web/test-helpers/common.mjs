@@ -122,3 +122,30 @@ export function writeFullMapDesign(path) {
   writeFileSync(path, JSON.stringify(design, null, 1));
   return path;
 }
+
+// A design of 30 levels, each a copy of the sample's first level (4 x 3 cells, three events, its
+// Stairs leading to the next level's cell (0, 0)), numbered 1 to 30 and named "Level N hall"; the
+// first level's name is Windows-1252 ("Rivèrford Vâlé" in the design tool's bytes), the second's
+// Stairs leads to a cell outside the next level's map, and the last one's to a level 99 the design
+// does not have.
+export const windows1252Name = Buffer.from([0x52, 0x69, 0x76, 0xe8, 0x72, 0x66, 0x6f, 0x72, 0x64, 0x20, 0x56, 0xe2,
+  0x6c, 0xe9]);
+export function writeManyLevelsDesign(path, count = 30) {
+  const sample = JSON.parse(readFileSync(join(root, 'examples/sample/design.json'), 'utf8'));
+  const first = sample.levels.find((l) => l.id === 1);
+  const levels = [];
+  for (let n = 1; n <= count; ++n) {
+    const level = JSON.parse(JSON.stringify(first));
+    level.id = n;
+    level.config.name = n === 1 ? '@NAME@' : `Level ${n} hall`;
+    const stairs = level.events.find((e) => e.type === 'Stairs');
+    stairs.details.dest_level = String(n === count ? 99 : n + 1);
+    if (n === 2) stairs.details.dest_x = '9';
+    levels.push(level);
+  }
+  const design = {...sample, levels};
+  const [before, after] = JSON.stringify(design, null, 1).split('@NAME@');
+  mkdirSync(dirname(path), {recursive: true});
+  writeFileSync(path, Buffer.concat([Buffer.from(before), windows1252Name, Buffer.from(after)]));
+  return path;
+}

@@ -2,6 +2,7 @@
 // help names the option, and a run writes the arguments it was given (args.txt) and an empty
 // JReaderErrors.txt into the design folder and, given --report FILE, the records it is served
 // beside it (stand-in-records.jsonl) to FILE. It has just the module's surface the worker uses: FS,
+// (with chdir, against which relative names are taken),
 // hookOutput, callMain and onRuntimeInitialized.
 'use strict';
 
@@ -10,9 +11,14 @@
   const files = new Map();
   const encode = (text) => new TextEncoder().encode(text);
   let write = () => {};
+  let cwd = '/';
   const out = (fd, text) => write(fd, encode(text));
+  const full = (path) => (path.startsWith('/') ? path : cwd + path);
   Module.FS = {
     mkdir() {},
+    chdir(folder) {
+      cwd = folder.endsWith('/') ? folder : `${folder}/`;
+    },
     writeFile(path, bytes) {
       files.set(path, new Uint8Array(bytes));
     },
@@ -33,7 +39,7 @@
       out(1, 'Usage: convertmorv [--no-pause] [--jobs N] [--report FILE] path/to/design.json\n');
       return 0;
     }
-    const design = args[args.length - 1];
+    const design = full(args[args.length - 1]);
     const folder = design.slice(0, design.lastIndexOf('/') + 1);
     out(1, 'I am ConvertMORV version 1.0007\nReading MORV file.....\nI am ConvertMORV version 1.0007\nAll Done.  Press Enter -->');
     files.set(`${folder}args.txt`, encode(JSON.stringify(args)));
@@ -43,7 +49,7 @@
       const request = new XMLHttpRequest();
       request.open('GET', 'stand-in-records.jsonl', false);
       request.send();
-      files.set(args[report + 1], encode(request.responseText));
+      files.set(full(args[report + 1]), encode(request.responseText));
     }
     return 0;
   };

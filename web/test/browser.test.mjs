@@ -9,60 +9,37 @@
 // own; until then the tests hand the page the records of web/test/records/, written for these
 // designs as the converter will write them, through the page's test hook, and check the page
 // against whichever records it shows.
-//   CHROMIUM=/path/to/chromium     the browser (default: chromium, chromium-browser or google-chrome on PATH)
-//   MORV_UPDATE_SCREENSHOT=1       also store the screenshot of the converted sample as docs/web-page.png
+//   CHROMIUM=/path/to/chromium     the browser (web/test-helpers/page.mjs)
+//   MORV_UPDATE_SCREENSHOT=1       also store the screenshots of the README: the converted sample as
+//                                  docs/web-page.png, the 100 x 100 level zoomed in as docs/web-map.png
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {createHash} from 'node:crypto';
-import {accessSync, constants, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync,
-  statSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {delimiter, join} from 'node:path';
+import {copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 
 import {unzipSync} from 'fflate';
-import puppeteer from 'puppeteer-core';
 
-import {designFolder, difference, outputsOf, root, runNative, scratch, testDesigns, webFolder, writeFullMapDesign}
-  from '../test-helpers/common.mjs';
+import {designFolder, difference, outputsOf, root, scratch, testDesigns, webFolder, windows1252Name,
+  writeFullMapDesign, writeManyLevelsDesign} from '../test-helpers/common.mjs';
+import {asPrinted, convertInPage, describeFiles, internalPath, keepDownloads, launchBrowser, messageBoxes, runNative,
+  sha256, skip, withoutPrompts} from '../test-helpers/page.mjs';
 import {serve} from '../serve.mjs';
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      try {
-        accessSync(join(dir, name), constants.X_OK);
-        return join(dir, name);
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-const chromium = findChromium();
-const skip = chromium ? false : 'no chromium on PATH (set CHROMIUM)';
 let server;
+let chromium;
 let browser;
-let profile;
 
 before(async () => {
   if (skip) return;
   server = await serve(webFolder);
-  profile = mkdtempSync(join(tmpdir(), 'convertmorv-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  // Chromium will not start as root with its sandbox; everyone else keeps it.
-  if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({executablePath: chromium, headless: false, args, defaultViewport: null});
+  chromium = await launchBrowser();
+  browser = chromium.browser;
 });
 
 after(async () => {
-  if (browser) await browser.close();
+  if (chromium) await chromium.close();
   if (server) await server.close();
-  if (profile) rmSync(profile, {recursive: true, force: true});
 });
 
 async function openPage() {
@@ -72,52 +49,6 @@ async function openPage() {
   await page.goto(server.url);
   return page;
 }
-
-// Picks the folder's two files on the page, converts, and gives what the page then shows, with the
-// SHA-256 of every offered file read back through its download link.
-async function convertInPage(page, folder, timeout = 30000) {
-  const input = await page.$('#pick-files');
-  await input.uploadFile(join(folder, 'design.json'), join(folder, 'MORVArtMap.txt'));
-  const started = Date.now();
-  await page.click('#run');
-  await page.waitForSelector('body[data-state="done"]', {timeout});
-  const seconds = (Date.now() - started) / 1000;
-  const shown = await page.evaluate(async () => {
-    const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
-    const files = [];
-    for (const row of document.querySelectorAll('#file-list tr')) {
-      const link = row.querySelector('a');
-      const bytes = await (await fetch(link.href)).arrayBuffer();
-      files.push({name: row.cells[0].textContent, size: row.cells[1].textContent, download: link.download,
-        length: bytes.byteLength, sha256: hex(await crypto.subtle.digest('SHA-256', bytes))});
-    }
-    const whole = await (await fetch(document.getElementById('console-link').href)).arrayBuffer();
-    return {
-      consoleSha256: hex(await crypto.subtle.digest('SHA-256', whole)),
-      exit: document.getElementById('exit').textContent,
-      progress: document.getElementById('progress').textContent,
-      alerts: [...document.querySelectorAll('#alert-list li')].map((li) => li.textContent),
-      console: document.getElementById('console').textContent,
-      highlighted: [...document.querySelectorAll('#console .err')].map((span) => span.textContent).join(''),
-      plain: [...document.getElementById('console').childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
-        .map((n) => n.textContent).join(''),
-      files,
-    };
-  });
-  return {...shown, seconds};
-}
-
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
-
-function describeFiles(files) {
-  return [...files].map(([name, bytes]) => ({
-    name, size: name === 'JReaderErrors.txt' && bytes.length === 0 ? '(no reports)' :
-      `${bytes.length.toLocaleString('en-US')} bytes`, download: name, length: bytes.length, sha256: sha256(bytes),
-  }));
-}
-
-// The console pane leaves out the prompts, which wait for nothing in the page.
-const withoutPrompts = (text) => text.replaceAll('Press Enter -->', '');
 
 // The records the page shows for the run: the run's own when the converter wrote them, else the
 // hand-written ones of web/test/records/NAME.jsonl, handed to the page. Gives them parsed.
@@ -131,9 +62,19 @@ async function recordsOf(page, name) {
   return text.split('\n').filter(Boolean).map((line) => JSON.parse(line));
 }
 
-// Chooses a level's tab and waits for its map.
+// The sample converted natively in a scratch folder of its own and in a new page.
+async function sampleInPage(name) {
+  const design = testDesigns.find((d) => d.name === 'sample');
+  const nativeDir = designFolder(join(scratch, `browser/${name}/native`), design.design, design.artMap);
+  assert.equal(runNative(nativeDir).code, 0);
+  const page = await openPage();
+  await convertInPage(page, nativeDir);
+  return page;
+}
+
+// Chooses a level in the list and waits for its map.
 async function showLevel(page, file) {
-  await page.click(`#level-tabs button[data-file="${file}"]`);
+  await page.click(`#level-list button[data-file="${file}"]`);
   await page.waitForFunction((f) => document.getElementById('level-map').dataset.drawn === f, {timeout: 30000}, file);
   return page.evaluate(() => ({
     markers: document.querySelectorAll('#level-map svg .lm-ev').length,
@@ -173,18 +114,6 @@ function wantPlace(stop) {
   return `Where: ${parts.join(', ')}`;
 }
 
-// The converter names the design and its folder by their paths: ./design.json and ./ natively,
-// /design/design.json and /design/ in the page.
-const pagePaths = (text) => text.replace(/(^|[\s'])\.\//gm, '$1/design/');
-
-// A complete native run's output as the program printed it, with its summary on standard error
-// before the last banner, and the page's paths.
-const asPrinted = (native, encoding = 'utf8') => {
-  const out = native.out.toString(encoding);
-  const done = out.lastIndexOf('I am ConvertMORV version 1.0007\nAll Done.');
-  return pagePaths(out.slice(0, done) + native.err.toString(encoding) + out.slice(done));
-};
-
 test('the sample converted in the page gives the native files, one by one and zipped', {skip}, async () => {
   const design = testDesigns.find((d) => d.name === 'sample');
   const nativeDir = designFolder(join(scratch, 'browser/sample/native'), design.design, design.artMap);
@@ -200,6 +129,17 @@ test('the sample converted in the page gives the native files, one by one and zi
   assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   assert.deepEqual(shown.alerts, []);
   assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
+  // The summary names the user's folder as the program does in it, never the page's own.
+  assert.match(shown.console, /\n {2}Written in the current folder: JReaderErrors.txt, /);
+  assert.ok(!shown.console.includes(internalPath) && !asPrinted(native).includes(internalPath));
+  // A complete run's summary on standard error is in the pane's normal colours, not an error's.
+  const colours = await page.evaluate(() => {
+    const pane = document.getElementById('console');
+    const summary = [...pane.children].find((n) => n.textContent.startsWith('Summary: complete.'));
+    return {summary: summary && getComputedStyle(summary).color, pane: getComputedStyle(pane).color,
+      red: pane.querySelectorAll('.err').length};
+  });
+  assert.deepEqual(colours, {summary: colours.pane, pane: colours.pane, red: 0});
   // A converter that writes no records gives no table, and the page says so.
   const table = await page.evaluate(() => ({
     records: !document.getElementById('records-all').hidden,
@@ -211,18 +151,10 @@ test('the sample converted in the page gives the native files, one by one and zi
       'is no table of the reports: they are in the console and in JReaderErrors.txt.'});
   }
 
-  const downloads = join(scratch, 'browser/sample/downloads');
-  rmSync(downloads, {recursive: true, force: true});
-  mkdirSync(downloads, {recursive: true});
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  const arrived = await keepDownloads(page, join(scratch, 'browser/sample/downloads'));
   await page.click('#zip');
-  const zipPath = join(downloads, 'design-converted.zip');
-  for (let waited = 0; !existsSync(zipPath) && waited < 20000; waited += 100) {
-    await new Promise((ok) => setTimeout(ok, 100));
-  }
-  const unzipped = new Map(Object.entries(unzipSync(readFileSync(zipPath))).sort(([a], [b]) => (a < b ? -1 : 1))
-    .map(([name, bytes]) => [name, Buffer.from(bytes)]));
+  const unzipped = new Map(Object.entries(unzipSync(await arrived('design-converted.zip')))
+    .sort(([a], [b]) => (a < b ? -1 : 1)).map(([name, bytes]) => [name, Buffer.from(bytes)]));
   assert.equal(difference(want, unzipped), '');
   await page.close();
 });
@@ -278,11 +210,13 @@ for (const [name, expected] of Object.entries(stops)) {
       const page = await openPage();
       const shown = await convertInPage(page, nativeDir);
       const stderr = native.err.toString();
-      const boxes = stderr.split('\n').filter((line) => line.startsWith('Error: ')).map((line) => line.slice(7));
+      const boxes = messageBoxes(native);
       assert.ok(boxes.length > 0);
       assert.deepEqual(shown.alerts, boxes);
-      assert.equal(shown.highlighted, pagePaths(stderr));
-      assert.equal(shown.plain, withoutPrompts(pagePaths(native.out.toString())));
+      // A stop's standard error stays red, and names the design as the user's file.
+      assert.equal(shown.highlighted, stderr);
+      assert.equal(shown.plain, withoutPrompts(native.out.toString()));
+      assert.ok(!shown.console.includes(internalPath), shown.console);
       assert.match(shown.exit, /^Exit code 2: the run stopped/);
       assert.deepEqual(shown.files, describeFiles(outputsOf(nativeDir)));
 
@@ -302,7 +236,7 @@ for (const [name, expected] of Object.entries(stops)) {
         assert.deepEqual(place, {place: wantPlace(stop), advice: stop.advice,
           notes: stop.file ? {[stop.file]: 'incomplete: the run stopped while writing it'} : {}});
       } else {
-        const placeLines = stderr.split('\n').filter((l) => /^\.\/design\.json:\d+: /.test(l)).map((l) => l.slice(2));
+        const placeLines = stderr.split('\n').filter((l) => /^design\.json:\d+: /.test(l));
         assert.ok(placeLines.length > 0);
         assert.deepEqual(place, {place: placeLines, advice: null, notes: {}});
       }
@@ -311,13 +245,16 @@ for (const [name, expected] of Object.entries(stops)) {
       assert.deepEqual(await designView(page), wantDesignView(design.design, expected.line));
 
       if (expected.partial) {
-        // The level file the run was writing is drawn as far as it got, its cut event listed.
+        // The level file the run was writing is drawn as far as it got, labelled so, its cut event
+        // listed with its source event's design line.
         assert.deepEqual(await showLevel(page, expected.partial), {
-          markers: 1, unplaced: ['an event cut short where the run stopped'],
+          markers: 1, unplaced: [`an event cut short where the run stopped (source event at design line ${expected.line})`],
           status: '1 event on the map, 1 without a place; drawn in ' +
             `${Math.round((await page.evaluate(() => window.convertmorvPage.lastDraw())).drawMs)} ms; ` +
-            'the file is incomplete: the run stopped while writing it.',
+            'cut short by the stop: 1 event written.',
         });
+        assert.match(await page.$eval('#level-map .map-title', (t) => t.textContent),
+          /^Level 7 · .* · cut short by the stop: 1 event written$/);
       }
       await page.close();
     });
@@ -330,7 +267,7 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     assert.equal(runNative(nativeDir).code, 0);
     const page = await openPage();
     await convertInPage(page, nativeDir);
-    assert.deepEqual(await page.$$eval('#level-tabs button', (tabs) => tabs.map((t) => t.textContent)),
+    assert.deepEqual(await page.$$eval('#level-list button', (tabs) => tabs.map((t) => t.textContent)),
       ['Level 1 · Riverford Vale', 'Level 2 · Keep Cellars', 'Level 12 · Watchtower', 'Level 20 · Event Hall']);
     const counts = {};
     for (const file of ['Level001.txt', 'Level002.txt', 'Level012.txt', 'Level020.txt']) {
@@ -343,21 +280,22 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     // The Event Hall: the town's buildings have no place; they are listed with their town and
     // stand round its marker.
     const hall = await showLevel(page, 'Level020.txt');
+    // The events written without id or type are tied to their source events' design lines.
     assert.deepEqual(hall.unplaced, [
-      'an event written as "monster" only, without id, type or place',
+      'an event written as "monster" only, without id, type or place (source event at design line 371)',
       '42 · Tavern — building "tavern" of Small Town 31 at (3, 3)',
       '43 · Temple — building "temple" of Small Town 31 at (3, 3)',
       '44 · Training Hall — building "train" of Small Town 31 at (3, 3)',
       '45 · Shop — building "shop" of Small Town 31 at (3, 3)',
       '46 · Camp — building "inn" of Small Town 31 at (3, 3)',
       '47 · Vault — building "vault" of Small Town 31 at (3, 3)',
-      'an event written as "restEvent" only, without id, type or place',
+      'an event written as "restEvent" only, without id, type or place (source event at design line 398)',
     ]);
     const town = await page.evaluate(() => {
-      const cell = (el, x, y) => [Math.floor(el.getAttribute(x) / 10), Math.floor(el.getAttribute(y) / 10)];
+      const cell = (el) => [Number(el.dataset.x), Number(el.dataset.y)];
       return {
-        town: cell(document.querySelector('#level-map .lm-ev[data-id="31"]'), 'cx', 'cy'),
-        buildings: [...document.querySelectorAll('#level-map .lm-bld')].map((b) => [b.dataset.id, cell(b, 'x', 'y')]),
+        town: cell(document.querySelector('#level-map .lm-ev[data-id="31"]')),
+        buildings: [...document.querySelectorAll('#level-map .lm-bld')].map((b) => [b.dataset.id, cell(b)]),
       };
     });
     assert.deepEqual(town, {town: [3, 3], buildings: [['43', [3, 3]], ['44', [3, 3]], ['45', [3, 3]], ['46', [3, 3]],
@@ -370,7 +308,15 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     };
     const townMarker = '#level-map .lm-ev[data-id="31"]';
     assert.deepEqual(await tip(townMarker), ['Event 31 · Small Town', 'at (3, 3), design line 389',
-      'Riverford market town.', 'buildings: temple 43, train 44, shop 45, inn 46, tavern 42, vault 47']);
+      'Riverford market town.', 'buildings: temple 43, train 44, shop 45, inn 46, tavern 42, vault 47',
+      'chained to from 18']);
+    // An event without "general" shows its source event's design line too.
+    await page.click('#level-map .side-unplaced button[data-i]');
+    assert.match(await page.$eval('#level-map .event-part h4', (h) => h.textContent),
+      /^An event without a "general" part · Level020\.txt lines \d+–\d+$/);
+    assert.equal(await page.$eval('#level-map .event-part button', (b) => b.textContent), 'show design line 371');
+    await page.click('#level-map .event-part button');
+    assert.deepEqual(await designView(page), wantDesignView(design.design, 371));
     await page.click(townMarker);
     const part = await page.evaluate(() => ({
       heading: document.querySelector('#level-map .event-part h4').textContent,
@@ -388,32 +334,27 @@ test('the sample\'s levels are drawn from its level files, with the Small Town\'
     assert.deepEqual(await designView(page), wantDesignView(design.design, 389));
 
     // Each map saves as SVG and as PNG.
-    const downloads = join(scratch, 'browser/levels/downloads');
-    rmSync(downloads, {recursive: true, force: true});
-    mkdirSync(downloads, {recursive: true});
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+    const arrived = await keepDownloads(page, join(scratch, 'browser/levels/downloads'));
     await page.click('#save-svg');
     await page.click('#save-png');
-    const arrived = async (name) => {
-      for (let waited = 0; !existsSync(join(downloads, name)) && waited < 20000; waited += 100) {
-        await new Promise((ok) => setTimeout(ok, 100));
-      }
-      return readFileSync(join(downloads, name));
-    };
-    // The SVG file is a document of its own with the markers of the map on the page.
+    // The SVG file is a document of its own with the markers of the map on the page, its title,
+    // its legend, and (a 6 x 6 map is saved at 32 pixels a cell) the markers' codes.
     const svg = (await arrived('Level020.svg')).toString();
     assert.ok(svg.startsWith('<?xml version="1.0" encoding="UTF-8"?>\n<svg xmlns="http://www.w3.org/2000/svg"'));
     const markers = await page.evaluate((text) => {
       const doc = new DOMParser().parseFromString(text, 'image/svg+xml');
       const ids = (root) => [...root.querySelectorAll('.lm-ev')].map((m) => m.getAttribute('data-id'));
+      const texts = [...doc.querySelectorAll('text')].map((t) => t.textContent);
       return {errors: doc.querySelectorAll('parsererror').length, file: ids(doc),
-        page: ids(document.querySelector('#level-map svg'))};
+        page: ids(document.querySelector('#level-map svg.level-map')),
+        title: texts[0], legend: texts.includes('Small Town ST (1)'), codes: doc.querySelectorAll('.lm-code').length,
+        size: [Number(doc.documentElement.getAttribute('width')), Number(doc.documentElement.getAttribute('height'))]};
     }, svg);
-    assert.deepEqual(markers, {errors: 0, file: markers.page, page: markers.page});
+    assert.deepEqual(markers, {errors: 0, file: markers.page, page: markers.page, title: 'Level 20 · Event Hall · 6 × 6 · 38 events',
+      legend: true, codes: 30, size: markers.size});
     assert.equal(markers.page.length, 30);
     const png = await arrived('Level020.png');
-    const size = await page.$eval('#level-map svg', (s) => [Number(s.getAttribute('width')), Number(s.getAttribute('height'))]);
+    const size = markers.size;
     assert.equal(png.subarray(1, 4).toString(), 'PNG');
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], size.map((n) => n * 2));
     await page.close();
@@ -472,7 +413,7 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
     });
     await page.click('#report-table tbody:nth-of-type(2) tr.record');
     await showLevel(page, 'Level020.txt');
-    await page.hover('#level-map .lm-ev[data-id="31"]');
+    await page.hover('#level-map .lm-ev[data-id="17"]');
     mkdirSync(scratch, {recursive: true});
     await page.screenshot({path: join(scratch, 'web-page.png'), fullPage: true});
     if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-page.png'), join(root, 'docs/web-page.png'));
@@ -510,7 +451,7 @@ test('with a converter that knows --report, the page asks for the records and sh
   }));
   await page.close();
   await standIn.close();
-  assert.deepEqual(args, ['--no-pause', '--report', '/report/report.jsonl', '/design/design.json']);
+  assert.deepEqual(args, ['--no-pause', '--report', '/report/report.jsonl', 'design.json']);
   assert.deepEqual(shown.files.map((f) => [f.name, f.size]), [['JReaderErrors.txt', '(no reports)'],
     ['args.txt', `${JSON.stringify(args).length} bytes`]]);
   assert.equal(shown.exit, 'Exit code 0: a complete run with 1 report; 2 files written.');
@@ -525,7 +466,7 @@ test('with a converter that knows --report, the page asks for the records and sh
   });
 });
 
-test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}, async () => {
+test('a 100 x 100 level with 10,000 events is drawn well under a second, and zooms and pans smoothly', {skip}, async () => {
   const folder = join(scratch, 'browser/full-map');
   const design = writeFullMapDesign(join(scratch, 'browser/full-map-design.json'));
   designFolder(folder, design);
@@ -545,12 +486,86 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}
   for (let i = 0; i < 5; ++i) {
     frames.push(await page.evaluate(() => new Promise((done) => {
       const started = performance.now();
-      document.querySelector('#level-tabs button[data-file="Level001.txt"]').click();
+      document.querySelector('#level-list button[data-file="Level001.txt"]').click();
       requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - started)));
     })));
   }
   frames.sort((a, b) => a - b);
   const again = await page.evaluate(() => window.convertmorvPage.lastDraw());
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level001.txt');
+
+  // A zoom step, from the key press until the frame after it: the view's new picture, its
+  // coordinates and (from 16 pixels a cell) the codes of the markers in view. Ten steps in and
+  // out about the middle of the map, the median kept.
+  await page.focus('#level-map .map-view');
+  const zoom = await page.evaluate(async () => {
+    const map = window.convertmorvPage.map();
+    const viewport = document.querySelector('#level-map .map-view');
+    const painted = () => new Promise((done) => requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done();
+      channel.port2.postMessage(0);
+    }));
+    const press = (key) => viewport.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true}));
+    const fit = map.view();
+    const steps = [];
+    for (let i = 0; i < 10; ++i) {
+      const started = performance.now();
+      press(i < 6 ? '+' : '-');
+      await painted();
+      steps.push({ms: performance.now() - started, ...map.view()});
+    }
+    press('0');
+    return {fit, steps, back: map.view()};
+  });
+  const stepMs = zoom.steps.map((step) => step.ms).sort((a, b) => a - b);
+  // Each step in scales the view by 1.25 about its middle; codes show from 16 pixels a cell, only
+  // for the markers in view; 0 fits the map again.
+  zoom.steps.forEach((step, i) => {
+    const want = zoom.fit.scale * 1.25 ** (i < 6 ? i + 1 : 11 - i);
+    assert.ok(Math.abs(step.scale - want) < 1e-6, `step ${i}: ${step.scale} px a cell, ${want} wanted`);
+    assert.equal(step.codes > 0, step.scale >= 16, `step ${i} at ${step.scale} px a cell: ${step.codes} codes`);
+    assert.ok(step.codes < 10000 / 4, `step ${i}: ${step.codes} codes drawn`);
+  });
+  assert.deepEqual([zoom.back.scale, zoom.back.codes], [zoom.fit.scale, 0]);
+
+  // Dragging moves the map under the pointer; the arrow keys move it; the wheel zooms about the
+  // pointer, so the cell under it stays there; the coordinates along the top follow.
+  const box = await (await page.$('#level-map .map-view')).boundingBox();
+  const cx = box.x + box.width / 2;
+  const cy = box.y + box.height / 2;
+  await page.mouse.move(cx, cy);
+  await page.mouse.wheel({deltaY: -600});
+  const wheeled = await page.evaluate(() => window.convertmorvPage.map().view());
+  const under = (v) => [v.x + (cx - box.x - 30) / v.scale, v.y + (cy - box.y - 18) / v.scale];
+  assert.ok(wheeled.scale > zoom.fit.scale * 2, JSON.stringify(wheeled));
+  under(wheeled).forEach((c, i) => assert.ok(Math.abs(c - under(zoom.back)[i]) < 0.05, `${under(wheeled)} vs ${under(zoom.back)}`));
+  await page.mouse.down();
+  await page.mouse.move(cx - 120, cy - 80, {steps: 4});
+  await page.mouse.up();
+  const dragged = await page.evaluate(() => window.convertmorvPage.map().view());
+  assert.ok(Math.abs((dragged.x - wheeled.x) * wheeled.scale - 120) < 1 &&
+    Math.abs((dragged.y - wheeled.y) * wheeled.scale - 80) < 1, JSON.stringify([wheeled, dragged]));
+  await page.keyboard.press('ArrowLeft');
+  const panned = await page.evaluate(() => ({view: window.convertmorvPage.map().view(),
+    first: Number(document.querySelector('#level-map .map-ruler-x text').textContent)}));
+  assert.ok(panned.view.x < dragged.x);
+  const every = [1, 2, 5, 10, 20, 25, 50].find((step) => step * panned.view.scale >= 22);
+  // The first number along the top is that of the first column in view at that step.
+  let firstInView = Math.max(0, Math.floor(panned.view.x / every) * every);
+  while ((firstInView + 0.5 - panned.view.x) * panned.view.scale < 6) firstInView += every;
+  assert.equal(panned.first, firstInView);
+
+  // The README's picture of a large level zoomed in: the codes, and an event's links.
+  await page.evaluate(() => {
+    const map = window.convertmorvPage.map();
+    map.lookAt(87, 46, 20);
+    map.choose(4880);
+    document.querySelector('#level-map .map-tip').hidden = true;
+  });
+  mkdirSync(scratch, {recursive: true});
+  await (await page.$('#level-map .map-frame')).screenshot({path: join(scratch, 'web-map.png')});
+  if (process.env.MORV_UPDATE_SCREENSHOT) copyFileSync(join(scratch, 'web-map.png'), join(root, 'docs/web-map.png'));
   await page.close();
   const figures = {
     levelFileBytes: statSync(join(folder, 'Level001.txt')).size,
@@ -560,10 +575,13 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second', {skip}
     drawMs: Math.round(again.drawMs),
     clickToPaintedMedianMs: Math.round(frames[2]),
     clickToPaintedWorstMs: Math.round(frames[4]),
+    zoomStepMedianMs: Math.round(stepMs[5]),
+    zoomStepWorstMs: Math.round(stepMs[9]),
   };
   writeFileSync(join(scratch, 'timings-map.json'), JSON.stringify(figures, null, 2) + '\n');
   console.log(`100 x 100 map, 10,000 events: ${JSON.stringify(figures)}`);
   assert.ok(frames[2] < 500, `the map took ${Math.round(frames[2])} ms from the click to its paint`);
+  assert.ok(stepMs[5] < 50, `a zoom step took ${Math.round(stepMs[5])} ms to its paint`);
   rmSync(design, {force: true});
   rmSync(folder, {recursive: true, force: true});
 });
@@ -628,4 +646,262 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
   assert.ok(longestGap < 250, `the page stalled for ${Math.round(longestGap)} ms`);
   rmSync(design, {force: true});
   rmSync(nativeDir, {recursive: true, force: true});
+});
+
+// Colour distance as seen with normal sight and with red- and green-blind sight: each colour
+// simulated (Machado, Oliveira and Fernandes 2009, full severity, on linear RGB) and compared in
+// CIELAB (the 1976 difference).
+const sights = {
+  normal: [[1, 0, 0], [0, 1, 0], [0, 0, 1]],
+  protan: [[0.152286, 1.052583, -0.204868], [0.114503, 0.786281, 0.099216], [-0.003882, -0.048116, 1.051998]],
+  deutan: [[0.367322, 0.860646, -0.227968], [0.280085, 0.672501, 0.047413], [-0.011820, 0.042940, 0.968881]],
+};
+function seenAs(hex, sight) {
+  const linear = [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255)
+    .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  const [r, g, b] = sights[sight].map((row) => Math.min(1, Math.max(0, row[0] * linear[0] + row[1] * linear[1] +
+    row[2] * linear[2])));
+  const f = (t) => (t > 216 / 24389 ? Math.cbrt(t) : (24389 / 27 * t + 16) / 116);
+  const x = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const y = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const z = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return [116 * y - 16, 500 * (x - y), 200 * (y - z)];
+}
+const colourDistance = (a, b) => Math.min(...Object.keys(sights).map((sight) => {
+  const [p, q] = [seenAs(a, sight), seenAs(b, sight)];
+  return Math.hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}));
+
+test('each event type has a marker no other shares: shape and colour apart, also to colour-blind sight', {skip},
+  async () => {
+    const page = await sampleInPage('legend');
+    await showLevel(page, 'Level020.txt');
+    const {table, legend, drawn} = await page.evaluate(() => ({
+      table: window.morvMap.markerTable(),
+      legend: [...document.querySelectorAll('#level-map .map-legend li[data-type]')].map((li) => ({...li.dataset})),
+      // what each marker of the map is drawn as: its type, its shape's outline and its fill
+      drawn: [...document.querySelectorAll('#level-map svg.level-map .lm-ev')].map((m) =>
+        ({d: m.getAttribute('d').replace(/^M[\d.]+ [\d.]+/, ''), fill: getComputedStyle(m).fill})),
+    }));
+    // Every type the engine has, and every pair apart: another shape, or colours far apart for
+    // every kind of sight; the codes are all different.
+    assert.equal(table.length, 44);
+    assert.equal(new Set(table.map((m) => m.type)).size, 44);
+    assert.equal(new Set(table.map((m) => m.code.toLowerCase())).size, 44);
+    const close = [];
+    for (let i = 0; i < table.length; ++i) {
+      for (let j = i + 1; j < table.length; ++j) {
+        const [a, b] = [table[i], table[j]];
+        if (a.shape === b.shape && colourDistance(a.colour, b.colour) < 35) close.push(`${a.type} / ${b.type}`);
+      }
+    }
+    assert.deepEqual(close, []);
+    assert.equal(new Set(table.map((m) => `${m.shape} ${m.colour}`)).size, 44);
+    // The legend of the Event Hall: one entry a type, each as the table has it, no two alike.
+    assert.equal(legend.length, 30);
+    for (const entry of legend) {
+      const m = table.find((t) => t.type === entry.type);
+      assert.deepEqual(entry, {type: m.type, shape: m.shape, colour: m.colour, code: m.code});
+    }
+    assert.equal(new Set(legend.map((e) => `${e.shape} ${e.colour}`)).size, legend.length);
+    // Markers of one shape and colour are of one type: the map draws what the legend says.
+    const looks = new Map();
+    for (const m of drawn) looks.set(`${m.d} ${m.fill}`, (looks.get(`${m.d} ${m.fill}`) || 0) + 1);
+    assert.equal(looks.size, 30);
+    await page.close();
+  });
+
+test('an event\'s links are drawn: its chains, the chains to it, a chain to no event, and a stair that opens ' +
+  'the level it leads to at its cell', {skip}, async () => {
+  const page = await sampleInPage('links');
+  const shownLinks = () => page.evaluate(() => {
+    const svg = document.querySelector('#level-map svg.level-map');
+    const count = (selector) => [...svg.querySelectorAll(selector)].map((p) => (p.getAttribute('d').match(/M/g) || []).length)
+      .reduce((a, b) => a + b, 0);
+    return {
+      out: count('.lm-link:not(.lm-in):not(.lm-broken)'), in: count('.lm-link.lm-in'), broken: count('.lm-link.lm-broken'),
+      labels: [...svg.querySelectorAll('.lm-dest')].map((g) => g.querySelector('text').textContent),
+      linked: [...svg.querySelectorAll('.lm-linked')].map((m) => m.dataset.id).sort(),
+      faded: svg.classList.contains('lm-focus'),
+    };
+  });
+  const label = (selector) => page.$eval(selector, (g) => g.querySelector('text').textContent);
+
+  // Keep Cellars: the Combat (4) chains to the Give Treasure (5) when it happens; the lever (6)
+  // chains to an event 13 the level does not have; the Teleporter (7) leads to a cell of its level.
+  await showLevel(page, 'Level002.txt');
+  await page.hover('#level-map .lm-ev[data-id="4"]');
+  assert.deepEqual(await shownLinks(), {out: 1, in: 0, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  await page.hover('#level-map .lm-ev[data-id="5"]');
+  assert.deepEqual(await shownLinks(), {out: 0, in: 1, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  await page.hover('#level-map .lm-ev[data-id="6"]');
+  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 1, labels: ['13: no such event'], linked: ['6'],
+    faded: true});
+  await page.hover('#level-map .lm-ev[data-id="7"]');
+  const teleport = await shownLinks();
+  assert.deepEqual(teleport, {out: 1, in: 0, broken: 0, labels: ['→ Level 2 · (2, 1)'], linked: ['7'], faded: true});
+  // Pointing away clears them; the toggle draws all of them at once, nothing faded.
+  await page.mouse.move(1, 1);
+  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 0, labels: [], linked: [], faded: false});
+  await page.click('#level-map .all-links input');
+  assert.deepEqual(await shownLinks(), {out: 2, in: 0, broken: 1, labels: ['13: no such event', '→ Level 2 · (2, 1)'],
+    linked: ['4', '5', '6', '7'], faded: false});
+
+  // Riverford Vale: its Stairs (3) lead to level 2, cell (0, 0): an arrow to the map's edge with
+  // the level and cell; a click on it opens level 2 there, the cell marked, the address with it.
+  await showLevel(page, 'Level001.txt');
+  await page.click('#level-map .lm-ev[data-id="3"]');
+  assert.equal(await label('#level-map .lm-dest[data-level="2"]'), '→ Level 2 · (0, 0)');
+  assert.deepEqual((await shownLinks()).out, 1);
+  await page.click('#level-map .lm-dest[data-level="2"]');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level002.txt');
+  const opened = await page.evaluate(() => ({
+    hash: location.hash,
+    chosen: document.querySelector('#level-list button[aria-selected="true"]').dataset.file,
+    view: window.convertmorvPage.map().view(),
+    mark: [...document.querySelectorAll('#level-map .lm-mark')].map((m) => [m.getAttribute('x'), m.getAttribute('y')]),
+  }));
+  assert.deepEqual([opened.hash, opened.chosen, opened.view.marked, opened.mark],
+    ['#level=2', 'Level002.txt', {x: 0, y: 0}, [['0', '0']]]);
+  assert.ok(opened.view.scale >= 24);
+  await page.close();
+});
+
+test('the reference checks\' warnings stand on the map at their events and in the reports, also beside records ' +
+  'without their newer members', {skip}, async () => {
+  const page = await sampleInPage('warnings');
+  // The sample's records as the converter writes them today, without "member_line" and "value",
+  // and warnings as the reference checks will write them.
+  const records = readFileSync(join(root, 'web/test/records/sample.jsonl'), 'utf8') +
+    readFileSync(join(root, 'web/test/records/sample-warnings.jsonl'), 'utf8');
+  await page.evaluate((text) => window.convertmorvPage.useRecords(text), records);
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level001.txt');
+  assert.equal(await page.$eval('#exit', (e) => e.textContent),
+    'Exit code 0: a complete run with 9 reports and 2 broken references; 10 files written.');
+  assert.equal(await page.$eval('#reports-summary', (p) => p.textContent), '9 reports and 2 broken references, in 4 ' +
+    'groups by message. Open a group for its lines; click a line to see it in the design.');
+  const groups = await page.$$eval('#report-table .group-toggle', (g) => g.map((t) => [t.querySelector('.pattern')
+    .textContent, t.querySelector('.tag')?.textContent ?? null]));
+  assert.deepEqual(groups.filter(([, tag]) => tag), [['"%s" chains to event %d, which level %d does not have',
+    'broken reference'], ['the start position names level %d, which the design does not have', 'broken reference']]);
+  await showLevel(page, 'Level002.txt');
+  const shown = await page.evaluate(() => ({
+    marks: [...document.querySelectorAll('#level-map .lm-warn')].map((w) =>
+      document.querySelector(`#level-map .lm-ev[data-i="${w.dataset.i}"]`).dataset.id),
+    listed: [...document.querySelectorAll('#level-map .side-warnings li')].map((li) => li.textContent),
+  }));
+  assert.deepEqual(shown, {marks: ['6'],
+    listed: ['event 6: "yes_event" chains to event 13, which level 2 does not have (design line 255)']});
+  await page.hover('#level-map .lm-ev[data-id="6"]');
+  assert.ok((await page.$eval('#level-map .map-tip', (t) => t.textContent)).includes(
+    '⚠ "yes_event" chains to event 13, which level 2 does not have'));
+  await page.close();
+});
+
+test('thirty levels: a list with a search box, previous and next, the level in the address, a Windows-1252 name ' +
+  'and destinations that lead nowhere', {skip}, async () => {
+  const folder = join(scratch, 'browser/many');
+  designFolder(folder, writeManyLevelsDesign(join(scratch, 'browser/many-design.json')));
+  assert.equal(runNative(folder).code, 0);
+  const page = await openPage();
+  const shown = await convertInPage(page, folder);
+  assert.deepEqual(shown.files, describeFiles(outputsOf(folder)));
+  const state = () => page.evaluate(() => ({
+    hash: location.hash,
+    chosen: document.querySelector('#level-list button[aria-selected="true"]')?.textContent,
+    kept: [...document.querySelectorAll('#level-list li:not([hidden]) button')].map((b) => b.dataset.number),
+    count: document.getElementById('level-count').textContent,
+    prev: !document.getElementById('level-prev').disabled,
+    next: !document.getElementById('level-next').disabled,
+  }));
+  const numbers = Array.from({length: 30}, (_, i) => String(i + 1));
+  // The first level's name is Windows-1252: shown so, with a note that the engine gets its bytes.
+  const name = windows1252Name.toString('latin1');
+  assert.equal(name, 'Rivèrford Vâlé');
+  assert.deepEqual(await state(), {hash: '#level=1', chosen: `Level 1 · ${name}`, kept: numbers, count: '30 levels',
+    prev: false, next: true});
+  assert.equal(await page.$eval('#level-map .map-title', (t) => t.textContent), `Level 1 · ${name} · 4 × 3 · 3 events`);
+  assert.match(await page.$eval('#level-map .encoding-note', (t) => t.textContent),
+    /not UTF-8: they are shown as Windows-1252.*The engine gets their bytes as they are\.$/);
+  // The list is a box of its own height, not rows of tabs pushing the map down.
+  assert.ok(await page.$eval('#level-list', (l) => l.getBoundingClientRect().height < 200 && l.scrollHeight > l.clientHeight));
+
+  // Next and previous; a search by number keeps that level, by name those whose name holds it.
+  await page.click('#level-next');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level002.txt');
+  assert.deepEqual(await state(), {hash: '#level=2', chosen: 'Level 2 · Level 2 hall', kept: numbers,
+    count: '30 levels', prev: true, next: true});
+  await page.type('#level-search', '12');
+  assert.deepEqual((await state()).kept, ['12']);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level012.txt');
+  assert.equal((await state()).hash, '#level=12');
+  await page.$eval('#level-search', (input) => {
+    input.value = 'rivèr';
+    input.dispatchEvent(new Event('input'));
+  });
+  assert.deepEqual([(await state()).kept, (await state()).count], [['1'], '1 of 30 levels']);
+  await page.$eval('#level-search', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('input'));
+  });
+
+  // Level 2's Stairs lead to (9, 0), outside level 3's 4 x 3 map; level 30's to a level 99 the
+  // run did not write: both drawn as leading nowhere, and a click on them opens nothing.
+  const broken = async (file) => {
+    await showLevel(page, file);
+    await page.click('#level-map .lm-ev[data-id="3"]');
+    return page.$eval('#level-map .lm-dest', (g) => [g.classList.contains('lm-broken'), g.querySelector('text').textContent]);
+  };
+  assert.deepEqual(await broken('Level002.txt'),
+    [true, '✕ Level 3 · (9, 0): (9, 0) is outside level 3\'s 4 × 3 map']);
+  assert.deepEqual(await broken('Level030.txt'), [true, '✕ Level 99 · (0, 0): the run wrote no level 99']);
+  await page.$eval('#level-map .lm-dest', (g) => g.dispatchEvent(new MouseEvent('click', {bubbles: true})));
+  assert.deepEqual([(await state()).hash, await page.$eval('#level-map', (m) => m.dataset.drawn)],
+    ['#level=30', 'Level030.txt']);
+
+  // The address keeps the level: a reload and a new conversion show it again, and so does a link.
+  await page.reload();
+  await convertInPage(page, folder);
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level030.txt');
+  assert.equal((await state()).chosen, 'Level 30 · Level 30 hall');
+  await page.evaluate(() => {
+    location.hash = '#level=7';
+  });
+  await page.waitForFunction(() => document.getElementById('level-map').dataset.drawn === 'Level007.txt');
+  assert.deepEqual([(await state()).chosen, (await state()).prev, (await state()).next], ['Level 7 · Level 7 hall', true,
+    true]);
+  await page.close();
+});
+
+test('a large group of reports counts its rows right, and a long pattern wraps beside its arrow', {skip}, async () => {
+  const page = await sampleInPage('groups');
+  await page.setViewport({width: 700, height: 1000});
+  const long = `Cannot find data named ${'very_long_member_name_'.repeat(8)}%s`;
+  const record = (pattern, message, line) => JSON.stringify({kind: 'report', message, pattern, line, level: 20, event: 11,
+    type: 'Combat Treasure', file: null, advice: null});
+  const lines = [];
+  for (let i = 0; i < 304; ++i) lines.push(record('Cannot find data named %s', `Cannot find data named item_${i}`, 369));
+  lines.push(record(long, long.replace('%s', 'x'), 12));
+  await page.evaluate((text) => window.convertmorvPage.useRecords(text), lines.join('\n') + '\n');
+  const group = (n) => page.evaluate((i) => {
+    const body = document.querySelectorAll('#report-table tbody')[i];
+    return {count: body.querySelector('.count').textContent, rows: body.querySelectorAll('tr.record').length,
+      more: body.querySelector('tr:last-child button.link')?.textContent ?? null};
+  }, n);
+  await page.click('#report-table tbody:nth-of-type(1) .group-toggle');
+  assert.deepEqual(await group(0), {count: '304', rows: 200, more: '200 of 304 shown: show the other 104'});
+  await page.click('#report-table tbody:nth-of-type(1) tr:last-child button.link');
+  assert.deepEqual(await group(0), {count: '304', rows: 304, more: null});
+  // The arrow stands on the first line of the long pattern, which wraps in its own column.
+  const layout = await page.evaluate(() => {
+    const toggle = document.querySelectorAll('#report-table .group-toggle')[1];
+    const [arrow, pattern] = ['.arrow', '.pattern'].map((s) => toggle.querySelector(s).getBoundingClientRect());
+    const line = parseFloat(getComputedStyle(toggle.querySelector('.pattern')).lineHeight) || 18;
+    return {arrowTop: Math.round(arrow.top), patternTop: Math.round(pattern.top), lines: Math.round(pattern.height / line),
+      arrowLeftOfPattern: arrow.right <= pattern.left};
+  });
+  assert.ok(layout.lines >= 2 && layout.arrowLeftOfPattern && Math.abs(layout.arrowTop - layout.patternTop) <= 3,
+    JSON.stringify(layout));
+  await page.close();
 });

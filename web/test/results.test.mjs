@@ -10,7 +10,7 @@ import {test} from 'node:test';
 import {root} from '../test-helpers/common.mjs';
 
 const require = createRequire(import.meta.url);
-const {readDocument, levelSummary, readRecords, knowsReportOption, countLoggedReports, SIDE} =
+const {readDocument, levelSummary, readRecords, knowsReportOption, countLoggedReports, decodeText, SIDE} =
   require('../results.js');
 
 // Plain objects, so that deepEqual compares the trees whatever their prototypes.
@@ -165,9 +165,34 @@ const smallLevel = `{
             "general":{"json Line Number":"33",
                "eventType":"Combat",
                "eventID":"9",
-               "xy":[5,0]
+               "xy":[5,0],
+               "control":{
+                  "chainTrigger":"If Event Happens",
+                  "facing":"Any/All Side(s)"
+               },
+               "chainEventHappen":"6"
+            },
+            "particular":{
+               "combatChain":"1",
+               "escapeChain":"0",
+               "buttons":[
+                  {"present":"true","label":"Talk","postChainAction":"Do Nothing","chain":"5"},
+                  {"present":"false","label":"","postChainAction":"Do Nothing","chain":"0"}
+               ],
+               "possibleChain":{"chain":"2","chance":"50"},
+               "failTeleport":{
+                  "executeEventAtDestination":"false",
+                  "entryPoint":"0",
+                  "level":"3",
+                  "xy":[1,2],
+                  "facing":"East"
+               }
             }
          }
+      ],
+      "stepEvents":[
+         {"id":"1","event":"9","steps":"20"},
+         {"id":"2","event":"0","steps":"0"}
       ],
       "avArt":"AreaViewZoneArt.png"
    }
@@ -177,6 +202,7 @@ const spanOf = (text, from, to) => [text.indexOf(from), text.indexOf(to, text.in
 
 test('the summary of a level file gives its map, zones, entry points and events with their spans', () => {
   const got = levelSummary('Level007.txt', smallLevel);
+  const none = {links: [], destinations: []};
   const event = (from, fields) => {
     const [start, end] = spanOf(smallLevel, from, '\n         }');
     return {...fields, start, end};
@@ -192,19 +218,25 @@ test('the summary of a level file gives its map, zones, entry points and events 
     listed: [1, 1, 0, 1],
     zones: [{id: 1, name: 'Vault', message: 'Cold.'}, {id: 2, name: 'Zone 2', message: ''}],
     entries: [{index: 0, facing: 'South', x: 0, y: 1}],
+    started: [9],
     events: [
       event('{\n            "general":{"json Line Number":"30"',
-        {id: 1, type: 'Text Statement', x: 0, y: 0, text: 'It says "go\\\\', line: 30, part: 'general'}),
+        {id: 1, type: 'Text Statement', x: 0, y: 0, text: 'It says "go\\\\', line: 30, part: 'general', ...none}),
       event('{\n            "general":{"json Line Number":"31",\n               "eventType":"Tavern"',
-        {id: 5, type: 'Tavern', x: -1, y: -1, text: '', line: 31, part: 'general'}),
+        {id: 5, type: 'Tavern', x: -1, y: -1, text: '', line: 31, part: 'general', ...none}),
       event('{\n            "general":{"json Line Number":"31",\n               "eventType":"Shop"',
-        {id: 6, type: 'Shop', x: -1, y: -1, text: '', line: 31, part: 'general'}),
+        {id: 6, type: 'Shop', x: -1, y: -1, text: '', line: 31, part: 'general', ...none}),
       event('{\n            "general":{"json Line Number":"31",\n               "eventType":"Small Town"',
         {id: 2, type: 'Small Town', x: 1, y: 0, text: '', line: 31, part: 'general',
-          buildings: [{name: 'tavern', id: 5}, {name: 'shop', id: 6}]}),
-      event('{\n            "monster"', {id: 0, type: '', x: -1, y: -1, text: '', line: 0, part: 'monster'}),
+          buildings: [{name: 'tavern', id: 5}, {name: 'shop', id: 6}],
+          links: [{member: 'building tavern', id: 5}, {member: 'building shop', id: 6}], destinations: []}),
+      event('{\n            "monster"', {id: 0, type: '', x: -1, y: -1, text: '', line: 0, part: 'monster', ...none}),
+      // Its chains, of the header, its buttons and its outcomes, and a destination; a chain of 0 is none.
       event('{\n            "general":{"json Line Number":"33"',
-        {id: 9, type: 'Combat', x: 5, y: 0, text: '', line: 33, part: 'general'}),
+        {id: 9, type: 'Combat', x: 5, y: 0, text: '', line: 33, part: 'general',
+          links: [{member: 'chain if it happens', id: 6}, {member: 'combatChain', id: 1},
+            {member: 'buttons chain', id: 5}, {member: 'possibleChain chain', id: 2}],
+          destinations: [{member: 'failTeleport', level: 3, x: 1, y: 2, entry: 0}]}),
     ],
   });
 });
@@ -252,19 +284,28 @@ test('the records: one object a line; a line that is not a record is counted and
       '"file":null,"advice":null}',
     'not json',
     '["kind","report"]',
-    '{"kind":"warning","message":"x"}',
+    '{"kind":"note","message":"x"}',
     '{"kind":"stop","message":"Map too large","line":"12"}',
+    '{"kind":"warning","message":"\\"chained_event_id\\" chains to event 13, which level 2 does not have",' +
+      '"pattern":"\\"%s\\" chains to event %d, which level %d does not have","line":251,"level":2,"event":4,' +
+      '"type":"Combat","file":"Level002.txt","advice":"Give the event\'s chain the id of an event of its level.",' +
+      '"member_line":252,"value":"13"}',
   ];
   assert.deepEqual(readRecords(lines.join('\n') + '\n'), {
     records: [
+      // records without the newer members "member_line" and "value" read them as null
       {kind: 'report', message: 'Cannot find data named item_4_quantity', pattern: 'Cannot find data named %s',
-        line: 369, level: 20, event: 7, type: 'Give Treasure', file: null, advice: null},
+        line: 369, level: 20, event: 7, type: 'Give Treasure', file: null, advice: null, memberLine: null, value: null},
       {kind: 'message', message: 'Unable to map graphic for picture \'skeleton\'',
         pattern: 'Unable to map graphic for picture \'%s\'', line: null, level: 2, event: 4, type: 'Combat',
-        file: null, advice: null},
+        file: null, advice: null, memberLine: null, value: null},
       // members missing or of the wrong kind read as null; the pattern falls back to the message
       {kind: 'stop', message: 'Map too large', pattern: 'Map too large', line: null, level: null, event: null,
-        type: null, file: null, advice: null},
+        type: null, file: null, advice: null, memberLine: null, value: null},
+      {kind: 'warning', message: '"chained_event_id" chains to event 13, which level 2 does not have',
+        pattern: '"%s" chains to event %d, which level %d does not have', line: 251, level: 2, event: 4,
+        type: 'Combat', file: 'Level002.txt', advice: 'Give the event\'s chain the id of an event of its level.',
+        memberLine: 252, value: '13'},
     ],
     unreadable: [3, 4, 5],
   });
@@ -282,4 +323,18 @@ test('the --report option is asked for only from a converter whose help names it
   const log = readFileSync(join(root, 'examples/sample-expected/JReaderErrors.txt'), 'latin1');
   assert.equal(countLoggedReports(log), 9);
   assert.equal(countLoggedReports(''), 0);
+});
+
+test('texts that are not UTF-8 are read as Windows-1252, and a first part cut inside a character keeps what is whole', () => {
+  const bytes = (...list) => Uint8Array.from(list.flat());
+  const ascii = (text) => [...Buffer.from(text, 'latin1')];
+  const cases = [
+    ['UTF-8', bytes(ascii('Riv'), [0xc3, 0xa8], ascii('rford')), false, {text: 'Rivèrford', encoding: 'utf-8'}],
+    ['Windows-1252', bytes(ascii('Riv'), [0xe8], ascii('rford V'), [0xe2], ascii('l'), [0xe9]), false,
+      {text: 'Rivèrford Vâlé', encoding: 'windows-1252'}],
+    // 0x80 is the euro sign in Windows-1252, not the control character of Latin-1
+    ['a Windows-1252 euro sign', bytes([0x80], ascii('5')), false, {text: '€5', encoding: 'windows-1252'}],
+    ['a first part ending inside a UTF-8 character', bytes(ascii('V'), [0xc3]), true, {text: 'V', encoding: 'utf-8'}],
+  ];
+  for (const [what, input, partial, want] of cases) assert.deepEqual(decodeText(input, partial), want, what);
 });
