@@ -148,6 +148,21 @@ void Capture::push(const Entry& entry, std::string_view text) {
   }
 }
 
+void Capture::pushWithValue(Entry& entry, std::string_view text, const ReportedValue* value) {
+  if (value == nullptr) {
+    entry.size = text.size();
+    push(entry, text);
+    return;
+  }
+  // The value follows the text, in the entry's own text.
+  entry.hasValue = true;
+  entry.memberLine = value->memberLine;
+  entry.valueSize = static_cast<uint32_t>(value->text.size());
+  const std::string both = cat(text, value->text);
+  entry.size = both.size();
+  push(entry, both);
+}
+
 void Capture::addText(Kind kind, std::string_view text) {
   if (text.empty()) return;
   Entry* last = entries_.empty() ? nullptr : &entries_.back();
@@ -206,17 +221,7 @@ void Capture::report(std::string_view message, int32_t line, const Place& place,
   entry.place = placeIndex(place);
   entry.counts = logged ? countsIndex() : 0;
   entry.end = fileEnd();
-  if (value == nullptr) {
-    entry.size = message.size();
-    push(entry, message);
-    return;
-  }
-  entry.hasValue = true;
-  entry.memberLine = value->memberLine;
-  entry.valueSize = static_cast<uint32_t>(value->text.size());
-  const std::string text = cat(message, value->text);
-  entry.size = text.size();
-  push(entry, text);
+  pushWithValue(entry, message, value);
 }
 
 void Capture::message(std::string_view text, int32_t line, const Place& place, const ReportedValue* value) {
@@ -230,17 +235,7 @@ void Capture::message(std::string_view text, int32_t line, const Place& place, c
   entry.line = line;
   entry.place = placeIndex(place);
   entry.end = fileEnd();
-  if (value == nullptr) {
-    entry.size = text.size();
-    push(entry, text);
-    return;
-  }
-  entry.hasValue = true;
-  entry.memberLine = value->memberLine;
-  entry.valueSize = static_cast<uint32_t>(value->text.size());
-  const std::string both = cat(text, value->text);
-  entry.size = both.size();
-  push(entry, both);
+  pushWithValue(entry, text, value);
 }
 
 void Capture::record(const Record& record) {

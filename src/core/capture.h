@@ -133,6 +133,7 @@ class Capture {
   uint32_t placeIndex(const Place& place);
   uint32_t countsIndex();
   void push(const Entry& entry, std::string_view text);
+  void pushWithValue(Entry& entry, std::string_view text, const ReportedValue* value);
   void addText(Kind kind, std::string_view text);
   void addStep(Kind kind, std::string_view text, size_t end = 0);
 

@@ -1,6 +1,7 @@
 #include "events/references.h"
 
 #include "core/wrap.h"
+#include "events/names.h"
 
 namespace morv::events {
 
@@ -40,6 +41,15 @@ void ReferenceNotes::chain(std::string_view member, uint32_t target) {
   reference.member = member;
   reference.target = target;
   references_.chains.push_back(std::move(reference));
+}
+
+void ReferenceNotes::outcomes(int32_t successAction, uint32_t successChain, int32_t failAction,
+                              uint32_t failChain, const TransferLocation* destination) {
+  if (successAction == names::kOutcomeChain) chain("success_event", successChain);
+  if (failAction == names::kOutcomeChain) chain("fail_event", failChain);
+  if (destination != nullptr &&
+      (successAction == names::kOutcomeTeleport || failAction == names::kOutcomeTeleport))
+    this->destination("dest_level", *destination);
 }
 
 void ReferenceNotes::destination(std::string_view member, const TransferLocation& location) {

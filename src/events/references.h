@@ -30,6 +30,11 @@ class ReferenceNotes {
   void header(const EventHeader& header);
   // A member of "details" that names an event of the level; 0 names none.
   void chain(std::string_view member, uint32_t target);
+  // The two outcomes of an event that succeeds or fails: "success_event" and "fail_event" where
+  // their actions chain (names::kOutcomeAction), and the one destination of both where either
+  // teleports (when the event has one).
+  void outcomes(int32_t successAction, uint32_t successChain, int32_t failAction, uint32_t failChain,
+                const TransferLocation* destination);
   // A destination read from the "dest_" members.
   void destination(std::string_view member, const TransferLocation& location);
   // A place (x, y) of the level's own map, under the member of its x.

@@ -54,6 +54,16 @@ inline constexpr std::string_view kByteOrderMarkAdvice =
     "Notepad: "
     "Save As, Encoding \"UTF-8\", not \"UTF-8 with BOM\") and run the conversion again.";
 
+// What a stop inside a member of the root lost with it: the member and all that follows it in the
+// file are not in the tree. For the "levels" array, the ids of the levels read whole before the
+// stop, which are lost with it.
+struct LostSection {
+  std::string section;  // the member's name
+  int32_t line = 0;     // of its opening bracket or brace
+  bool levels = false;  // the member is the array of the levels
+  std::vector<std::string> levelIds;
+};
+
 class Document {
  public:
   // Whether the sections of the root and the elements of its "levels" array are nodes like any
@@ -87,15 +97,7 @@ class Document {
 
   int32_t status() const { return status_; }
   int32_t errorLine() const { return errorLine_; }
-  // What a stop inside a member of the root lost with it: the member and all that follows it in the
-  // file are not in the tree. For the "levels" array, the ids of the levels read whole before the
-  // stop, which are lost with it.
-  struct Lost {
-    std::string section;  // the member's name
-    int32_t line = 0;     // of its opening bracket or brace
-    bool levels = false;  // the member is the array of the levels
-    std::vector<std::string> levelIds;
-  };
+  using Lost = LostSection;
   // Empty when the reading did not stop inside a member of the root.
   const std::optional<Lost>& lost() const { return lost_; }
   // The line the fault of a stop at a token lies at: that of the token, or, when the token begins a

@@ -221,15 +221,12 @@ void TakePartyItemsEvent::references(ReferenceNotes& notes) const {
 
 // Both teleports lead to the one destination of the "dest_" members.
 void WhoPaysEvent::references(ReferenceNotes& notes) const {
-  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
-  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
-  if (successAction == names::kOutcomeTeleport || failAction == names::kOutcomeTeleport)
-    notes.destination("dest_level", successTeleport);
+  notes.outcomes(successAction, successChain, failAction, failChain, &successTeleport);
 }
 
+// Its transfers are not read from the design: they name nothing.
 void WhoTriesEvent::references(ReferenceNotes& notes) const {
-  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
-  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
+  notes.outcomes(successAction, successChain, failAction, failChain, nullptr);
 }
 
 }  // namespace morv::events

@@ -198,10 +198,7 @@ void QuestionListEvent::references(ReferenceNotes& notes) const {
 
 // Both outcomes lead to the one destination of the "dest_" members.
 void EnterPasswordEvent::references(ReferenceNotes& notes) const {
-  if (successAction == names::kOutcomeChain) notes.chain("success_event", successChain);
-  if (failAction == names::kOutcomeChain) notes.chain("fail_event", failChain);
-  if (successAction == names::kOutcomeTeleport || failAction == names::kOutcomeTeleport)
-    notes.destination("dest_level", successDestination);
+  notes.outcomes(successAction, successChain, failAction, failChain, &successDestination);
 }
 
 void QuestStageEvent::references(ReferenceNotes& notes) const {
