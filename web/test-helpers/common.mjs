@@ -44,8 +44,15 @@ function run(command, args, cwd) {
   return {code: r.status, out: r.stdout, err: r.stderr, seconds};
 }
 
+// A native run, and what a terminal shows of it: standard output and error as one, in the order
+// the converter wrote them (warnings on standard error come between lines of standard output), from
+// a second run with both on one pipe.
 export function runNative(folder, args = ['--no-pause', './design.json']) {
-  return run(nativeBinary, args, folder);
+  const r = run(nativeBinary, args, folder);
+  const both = spawnSync('/bin/sh', ['-c', 'exec "$0" "$@" 2>&1', nativeBinary, ...args],
+    {cwd: folder, stdio: ['ignore', 'pipe', 'inherit'], maxBuffer: 1 << 28});
+  if (both.error) throw both.error;
+  return {...r, printed: both.stdout};
 }
 
 export function runNodeEntry(folder, args = ['./design.json']) {

@@ -113,13 +113,8 @@ export function describeFiles(files) {
 // The console pane leaves out the prompts, which wait for nothing in the page.
 export const withoutPrompts = (text) => text.replaceAll('Press Enter -->', '');
 
-// A complete native run's output as the program printed it, with its summary on standard error
-// before the last banner.
-export const asPrinted = (native, encoding = 'utf8') => {
-  const out = native.out.toString(encoding);
-  const done = out.lastIndexOf('I am ConvertMORV version 1.0007\nAll Done.');
-  return out.slice(0, done) + native.err.toString(encoding) + out.slice(done);
-};
+// A native run's output as the program printed it: standard output and error in the order written.
+export const asPrinted = (native, encoding = 'utf8') => native.printed.toString(encoding);
 
 // The page's own folder for the design, which nothing it shows may name.
 export const internalPath = '/design/';

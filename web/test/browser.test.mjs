@@ -78,7 +78,7 @@ async function showLevel(page, file) {
   await page.waitForFunction((f) => document.getElementById('level-map').dataset.drawn === f, {timeout: 30000}, file);
   return page.evaluate(() => ({
     markers: document.querySelectorAll('#level-map svg .lm-ev').length,
-    unplaced: [...document.querySelectorAll('#level-map .unplaced li')].map((li) => li.textContent),
+    unplaced: [...document.querySelectorAll('#level-map .side-unplaced li')].map((li) => li.textContent),
     status: document.getElementById('level-status').textContent,
   }));
 }
@@ -128,14 +128,15 @@ test('the sample converted in the page gives the native files, one by one and zi
   assert.ok(native.out.toString().endsWith('All Done.  Press Enter -->'));
   assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   assert.deepEqual(shown.alerts, []);
-  assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
+  assert.equal(shown.exit,
+    `Exit code 0: a complete run with 9 reports and 10 broken references; ${want.size} files written.`);
   // The summary names the user's folder as the program does in it, never the page's own.
   assert.match(shown.console, /\n {2}Written in the current folder: JReaderErrors.txt, /);
   assert.ok(!shown.console.includes(internalPath) && !asPrinted(native).includes(internalPath));
   // A complete run's summary on standard error is in the pane's normal colours, not an error's.
   const colours = await page.evaluate(() => {
     const pane = document.getElementById('console');
-    const summary = [...pane.children].find((n) => n.textContent.startsWith('Summary: complete.'));
+    const summary = [...pane.children].find((n) => /(^|\n)Summary: complete\./.test(n.textContent));
     return {summary: summary && getComputedStyle(summary).color, pane: getComputedStyle(pane).color,
       red: pane.querySelectorAll('.err').length};
   });
@@ -376,16 +377,22 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
     const ofPattern = (p) => records.filter((r) => r.pattern === p).map(row);
     const weapon = 'Cannot determine weapon type of "%s"';
     const missing = 'Cannot find data named %s';
-    assert.deepEqual(records.filter((r) => r.kind !== 'report'), []);
-    assert.equal(await page.$eval('#reports-summary', (p) => p.textContent), '9 reports, in 2 groups by message. ' +
-      'Open a group for its lines; click a line to see it in the design.');
-    assert.deepEqual(await table(), [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: []}]);
+    // The sample's warnings stand in their own groups beside the reports' (their own test looks at them).
+    assert.deepEqual(records.filter((r) => r.kind !== 'report' && r.kind !== 'warning'), []);
+    assert.equal(records.filter((r) => r.kind === 'warning').length, 10);
+    const reportGroups = async () => (await table()).filter((g) => [weapon, missing].includes(g.group[0]));
+    const group = async (pattern) => `#report-table tbody:nth-of-type(${1 + await page.$$eval('#report-table tbody',
+      (groups, wanted) => groups.findIndex((g) => g.querySelector('.pattern').textContent === wanted), pattern)})`;
+    assert.equal(await page.$eval('#reports-summary', (p) => p.textContent), '9 reports and 10 broken references, ' +
+      'in 5 groups by message. Open a group for its lines; click a line to see it in the design.');
+    assert.deepEqual(await reportGroups(), [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: []}]);
 
     // A group opens to its rows; a row shows the design's lines around its line, the line marked.
-    await page.click('#report-table tbody:nth-of-type(2) .group-toggle');
-    assert.deepEqual(await table(), [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: ofPattern(missing)}]);
+    await page.click(`${await group(missing)} .group-toggle`);
+    assert.deepEqual(await reportGroups(),
+      [{group: [weapon, '4'], rows: []}, {group: [missing, '5'], rows: ofPattern(missing)}]);
     assert.deepEqual(ofPattern(missing)[2], ['Cannot find data named item_6_quantity', '369', '20', '11', 'Combat Treasure']);
-    await page.click('#report-table tbody:nth-of-type(2) tr.record:nth-of-type(4)');
+    await page.click(`${await group(missing)} tr.record:nth-of-type(4)`);
     assert.deepEqual(await designView(page), wantDesignView(design.design, 369));
 
     // The filter keeps the records that match, in their groups, opened.
@@ -403,7 +410,7 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
       input.value = 'level 20';
       input.dispatchEvent(new Event('input'));
     });
-    assert.deepEqual(await table(), [{group: [missing, '5'], rows: ofPattern(missing)}]);
+    assert.deepEqual(await reportGroups(), [{group: [missing, '5'], rows: ofPattern(missing)}]);
 
     // The screenshot of the README: the Event Hall's map with a marker pointed at, and the
     // reports with a line shown.
@@ -411,7 +418,7 @@ test('the sample\'s reports stand in a table grouped by message, filtered, each 
       input.value = '';
       input.dispatchEvent(new Event('input'));
     });
-    await page.click('#report-table tbody:nth-of-type(2) tr.record');
+    await page.click(`${await group(missing)} tr.record`);
     await showLevel(page, 'Level020.txt');
     await page.hover('#level-map .lm-ev[data-id="17"]');
     mkdirSync(scratch, {recursive: true});
@@ -478,7 +485,7 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second, and zoo
   const first = await page.evaluate(() => window.convertmorvPage.lastDraw());
   assert.deepEqual(await page.evaluate(() => ({
     markers: document.querySelectorAll('#level-map svg .lm-ev').length,
-    unplaced: document.querySelectorAll('#level-map .unplaced li').length,
+    unplaced: document.querySelectorAll('#level-map .side-unplaced li').length,
   })), {markers: 10000, unplaced: 0});
   // Drawn again from its summary, timed from the click until two frames have been painted:
   // the drawing, its layout and its paint. The median of five.
@@ -539,7 +546,8 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second, and zoo
   const wheeled = await page.evaluate(() => window.convertmorvPage.map().view());
   const under = (v) => [v.x + (cx - box.x - 30) / v.scale, v.y + (cy - box.y - 18) / v.scale];
   assert.ok(wheeled.scale > zoom.fit.scale * 2, JSON.stringify(wheeled));
-  under(wheeled).forEach((c, i) => assert.ok(Math.abs(c - under(zoom.back)[i]) < 0.05, `${under(wheeled)} vs ${under(zoom.back)}`));
+  // Within a fifth of a cell: the view's place is kept in whole pixels at each step.
+  under(wheeled).forEach((c, i) => assert.ok(Math.abs(c - under(zoom.back)[i]) < 0.2, `${under(wheeled)} vs ${under(zoom.back)}`));
   await page.mouse.down();
   await page.mouse.move(cx - 120, cy - 80, {steps: 4});
   await page.mouse.up();
@@ -621,7 +629,7 @@ test('a 50 MB design converts in the worker while the page stays responsive', {s
 
   const want = outputsOf(nativeDir);
   assert.deepEqual(shown.files, describeFiles(want));
-  assert.match(native.err.toString(), /^Summary: complete\.\n/);
+  assert.match(native.err.toString(), /(^|\n)Summary: complete\.\n/);
   assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   const workerSeconds = Number(/in ([\d.]+) s/.exec(shown.progress)[1]);
   const figures = {

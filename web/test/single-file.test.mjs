@@ -65,7 +65,8 @@ test('opened from disk, the one-file page converts the sample into the native fi
   assert.equal(shown.console, withoutPrompts(asPrinted(native)));
   assert.equal(shown.consoleSha256, sha256(Buffer.from(asPrinted(native, 'latin1'), 'latin1')));
   assert.deepEqual(shown.alerts, []);
-  assert.equal(shown.exit, `Exit code 0: a complete run with 9 reports; ${want.size} files written.`);
+  assert.equal(shown.exit,
+    `Exit code 0: a complete run with 9 reports and 10 broken references; ${want.size} files written.`);
   // The converter's help, asked in a worker of its own, names --report: the page's records are
   // the native run's.
   assert.equal(await page.evaluate(async () => (document.getElementById('records-all').hidden ? null :
