@@ -6,11 +6,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/messages.h"
+#include "core/text.h"
 #include "json/document.h"
 #include "support/designs.h"
 #include "support/run_process.h"
@@ -547,6 +551,73 @@ TEST(Check, FindsTheStopOfEveryLevel) {
       EXPECT_EQ(r.err, errOfOne);
       EXPECT_EQ(dir.read("r.jsonl"), recordsOfOne);
     }
+  }
+}
+
+// A check creates nothing, but finds where the run could not create its files and stops there as the
+// run does: a file given to -o as the output folder, a folder that is not writable, a folder of an
+// output's name. The same stop, exit code and place, with one job and with four.
+TEST(Check, FindsWhereTheRunCouldNotCreateItsFiles) {
+  struct Case {
+    const char* what;
+    std::function<void(const ScratchDir&)> prepare;
+    std::vector<std::string> args;
+    std::string stop;    // what the stop's place line says
+    std::string advice;  // how its advice begins
+  };
+  const bool root = geteuid() == 0;
+  const std::vector<Case> cases = {
+      {"-o names a file",
+       [](const ScratchDir& dir) { dir.write("somefile", "x"); },
+       {"-o", "somefile"},
+       "convertmorv: Cannot open output file 'JReaderErrors.txt'\n",
+       "    'somefile/' cannot be the output folder (Not a directory): a file of that name is in the way"},
+      {"a folder that is not writable",
+       [](const ScratchDir& dir) {
+         fs::create_directory(dir.file("locked"));
+         fs::permissions(dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+       },
+       {"-o", "locked"},
+       "convertmorv: Cannot open output file 'JReaderErrors.txt'\n",
+       "    JReaderErrors.txt could not be created in 'locked/' (Permission denied)"},
+      {"a folder of a level file's name",
+       [](const ScratchDir& dir) { fs::create_directory(dir.file("Level002.txt")); },
+       {},
+       "design.json:7: level 2: Cannot open output file 'Level002.txt'\n",
+       "    the current folder holds a folder named Level002.txt (Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> errs;
+    for (const char* mode : {"--check", "run"}) {
+      for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        SCOPED_TRACE(std::string(mode) + " " + jobs);
+        ScratchDir dir;
+        writeDesign(dir, kGoodDesign);
+        c.prepare(dir);
+        // A folder's permissions keep out anyone but root: the run goes as nobody when the tests run as root.
+        fs::permissions(dir.path(), fs::perms::all);
+        std::vector<std::string> args = {"--no-pause", jobs};
+        if (std::string(mode) == "--check") args.push_back("--check");
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("design.json");
+        const std::map<std::string, std::string> before = contentsOf(dir.path());
+        std::vector<std::string> command = {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                            MORV_BINARY};
+        command.insert(command.end(), args.begin(), args.end());
+        ProcessResult r = root ? morv::testing::runProcess("/usr/bin/setpriv", command, "", 60, dir.path())
+                               : runConverter(args, "", 60, dir.path());
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find(c.stop + c.advice), std::string::npos) << r.err;
+        if (std::string(mode) == "--check") {
+          EXPECT_EQ(contentsOf(dir.path()), before);
+        }
+        errs[cat(mode, jobs)] = r.err;
+      }
+    }
+    EXPECT_EQ(errs["--check--jobs=1"], errs["--check--jobs=4"]);
   }
 }
 
