@@ -69,7 +69,8 @@ test-windows: build
 	@status=0; scripts/install-deps.sh windows || status=$$?; \
 	if [ $$status -eq 3 ]; then echo "skipped: windows: MinGW-w64 or Wine missing"; exit 0; fi; \
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
-	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
+	  cmake --build $(WINDOWS) --target start_without && \
+	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe $(WINDOWS)/start_without.exe
 
 # A short session of every fuzz target, so each run of the tests fuzzes a little.
 test-fuzz:

@@ -276,11 +276,15 @@ int convert(Run& run) {
     // The texts of the tree are read from the file: a file cut short during the stages gave zeros.
     document.stopIfCutShort();
     reportLog.close();
+    // Nothing more is read of the design: another program may write it while the run waits.
+    document.closeFile();
   } catch (const ConversionAbort& stop) {
-    // What the stop needs of the tree is taken before the tree goes.
+    // What the stop needs of the tree is taken before the tree goes, and the design file closed
+    // before the alert waits.
     StopFacts facts = stopOf(context, stop);
     if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
     std::vector<std::string> planned = plannedFiles(document);
+    document.closeFile();
     showAbort(context, stop.message);
     document.release();
     showAbort(context, "JReader error");
