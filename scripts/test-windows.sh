@@ -367,6 +367,23 @@ design $'{}\n'
 run_case "" --no-pause design.json
 same
 
+# An output that would be created over an input: the design saved under an output's name, and a
+# level file that is a hard link to the design (the same file, as the volume and file index tell).
+new_case design-named-monsters
+put "$artMap"
+cp "$sample/design.json" "$linuxDir/monsters.txt"
+cp "$sample/design.json" "$winDir/monsters.txt"
+run_case "" --no-pause @monsters.txt
+same
+
+new_case level-linked-to-design
+put "$sample"/*
+ln "$linuxDir/design.json" "$linuxDir/Level002.txt"
+ln "$winDir/design.json" "$winDir/Level002.txt"
+run_case "" --no-pause @design.json
+same
+cmp -s "$winDir/design.json" "$sample/design.json" || fail "$name" "the design was overwritten"
+
 # Without --no-pause a stop shows its messages in modal boxes: no owner window, the message, the
 # title "Error", one OK button (MB_OK, 0). Beside the trace, standard error then gets only what the
 # Linux run prints after its alerts: the stop's place, what to do and the summary. (Wine without a

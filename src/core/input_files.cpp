@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -38,7 +40,23 @@ bool samePath(const std::string& a, const std::string& b) {
 #endif
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The volume and the file index of the file at `path`, through symbolic links, as the number that
+// tells one file from another (Windows's stat gives no inode); false when it is not there. The file
+// is opened for no access, which no share mode refuses.
+bool fileNumber(const std::string& path, uint64_t& device, uint64_t& inode) {
+  const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) return false;
+  device = information.dwVolumeSerialNumber;
+  inode = static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+  return true;
+}
+#else
 // The device and inode of the file at `path`, through symbolic links; false when it is not there.
 bool fileNumber(const std::string& path, uint64_t& device, uint64_t& inode) {
   struct stat status;
@@ -59,34 +77,21 @@ void InputFiles::add(const std::string& path, std::string what, std::string reme
   const fs::path absolute = fs::absolute(fs::path(path), error);
   input.path = error ? path : absolute.string();
   input.resolved = resolvedPath(path);
-#ifndef _WIN32
   input.numbered = fileNumber(path, input.device, input.inode);
-#endif
   inputs_.push_back(std::move(input));
 }
 
 const InputFiles::Input* InputFiles::find(const std::string& path) const {
   if (inputs_.empty()) return nullptr;
-  bool there = false;
-#ifdef _WIN32
-  // Windows's stat gives no inode; the standard library compares the volume and the file index.
-  std::error_code error;
-  there = fs::exists(fs::path(path), error);
-  if (there) {
-    for (const Input& input : inputs_) {
-      if (fs::equivalent(fs::path(path), fs::path(input.path), error)) return &input;
-    }
-  }
-#else
+  // One look at the output's number, whatever the number of inputs: a file is there under that path
+  // only when it has one.
   uint64_t device = 0;
   uint64_t inode = 0;
-  there = fileNumber(path, device, inode);
-  if (there) {
+  if (fileNumber(path, device, inode)) {
     for (const Input& input : inputs_) {
       if (input.numbered && input.device == device && input.inode == inode) return &input;
     }
   }
-#endif
   // Where there is no number to compare, the resolved paths are. A file that is not there is none
   // of the inputs that are known by their numbers: those were there when the run read them.
   std::string resolved;
