@@ -384,6 +384,24 @@ run_case "" --no-pause @design.json
 same
 cmp -s "$winDir/design.json" "$sample/design.json" || fail "$name" "the design was overwritten"
 
+# A level file that is a symbolic link to the design (Wine follows it), and the report file, which
+# the run writes as it goes, given as a level file's name.
+new_case level-symlinked-to-design
+put "$sample"/*
+ln -s design.json "$linuxDir/Level012.txt"
+ln -s design.json "$winDir/Level012.txt"
+run_case "" --no-pause @design.json
+same
+
+new_case report-as-level
+put "$sample"/*
+run_case "" --no-pause --report @Level012.txt @design.json
+# The records name the level file by its path, which JSON writes with its backslashes doubled.
+sed -i "s|${linuxDir//./\\.}/|{folder}|g" "$linuxDir/Level012.txt"
+sed -i "s|${winPath//\\/\\\\\\\\}|{folder}|g" "$winDir/Level012.txt"
+same
+grep -q "is the report file" "$scratch/console/$name.win.err" || fail "$name" "the report file was not refused as a level file"
+
 # Without --no-pause a stop shows its messages in modal boxes: no owner window, the message, the
 # title "Error", one OK button (MB_OK, 0). Beside the trace, standard error then gets only what the
 # Linux run prints after its alerts: the stop's place, what to do and the summary. (Wine without a

@@ -56,6 +56,24 @@ bool fileNumber(const std::string& path, uint64_t& device, uint64_t& inode) {
   inode = static_cast<uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
   return true;
 }
+
+// What Windows tells of a file without opening it, which is much quicker: its attributes, size and
+// times, the same under every name of the file; false when it is not there.
+struct Look {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  bool there = false;
+  bool operator==(const Look& other) const {
+    return there == other.there && data.dwFileAttributes == other.data.dwFileAttributes &&
+           data.nFileSizeHigh == other.data.nFileSizeHigh && data.nFileSizeLow == other.data.nFileSizeLow &&
+           CompareFileTime(&data.ftCreationTime, &other.data.ftCreationTime) == 0 &&
+           CompareFileTime(&data.ftLastWriteTime, &other.data.ftLastWriteTime) == 0;
+  }
+};
+Look lookAt(const std::string& path) {
+  Look look;
+  look.there = GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &look.data) != 0;
+  return look;
+}
 #else
 // The device and inode of the file at `path`, through symbolic links; false when it is not there.
 bool fileNumber(const std::string& path, uint64_t& device, uint64_t& inode) {
@@ -87,7 +105,7 @@ const InputFiles::Input* InputFiles::find(const std::string& path) const {
   // only when it has one.
   uint64_t device = 0;
   uint64_t inode = 0;
-  if (fileNumber(path, device, inode)) {
+  if (mayBeNumbered(path) && fileNumber(path, device, inode)) {
     for (const Input& input : inputs_) {
       if (input.numbered && input.device == device && input.inode == inode) return &input;
     }
@@ -101,6 +119,29 @@ const InputFiles::Input* InputFiles::find(const std::string& path) const {
     if (samePath(resolved, input.resolved)) return &input;
   }
   return nullptr;
+}
+
+bool InputFiles::mayBeNumbered(const std::string& path) const {
+#ifdef _WIN32
+  // Opening a file for its number is what takes longest of the work for each output file where a
+  // file system is slow to open files (Wine's above all). An output that is not there, or that looks
+  // like none of the inputs, is none of them and has no number to read. Each input is looked at
+  // before and after the output: one that changed meanwhile (the report file, which the run writes)
+  // may have looked otherwise than the output for that alone, and its number is read.
+  const Look output = lookAt(path);
+  if (!output.there) return false;
+  if ((output.data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;  // a link
+  for (const Input& input : inputs_) {
+    if (!input.numbered) continue;
+    const Look before = lookAt(input.path);
+    if (before == output) return true;
+    if (!(lookAt(input.path) == before)) return true;
+  }
+  return false;
+#else
+  (void)path;
+  return true;
+#endif
 }
 
 void InputFiles::refuseOutput(Console& console, const std::string& path, std::string_view fileName) const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "driver/guarded_mappings.h"
 
 namespace morv::platform {
 
@@ -31,17 +32,8 @@ bool hasHandle(int fd) {
 // not keep to the share modes, as a Linux program under Wine, or a read error of the disk or the
 // network share the file lies on) raises an exception that would end the run without a word. The
 // handler below puts zero-filled memory over the whole view, so the read goes on, and marks the
-// mapping: the reader stops with "Design file changed while it was read" where it next looks. A
-// thread that reads the view while it is being replaced waits for the zeros. An exception handler
-// reaches no context, so the mappings it guards are in this one table of the process; a mapping
-// made when the table is full is not guarded.
-enum GuardState : int { kMapped, kReplacing, kZeros, kLost };
-struct GuardedMapping {
-  std::atomic<char*> base{nullptr};
-  std::atomic<size_t> size{0};
-  std::atomic<int> state{kMapped};
-};
-GuardedMapping guarded[8];
+// mapping (driver/guarded_mappings.h). A thread that reads the view while it is being replaced
+// waits for the zeros.
 std::atomic<bool> handlerInstalled{false};
 
 LONG CALLBACK onReadFault(EXCEPTION_POINTERS* exception) {
@@ -54,27 +46,24 @@ LONG CALLBACK onReadFault(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
   const char* address = reinterpret_cast<const char*>(record.ExceptionInformation[1]);
-  for (GuardedMapping& mapping : guarded) {
-    char* base = mapping.base.load();
-    if (base == nullptr || address < base || address >= base + mapping.size.load()) continue;
-    int state = kMapped;
-
-    if (mapping.state.compare_exchange_strong(state, kReplacing)) {
-      // The view is given up whole (a part of one cannot be), and zero pages take its addresses.
-      UnmapViewOfFile(base);
-      const bool zeros =
-          VirtualAlloc(base, mapping.size.load(), MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) == base;
-      mapping.state.store(zeros ? kZeros : kLost);
-      return zeros ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
-    }
-    while ((state = mapping.state.load()) == kReplacing) SwitchToThread();
-    // A read that faulted before the zeros were there reads them when it is retried.
-    MEMORY_BASIC_INFORMATION page;
-    if (state == kZeros && VirtualQuery(address, &page, sizeof page) == sizeof page &&
-        page.State == MEM_COMMIT) {
-      return EXCEPTION_CONTINUE_EXECUTION;
-    }
-    break;
+  GuardedMapping* mapping = guardOf(address);
+  if (mapping == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+  char* base = mapping->base.load();
+  int state = GuardedMapping::kMapped;
+  if (mapping->state.compare_exchange_strong(state, GuardedMapping::kReplacing)) {
+    // The view is given up whole (a part of one cannot be), and zero pages take its addresses.
+    UnmapViewOfFile(base);
+    const bool zeros =
+        VirtualAlloc(base, mapping->size.load(), MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) == base;
+    mapping->state.store(zeros ? GuardedMapping::kZeros : GuardedMapping::kLost);
+    return zeros ? EXCEPTION_CONTINUE_EXECUTION : EXCEPTION_CONTINUE_SEARCH;
+  }
+  while ((state = mapping->state.load()) == GuardedMapping::kReplacing) SwitchToThread();
+  // A read that faulted before the zeros were there reads them when it is retried.
+  MEMORY_BASIC_INFORMATION page;
+  if (state == GuardedMapping::kZeros && VirtualQuery(address, &page, sizeof page) == sizeof page &&
+      page.State == MEM_COMMIT) {
+    return EXCEPTION_CONTINUE_EXECUTION;
   }
   return EXCEPTION_CONTINUE_SEARCH;
 }
@@ -90,26 +79,13 @@ class FileMapping : public InputBytes::Mapping {
     GetSystemInfo(&system);
     if (system.dwPageSize > 0) page_ = system.dwPageSize;
     if (!handlerInstalled.exchange(true)) AddVectoredExceptionHandler(1, onReadFault);
-    for (GuardedMapping& slot : guarded) {
-      char* empty = nullptr;
-      if (slot.base.load() == nullptr && slot.size.load() == 0 &&
-          slot.base.compare_exchange_strong(empty, base_)) {
-        slot.state.store(kMapped);
-        slot.size.store(size_);
-        guard_ = &slot;
-        break;
-      }
-    }
+    guard_ = guardMapping(base_, size_);
   }
   ~FileMapping() override {
-    const int state = guard_ != nullptr ? guard_->state.load() : kMapped;
-    if (guard_ != nullptr) {
-      guard_->size.store(0);
-      guard_->base.store(nullptr);
-    }
-    if (state == kZeros) {
+    const int state = releaseGuard(guard_);
+    if (state == GuardedMapping::kZeros) {
       VirtualFree(base_, 0, MEM_RELEASE);
-    } else if (state == kMapped) {
+    } else if (state == GuardedMapping::kMapped) {
       UnmapViewOfFile(base_);
     }
     CloseHandle(section_);
@@ -124,14 +100,16 @@ class FileMapping : public InputBytes::Mapping {
   // gives back those of a range reset. Windows refuses the reset of a view of a file, whose pages
   // it keeps or takes from the file alone.
   void forget(size_t begin, size_t end) const override {
-    if (guard_ != nullptr && guard_->state.load() != kMapped) return;
+    if (guard_ != nullptr && guard_->state.load() != GuardedMapping::kMapped) return;
     const size_t first = (begin + page_ - 1) / page_ * page_;
     const size_t last = (end < size_ ? end : size_) / page_ * page_;
     if (first >= last) return;
     VirtualUnlock(base_ + first, last - first);
     VirtualAlloc(base_ + first, last - first, MEM_RESET, PAGE_READONLY);
   }
-  bool cutShort() const override { return guard_ != nullptr && guard_->state.load() == kZeros; }
+  bool cutShort() const override {
+    return guard_ != nullptr && guard_->state.load() == GuardedMapping::kZeros;
+  }
 
  private:
   HANDLE file_;
