@@ -122,9 +122,11 @@ class FileMapping : public InputBytes::Mapping {
 
 }  // namespace
 
-// A standard stream that the process was started without gets the null device, as on POSIX: a
-// file that the C runtime opens later could otherwise take its number (and the wait for Enter read
-// the design file), and a write to it would fail on every line. Failed writes end no process here.
+// A standard stream that the process was started without gets the null device, as on POSIX. The C
+// runtime keeps the numbers 0, 1 and 2 for them, but with no handle behind them (or a dead one)
+// every read and write fails, each as its runtime sees fit; on the null device the run sees what
+// the Linux build sees: the input at its end, the output lost from the start (told at the end).
+// Failed writes end no process here.
 int prepareStreams() {
   int outError = 0;
   for (int fd = 0; fd <= 2; ++fd) {
