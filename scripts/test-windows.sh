@@ -168,6 +168,23 @@ echo $code >"$c.win.code"
 same
 [ -z "$(ls "$scratch/elsewhere")" ] || fail "$name" "files written into the current folder: $(ls "$scratch/elsewhere")"
 
+# Standard output on a terminal (a console under Wine, through script's pseudo-terminal), which the
+# .exe gives a buffer and flushes by line: the same files, and the lines shown to the last prompt.
+if command -v script >/dev/null; then
+  new_case terminal
+  put "$sample"/*
+  c=$scratch/console/$name
+  (cd "$linuxDir" && "$linuxBinary" --no-pause "$linuxDir/design.json") >/dev/null 2>&1 </dev/null || true
+  code=0
+  (cd "$winDir" && script -q -e -c "'$wine' '$exe' --no-pause '${winPath}design.json'" /dev/null) >"$c.win.tty" 2>&1 </dev/null || code=$?
+  [ $code = 0 ] || fail "$name" "exit code $code"
+  tr -d '\r' <"$c.win.tty" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q 'Converting level 20' || fail "$name" "the progress did not show"
+  tr -d '\r' <"$c.win.tty" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q 'All Done.  Press Enter -->' || fail "$name" "the last prompt did not show"
+  for file in "$linuxDir"/*; do
+    cmp -s "$file" "$winDir/${file##*/}" || fail "$name" "${file##*/} differs"
+  done
+fi
+
 for corpus in "$root"/fuzz/corpus/*.json; do
   new_case "corpus-$(basename "$corpus" .json)"
   put "$artMap"

@@ -121,6 +121,11 @@ bool standardErrorIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
 }
 
+// The C library buffers a terminal's output by line itself.
+bool outputFlushedByLine() {
+  return false;
+}
+
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   if (console.pausing()) console.err("Press Enter -->");

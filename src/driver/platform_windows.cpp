@@ -138,7 +138,16 @@ int prepareStreams() {
     }
     if (fd == 1) outError = EBADF;
   }
+  // The C runtime writes to a console (a character device) unbuffered, each call on its own: a
+  // dot of the progress a write of its own, which costs as much as a line. Given a buffer, and
+  // flushed by the console at each line end (outputFlushedByLine), the output shows as on a POSIX
+  // terminal, a write a line.
+  if (_isatty(_fileno(stdout))) setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   return outError;
+}
+
+bool outputFlushedByLine() {
+  return _isatty(_fileno(stdout)) != 0;
 }
 
 bool startUp() {
