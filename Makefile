@@ -3,6 +3,8 @@
 #                (and the side-by-side levels under TSan)
 # make build   - build convertmorv (Release) into build/release/; needs no GoogleTest
 # make windows - cross-build build/windows/convertmorv.exe with MinGW-w64
+# make dist    - the release archives and the Debian package in build/dist/ (CPack): the Windows zip,
+#                the Linux tar.gz and the .deb with its manual page
 # make fuzz    - libFuzzer sessions of the three fuzz targets, FUZZ_SECONDS each (default 60; clang)
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make web     - build the WebAssembly converter and its page into build/web/, and the page as one
@@ -18,12 +20,15 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 WINDOWS := build/windows
 THREADS := build/threads
+PACKAGE := build/package
+DIST := build/dist
+WEB_PAGE := build/web/convertmorv.html
 
 # ctest does not show why a test was skipped: a "skipped: <test>: <why>" line for each, from its log.
 show-skips = @scripts/ctest-skips.sh $(1)
 
 .PHONY: all deps deps-test build test test-release test-sanitize test-windows test-fuzz test-web test-threads windows web \
-  fuzz stress demo bench bench-web format clean
+  fuzz stress demo bench bench-web format clean dist test-dist
 
 FUZZ_SECONDS ?= 60
 
@@ -70,7 +75,31 @@ test-windows: build
 	@status=0; scripts/install-deps.sh windows || status=$$?; \
 	if [ $$status -eq 3 ]; then echo "skipped: windows: MinGW-w64 or Wine missing"; exit 0; fi; \
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
-	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
+	  cmake --build $(WINDOWS) --target start_without && \
+	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe $(WINDOWS)/start_without.exe
+
+# The artifacts of a release, by CPack (cmake/dist.cmake): the Windows zip takes the .exe of
+# `make windows` and the single-file page of `make web` (told when it is missing, and left out), the
+# Linux tar.gz and the .deb a statically linked program and its manual page (help2man).
+dist:
+	@scripts/install-deps.sh dist
+	@$(MAKE) --no-print-directory windows
+	cmake -S . -B $(PACKAGE) -DCMAKE_BUILD_TYPE=Release -DMORV_DIST=ON -DMORV_WINDOWS_EXE=$(CURDIR)/$(WINDOWS)/convertmorv.exe \
+	  -DMORV_WEB_PAGE=$(CURDIR)/$(WEB_PAGE) >/dev/null
+	cmake --build $(PACKAGE) -j $(JOBS)
+	rm -rf $(DIST)
+	cd $(PACKAGE) && cpack -G "ZIP;TGZ;DEB" -B $(CURDIR)/$(DIST) >/dev/null
+	@rm -rf $(DIST)/_CPack_Packages
+	@echo "make dist: in $(DIST)/:" && ls -1 $(DIST) | sed 's/^/  /'
+	@[ -f $(WEB_PAGE) ] || echo "make dist: $(WEB_PAGE) is missing, so the Windows zip holds no page: make it with 'make web', then run 'make dist' again" >&2
+
+# The artifacts listed against what they must hold, the Linux program's linking, and the .deb
+# installed, run on the sample and removed (as root); skipped where the packages are missing and
+# cannot be installed (not root).
+test-dist:
+	@status=0; scripts/install-deps.sh dist && scripts/install-deps.sh windows || status=$$?; \
+	if [ $$status -eq 3 ]; then echo "skipped: dist: help2man, dpkg-dev, unzip or MinGW-w64 missing"; exit 0; fi; \
+	[ $$status -eq 0 ] && $(MAKE) --no-print-directory dist && scripts/test-dist.sh $(DIST) $(WEB_PAGE)
 
 # A short session of every fuzz target, so each run of the tests fuzzes a little.
 test-fuzz:
@@ -99,7 +128,7 @@ test-threads: deps-test
 # The groups one after the other, each one's output kept in build/test-logs/; the last line says
 # which passed and how much they ran, which were skipped and why, and which failed.
 test:
-	@MAKE='$(MAKE)' scripts/test-all.sh release sanitize threads windows fuzz web
+	@MAKE='$(MAKE)' scripts/test-all.sh release sanitize threads windows fuzz web dist
 
 stress: deps-test build
 	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null

@@ -8,11 +8,14 @@
 #   scripts/install-deps.sh web       emscripten, chromium, node and npm; then the page's npm packages
 #                                     (fflate, puppeteer-core) from web/package-lock.json
 #   scripts/install-deps.sh bench     the build's, python3, RapidJSON and simdjson
+#   scripts/install-deps.sh dist      the build's, python3, help2man (the manual page), dpkg-dev
+#                                     (the .deb's dependencies), unzip (the test's listing)
 #
 # Run as root it installs what is missing with apt-get. Otherwise, when something is missing, it
-# prints the apt-get line to run and exits with 3 for windows (`make test-windows` takes that as
-# "skip the Windows test") and with 1 for the others (scripts/test-web.sh skips the web tests on any
-# failure). Exits with 0 when everything is there, with 2 on a usage error.
+# prints the apt-get line to run and exits with 3 for windows and dist (`make test-windows` and
+# `make test-dist` take that as "skip the test") and with 1 for the others (scripts/test-web.sh
+# skips the web tests on any failure). Exits with 0 when everything is there, with 2 on a usage
+# error.
 set -eu
 cd "$(dirname "$0")/.."
 mode=${1:-}
@@ -28,8 +31,9 @@ case "$mode" in
     if command -v node >/dev/null && command -v npm >/dev/null; then packages=(emscripten chromium); fi
     ;;
   bench) packages=(cmake make g++ python3 rapidjson-dev libsimdjson-dev) ;;
+  dist) packages=(cmake make g++ python3 help2man dpkg-dev unzip) status=3 ;;
   *)
-    echo "usage: $0 build|test|fuzz|windows|web|bench" >&2
+    echo "usage: $0 build|test|fuzz|windows|web|bench|dist" >&2
     exit 2
     ;;
 esac

@@ -31,6 +31,7 @@ ran() {
       [ -n "$n" ] && n="$((n - skipped)) tests" ;;
     threads) n=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\.$/\1 tests/p' "$log" | tail -1) ;;
     windows) n=$(sed -n 's/^windows: .* in all \([0-9]*\) cases.*$/\1 cases/p' "$log" | tail -1) ;;
+    dist) n=$(sed -n 's/^dist: .* in all \([0-9]*\) checks.*$/\1 checks/p' "$log" | tail -1) ;;
     fuzz) n="$(grep -c '^== fuzzing ' "$log") targets" ;;
     web) n=$(sed -n 's/^# pass \([0-9]*\)$/\1 tests/p' "$log" | tail -1) ;;
   esac

@@ -4,15 +4,20 @@
 # design's path aside) and the same exit code as the Linux build on the same inputs. A stopped run
 # without --no-pause is checked to show its messages in message boxes instead of on standard error.
 #
-#   scripts/test-windows.sh LINUX_BINARY WINDOWS_EXE
+#   scripts/test-windows.sh LINUX_BINARY WINDOWS_EXE [START_WITHOUT_EXE]
+#
+# START_WITHOUT_EXE (tests/windows/start_without.cpp, built beside the .exe) starts the .exe without
+# some of its standard handles; without it those cases are skipped.
 #
 # Wine runs in a scratch prefix whose drive Z: is the scratch folder of the Windows runs.
 set -eu
 shopt -s nullglob
-[ $# -eq 2 ] || { echo "usage: $0 LINUX_BINARY WINDOWS_EXE" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 LINUX_BINARY WINDOWS_EXE [START_WITHOUT_EXE]" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 linuxBinary=$(realpath "$1")
 exe=$(realpath "$2")
+startWithout=
+[ $# -eq 3 ] && startWithout=$(realpath "$3")
 # Debian's wine64 package puts its loader outside PATH.
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=/usr/lib/wine/wine64
@@ -91,14 +96,15 @@ run_case() {
   echo $code >"$c.win.code"
 }
 
-# same: the Windows run of the current case matches the Linux run in everything.
+# same [files]: the Windows run of the current case matches the Linux run in everything, or with
+# "files" in all but standard error (a pausing stop, whose alerts go into message boxes).
 same() {
   local c=$scratch/console/$name
   cmp -s "$c.linux.code" "$c.win.code" || fail "$name" "exit code $(<"$c.win.code"), Linux $(<"$c.linux.code")"
   cmp -s "$c.linux.out" "$c.win.out" || fail "$name" "standard output differs: $(cmp "$c.linux.out" "$c.win.out" 2>&1)"
   # Diagnostics name the design file by the path it was given.
   local linuxPattern=${linuxDir//./\\.} winPattern=${winPath//\\/\\\\}
-  if ! diff <(sed "s|$linuxPattern/|{folder}|g" "$c.linux.err") <(sed "s|$winPattern|{folder}|g" "$c.win.err") >"$c.diff"; then
+  if [ "${1:-}" != files ] && ! diff <(sed "s|$linuxPattern/|{folder}|g" "$c.linux.err") <(sed "s|$winPattern|{folder}|g" "$c.win.err") >"$c.diff"; then
     fail "$name" "standard error differs:"$'\n'"$(head -20 "$c.diff")"
   fi
   local file
@@ -128,11 +134,56 @@ put "$sample"/*
 run_case $'\r\n' @design.json
 same
 
-# A design dropped on the .exe: its full path, which may hold blanks, on drive C:.
+# A design dropped on the .exe, as the Explorer starts it: the .exe by its full path in a folder
+# with blanks, the design's full path, with blanks, on drive C:, and the current folder another one
+# (the files must go beside the design, none into the current folder). The run waits for Enter at
+# its end: it is still running once it has asked, until the Enter comes.
 new_case dropped "My Designs"
 put "$sample"/*
-run_case $'\r\n' "@design.json"
+dropExe="$WINEPREFIX/drive_c/Program Files/Convert MORV/convertmorv.exe"
+mkdir -p "${dropExe%/*}" "$scratch/elsewhere"
+cp "$exe" "$dropExe"
+c=$scratch/console/$name
+(cd "$linuxDir" && printf '\r\n' | "$linuxBinary" "$linuxDir/design.json") >"$c.linux.out" 2>"$c.linux.err" || true
+echo 0 >"$c.linux.code"
+mkfifo "$scratch/dropped.in"
+(cd "$scratch/elsewhere" && exec "$wine" 'C:\Program Files\Convert MORV\convertmorv.exe' "${winPath}design.json") \
+  <"$scratch/dropped.in" >"$c.win.out" 2>"$c.win.err" &
+dropped=$!
+exec 3>"$scratch/dropped.in"
+for _ in $(seq 600); do
+  grep -q 'All Done.  Press Enter -->$' "$c.win.out" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 1
+if kill -0 $dropped 2>/dev/null; then
+  printf '\r\n' >&3
+else
+  fail "$name" "the run did not wait for Enter at its end"
+fi
+exec 3>&-
+code=0
+wait $dropped || code=$?
+echo $code >"$c.win.code"
 same
+[ -z "$(ls "$scratch/elsewhere")" ] || fail "$name" "files written into the current folder: $(ls "$scratch/elsewhere")"
+
+# Standard output on a terminal (a console under Wine, through script's pseudo-terminal), which the
+# .exe gives a buffer and flushes by line: the same files, and the lines shown to the last prompt.
+if command -v script >/dev/null; then
+  new_case terminal
+  put "$sample"/*
+  c=$scratch/console/$name
+  (cd "$linuxDir" && "$linuxBinary" --no-pause "$linuxDir/design.json") >/dev/null 2>&1 </dev/null || true
+  code=0
+  (cd "$winDir" && script -q -e -c "'$wine' '$exe' --no-pause '${winPath}design.json'" /dev/null) >"$c.win.tty" 2>&1 </dev/null || code=$?
+  [ $code = 0 ] || fail "$name" "exit code $code"
+  tr -d '\r' <"$c.win.tty" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q 'Converting level 20' || fail "$name" "the progress did not show"
+  tr -d '\r' <"$c.win.tty" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q 'All Done.  Press Enter -->' || fail "$name" "the last prompt did not show"
+  for file in "$linuxDir"/*; do
+    cmp -s "$file" "$winDir/${file##*/}" || fail "$name" "${file##*/} differs"
+  done
+fi
 
 for corpus in "$root"/fuzz/corpus/*.json; do
   new_case "corpus-$(basename "$corpus" .json)"
@@ -162,6 +213,142 @@ if command -v python3 >/dev/null; then
   cp "$linuxDir/design.json" "$winDir/design.json"
   run_case "" --no-pause @design.json
   same
+fi
+
+# The design mapped, not read: a generated design of 100 MB converts to the Linux build's files with
+# about the Linux build's peak memory (the pages of each part read through are given back), not with
+# the design's size in memory; with one job and with four.
+if command -v python3 >/dev/null && [ -x /usr/bin/time ]; then
+  python3 "$root/bench/make_design.py" 100 "$scratch/large.json" >/dev/null
+  for jobs in 1 4; do
+    new_case "mapped-jobs$jobs"
+    put "$artMap"
+    cp "$scratch/large.json" "$linuxDir/design.json"
+    cp "$scratch/large.json" "$winDir/design.json"
+    c=$scratch/console/$name
+    (cd "$linuxDir" && /usr/bin/time -f %M -o "$c.linux.kib" "$linuxBinary" --no-pause --jobs $jobs "$linuxDir/design.json") \
+      >"$c.linux.out" 2>"$c.linux.err" </dev/null || true
+    (cd "$winDir" && /usr/bin/time -f %M -o "$c.win.kib" "$wine" "$exe" --no-pause --jobs $jobs "${winPath}design.json") \
+      >"$c.win.out" 2>"$c.win.err" </dev/null || true
+    echo 0 >"$c.linux.code"
+    echo 0 >"$c.win.code"
+    same
+    designKib=$(($(stat -c %s "$scratch/large.json") / 1024))
+    linuxKib=$(tail -1 "$c.linux.kib") winKib=$(tail -1 "$c.win.kib")
+    if [ "$winKib" -gt $((linuxKib + designKib / 4)) ]; then
+      fail "$name" "peak memory $((winKib / 1024)) MiB under Wine, $((linuxKib / 1024)) MiB on Linux, for a design of $((designKib / 1024)) MiB"
+    fi
+  done
+  rm -f "$scratch/large.json" "$scratch"/win/mapped-jobs*/design.json "$scratch"/linux/mapped-jobs*/design.json
+fi
+
+# A design read through a pipe (a FIFO given as the design's path) is read, not mapped, and converts
+# as the file does.
+new_case pipe
+put "$artMap"
+mkfifo "$linuxDir/design.json" "$winDir/design.json"
+(cat "$sample/design.json" >"$linuxDir/design.json" &)
+(cat "$sample/design.json" >"$winDir/design.json" &)
+run_case "" --no-pause @design.json
+rm "$linuxDir/design.json" "$winDir/design.json"
+same
+
+# paused_run AT_ART_MAP AT_END COMMAND...: runs COMMAND with standard input from a FIFO, its output
+# into $c.$side.out and .err; at the art map's "Press Enter -->" on standard output it runs the shell
+# command AT_ART_MAP, at the next one AT_END (":" for nothing), each followed by an Enter; then it
+# gives Enters to whatever waits.
+paused_run() {
+  local atArtMap=$1 atEnd=$2 fifo=$scratch/paused.in pid prompts=0 code=0 out=$c.$side.out
+  shift 2
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  "$@" <"$fifo" >"$out" 2>"$c.$side.err" &
+  pid=$!
+  exec 4>"$fifo"
+  for action in "$atArtMap" "$atEnd"; do
+    [ "$action" = : ] && break
+    prompts=$((prompts + 1))
+    for _ in $(seq 600); do
+      [ "$(grep -o 'Press Enter -->' "$out" 2>/dev/null | wc -l)" -ge $prompts ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
+    eval "$action"
+    printf '\r\n' >&4 2>/dev/null || true
+  done
+  printf '\r\n\r\n\r\n\r\n' >&4 2>/dev/null || true
+  exec 4>&-
+  wait $pid || code=$?
+  echo $code >"$c.$side.code"
+}
+# The bytes the design file grew by when a Windows program (Wine's cmd) appended a line end to it:
+# 0 when it was not let write. (cmd tells no failed redirection by its exit code.)
+append_from_windows() {
+  local before
+  before=$(stat -c %s "$winDir/design.json")
+  "$wine" cmd /c "echo.>>${winPath}design.json" >/dev/null 2>&1 || true
+  echo $(($(stat -c %s "$winDir/design.json") - before))
+}
+
+# While the design is mapped, no other program may write to it; once the run has read it, it may,
+# while the run waits for Enter. The art map's syntax error makes the run wait before the parse.
+new_case shared
+printf '"dungeon walls" "wall_Stone.png\n' >"$linuxDir/MORVArtMap.txt"
+cp "$linuxDir/MORVArtMap.txt" "$winDir/"
+put "$sample/design.json"
+c=$scratch/console/$name
+side=linux paused_run : : "$linuxBinary" "$linuxDir/design.json"
+side=win paused_run 'whileMapped=$(append_from_windows)' 'whileWaiting=$(append_from_windows)' "$wine" "$exe" "${winPath}design.json"
+cp "$linuxDir/design.json" "$winDir/design.json"
+same
+[ "$whileMapped" = 0 ] || fail "$name" "another program wrote to the design while it was mapped"
+[ "$whileWaiting" -gt 0 ] || fail "$name" "the design could not be written while the run waited for Enter"
+
+# A design cut short by a program that keeps to no share mode (a Linux one beside Wine) while it is
+# mapped: the reads past its new end give zeros and the run stops for the change, as on Linux.
+new_case cut-short
+printf '"dungeon walls" "wall_Stone.png\n' >"$linuxDir/MORVArtMap.txt"
+cp "$linuxDir/MORVArtMap.txt" "$winDir/"
+python3 "$root/bench/make_design.py" 2 "$linuxDir/design.json" >/dev/null
+cp "$linuxDir/design.json" "$winDir/design.json"
+c=$scratch/console/$name
+cut=$(($(stat -c %s "$linuxDir/design.json") / 2))
+side=linux paused_run 'truncate -s $cut "$linuxDir/design.json"' : "$linuxBinary" --jobs 1 "$linuxDir/design.json"
+side=win paused_run 'truncate -s $cut "$winDir/design.json"' : "$wine" "$exe" --jobs 1 "${winPath}design.json"
+# Windows gives up the whole view at the first read past the end, so the parse meets zeros where it
+# is then, before the new end: its progress lines stop earlier than on Linux.
+for side in linux win; do
+  sed -E 's/[0-9]+ lines$//; s/^\.+//; /^$/d' "$c.$side.out" >"$c.$side.shown"
+  mv "$c.$side.shown" "$c.$side.out"
+done
+same files
+grep -q 'Design file changed while it was read' "$c.win.err" || fail "$name" "no stop for the change: $(head -c 600 "$c.win.err")"
+[ "$(<"$c.win.code")" = 2 ] || fail "$name" "exit code $(<"$c.win.code"), expected 2"
+
+# Started without a standard handle by a Windows parent: as the Linux build started with that
+# descriptor closed (no output lost to a file of the run, standard output's loss told at the end).
+if [ -n "$startWithout" ]; then
+  mkdir -p "$WINEPREFIX/drive_c/bin"
+  cp "$exe" "$WINEPREFIX/drive_c/bin/convertmorv.exe"
+  for closed in in out err; do
+    new_case "without-std$closed"
+    put "$sample"/*
+    c=$scratch/console/$name
+    case $closed in
+      in) redirect='<&-' ;;
+      out) redirect='>&-' ;;
+      err) redirect='2>&-' ;;
+    esac
+    code=0
+    (cd "$linuxDir" && eval '"$linuxBinary" "$linuxDir/design.json" >"$c.linux.out" 2>"$c.linux.err" </dev/null '"$redirect") || code=$?
+    echo $code >"$c.linux.code"
+    code=0
+    (cd "$winDir" && "$wine" "$startWithout" $closed 'C:\bin\convertmorv.exe' "${winPath}design.json") >"$c.win.out" 2>"$c.win.err" </dev/null || code=$?
+    echo $code >"$c.win.code"
+    same
+  done
+else
+  echo "skipped: windows standard handles: no start_without.exe given"
 fi
 
 # Stopped runs.
@@ -196,6 +383,41 @@ put "$artMap"
 design $'{}\n'
 run_case "" --no-pause design.json
 same
+
+# An output that would be created over an input: the design saved under an output's name, and a
+# level file that is a hard link to the design (the same file, as the volume and file index tell).
+new_case design-named-monsters
+put "$artMap"
+cp "$sample/design.json" "$linuxDir/monsters.txt"
+cp "$sample/design.json" "$winDir/monsters.txt"
+run_case "" --no-pause @monsters.txt
+same
+
+new_case level-linked-to-design
+put "$sample"/*
+ln "$linuxDir/design.json" "$linuxDir/Level002.txt"
+ln "$winDir/design.json" "$winDir/Level002.txt"
+run_case "" --no-pause @design.json
+same
+cmp -s "$winDir/design.json" "$sample/design.json" || fail "$name" "the design was overwritten"
+
+# A level file that is a symbolic link to the design (Wine follows it), and the report file, which
+# the run writes as it goes, given as a level file's name.
+new_case level-symlinked-to-design
+put "$sample"/*
+ln -s design.json "$linuxDir/Level012.txt"
+ln -s design.json "$winDir/Level012.txt"
+run_case "" --no-pause @design.json
+same
+
+new_case report-as-level
+put "$sample"/*
+run_case "" --no-pause --report @Level012.txt @design.json
+# The records name the level file by its path, which JSON writes with its backslashes doubled.
+sed -i "s|${linuxDir//./\\.}/|{folder}|g" "$linuxDir/Level012.txt"
+sed -i "s|${winPath//\\/\\\\\\\\}|{folder}|g" "$winDir/Level012.txt"
+same
+grep -q "is the report file" "$scratch/console/$name.win.err" || fail "$name" "the report file was not refused as a level file"
 
 # Without --no-pause a stop shows its messages in modal boxes: no owner window, the message, the
 # title "Error", one OK button (MB_OK, 0). Beside the trace, standard error then gets only what the

@@ -40,6 +40,7 @@ void Console::out(std::string_view text) {
   } else if (out_ != nullptr) {
     if (outError_ == 0 && std::fwrite(text.data(), 1, text.size(), out_) != text.size())
       outError_ = lastError();
+    if (outLineFlushed_ && text.find('\n') != std::string_view::npos) flush();
   } else {
     outText_.append(text);
   }

@@ -76,6 +76,9 @@ class Console {
   bool errIsTerminal() const { return errIsTerminal_; }
   // Whether the last byte written to standard output was a line end (or nothing was written).
   bool outAtLineStart() const { return outAtLineStart_; }
+  // With line flushing on, standard output is flushed after every text that holds a line end: a
+  // terminal's output that the platform gives a buffer shows each line as it comes, in one write.
+  void setOutLineFlushed(bool flushed) { outLineFlushed_ = flushed; }
 
   void flush();
   // The error number of the first failed write or flush of the output stream; 0 when none failed.
@@ -107,6 +110,7 @@ class Console {
   bool errIsTerminal_ = false;
   bool outAtLineStart_ = true;
   bool errSinceOut_ = false;  // standard error was written since standard output last was
+  bool outLineFlushed_ = false;
   Place place_;
   std::string outText_;
   std::string errText_;

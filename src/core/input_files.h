@@ -38,6 +38,9 @@ class InputFiles {
     uint64_t inode = 0;
   };
   const Input* find(const std::string& path) const;
+  // Whether the file at `path` may be one of the inputs known by their numbers, so that its own is
+  // to be read: false when it is certainly none of them.
+  bool mayBeNumbered(const std::string& path) const;
 
   std::vector<Input> inputs_;
 };

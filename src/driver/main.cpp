@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     morv::Console console(stdout, stderr, stdin, options.pause);
     console.outFailed(outErrorAtStart);
     console.setErrIsTerminal(morv::platform::standardErrorIsTerminal());
+    console.setOutLineFlushed(morv::platform::outputFlushedByLine());
     int code = morv::driver::runProgram(options, console);
     // Output lost on standard output is a failed run, told once the files are complete.
     console.flush();

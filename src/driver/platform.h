@@ -28,6 +28,10 @@ void errorBox(Console& console, std::string_view message);
 // Whether the process's standard error is a terminal (a console window) that a person reads.
 bool standardErrorIsTerminal();
 
+// Whether the console is to flush standard output at each line end: where prepareStreams() gave a
+// terminal's output the buffer that its C runtime does not.
+bool outputFlushedByLine();
+
 // The file at `path` mapped into memory read-only, when it is a regular file that is not empty and
 // the platform maps files; else null (a pipe, a folder, a file that cannot be opened, the platforms
 // without a mapping), and the caller reads it.

@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "core/text.h"
+#include "driver/guarded_mappings.h"
 
 namespace morv::platform {
 
@@ -21,32 +22,22 @@ namespace {
 // A read of a mapped page past the end of its file raises SIGBUS, which would end the run without a
 // word when another program cuts the design file short during the run. The handler below puts
 // zero-filled memory over the mapping from the faulting page on, so the read goes on, and marks
-// the mapping: the reader stops with "Design file changed while it was read" where it next looks.
-// A signal handler reaches no context, so the mappings it guards are in this one table of the
-// process; a mapping made when the table is full is not guarded.
-struct GuardedMapping {
-  std::atomic<char*> base{nullptr};
-  std::atomic<size_t> size{0};
-  std::atomic<bool> cutShort{false};
-};
-GuardedMapping guarded[8];
+// the mapping (driver/guarded_mappings.h).
 std::atomic<bool> handlerInstalled{false};
 struct sigaction previousBusHandler;
 size_t pageSize = 4096;
 
 void onBusError(int, siginfo_t* info, void*) {
   char* address = static_cast<char*>(info->si_addr);
-  for (GuardedMapping& mapping : guarded) {
-    char* base = mapping.base.load();
-    const size_t size = mapping.size.load();
-    if (base == nullptr || address < base || address >= base + size) continue;
+  if (GuardedMapping* mapping = guardOf(address)) {
+    char* base = mapping->base.load();
+    const size_t size = mapping->size.load();
     char* from = base + static_cast<size_t>(address - base) / pageSize * pageSize;
     if (mmap(from, static_cast<size_t>(base + size - from), PROT_READ,
-             MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0) == MAP_FAILED) {
-      break;
+             MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED) {
+      mapping->state.store(GuardedMapping::kZeros);
+      return;
     }
-    mapping.cutShort.store(true);
-    return;
   }
   // Not a read past a guarded file's end: the handling there was before, which the faulting read
   // meets again when it is retried on return.
@@ -72,22 +63,10 @@ class FileMapping : public InputBytes::Mapping {
     const long page = sysconf(_SC_PAGESIZE);
     page_ = page > 0 ? static_cast<size_t>(page) : 4096;
     installBusHandler();
-    for (GuardedMapping& slot : guarded) {
-      char* empty = nullptr;
-      if (slot.base.load() == nullptr && slot.size.load() == 0 &&
-          slot.base.compare_exchange_strong(empty, base_)) {
-        slot.cutShort.store(false);
-        slot.size.store(size_);
-        guard_ = &slot;
-        break;
-      }
-    }
+    guard_ = guardMapping(base_, size_);
   }
   ~FileMapping() override {
-    if (guard_ != nullptr) {
-      guard_->size.store(0);
-      guard_->base.store(nullptr);
-    }
+    releaseGuard(guard_);
     munmap(base_, size_);
   }
   FileMapping(const FileMapping&) = delete;
@@ -100,7 +79,9 @@ class FileMapping : public InputBytes::Mapping {
     const size_t last = (end < size_ ? end : size_) / page_ * page_;
     if (first < last) madvise(base_ + first, last - first, MADV_DONTNEED);
   }
-  bool cutShort() const override { return guard_ != nullptr && guard_->cutShort.load(); }
+  bool cutShort() const override {
+    return guard_ != nullptr && guard_->state.load() == GuardedMapping::kZeros;
+  }
 
  private:
   char* base_;
@@ -138,6 +119,11 @@ bool startUp() {
 
 bool standardErrorIsTerminal() {
   return isatty(STDERR_FILENO) == 1;
+}
+
+// The C library buffers a terminal's output by line itself.
+bool outputFlushedByLine() {
+  return false;
 }
 
 void errorBox(Console& console, std::string_view message) {

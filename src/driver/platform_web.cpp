@@ -33,6 +33,10 @@ bool standardErrorIsTerminal() {
   return false;
 }
 
+bool outputFlushedByLine() {
+  return false;
+}
+
 void errorBox(Console& console, std::string_view message) {
   console.err(cat("Error: ", message, "\n"));
   showAlertInHost(message.data(), static_cast<int>(message.size()));

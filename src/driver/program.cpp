@@ -389,6 +389,7 @@ int convert(Run& run) {
   // The threads that may convert levels at once read the parts through ahead of the parse first.
   document.readAhead(static_cast<unsigned>(state.inputs.jobs - 1));
   bool parseStopped = false;
+  std::vector<std::string> checkPlanned;
   bool parsing = false;  // a structural stop of the parse is where the fault lies, not past it
   try {
     context.console.out("Reading MORV file.....");
@@ -414,12 +415,19 @@ int convert(Run& run) {
     // The texts of the tree are read from the file: a file cut short during the stages gave zeros.
     document.stopIfCutShort();
     reportLog.close();
+    // A check that went on after stops tells the files it would not have written, which the
+    // design's levels name.
+    if (checkStops.first()) checkPlanned = plannedFiles(document);
+    // Nothing more is read of the design: another program may write it while the run waits.
+    document.closeFile();
   } catch (const ConversionAbort& stop) {
     if (checkStops.first()) firstStop = &*checkStops.first();
-    // What the stop needs of the tree is taken before the tree goes.
+    // What the stop needs of the tree is taken before the tree goes, and the design file closed
+    // before the alert waits.
     StopFacts facts = stopOf(context, stop);
     if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
     std::vector<std::string> planned = plannedFiles(document);
+    document.closeFile();
     if (placeBeforeAlerts(context.console)) context.console.err(stopText(path, facts));
     showAbort(context, stop.message);
     document.release();
@@ -453,10 +461,9 @@ int convert(Run& run) {
   }
   if (checkStops.first()) {
     // A check that went on after stops ends as a stopped run does.
-    std::vector<std::string> planned = plannedFiles(document);
     document.release();
     showAbort(context, "JReader error");
-    printSummary(run, &*checkStops.first(), std::move(planned));
+    printSummary(run, &*checkStops.first(), std::move(checkPlanned));
     return kExitAborted;
   }
 

@@ -176,6 +176,10 @@ class Document {
   // `member`, so stepping through every member of one name visits the object once.
   NodeId nextNamesake(NodeId member) const;
 
+  // Gives up the file's bytes (a mapping is unmapped and its file closed) once nothing more is read
+  // of them, so that a run waiting for Enter holds the design file no longer: no text of the tree
+  // may be read afterwards, only release() is left.
+  void closeFile() { input_.clear(); }
   // Frees the tree: a dot for every thousandth list freed in the run, a line end after every
   // forty-thousandth. Nothing happens the second time.
   void release();
