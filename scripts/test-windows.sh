@@ -413,11 +413,10 @@ same
 new_case report-as-level
 put "$sample"/*
 run_case "" --no-pause --report @Level012.txt @design.json
-# The records name the level file by its path, which JSON writes with its backslashes doubled.
-sed -i "s|${linuxDir//./\\.}/|{folder}|g" "$linuxDir/Level012.txt"
-sed -i "s|${winPath//\\/\\\\\\\\}|{folder}|g" "$winDir/Level012.txt"
+# Refused at the start, before anything is created: neither the outputs nor the report file.
 same
 grep -q "is the report file" "$scratch/console/$name.win.err" || fail "$name" "the report file was not refused as a level file"
+[ ! -e "$winDir/Level012.txt" ] || fail "$name" "the report file was created"
 
 # Without --no-pause a stop shows its messages in modal boxes: no owner window, the message, the
 # title "Error", one OK button (MB_OK, 0). Beside the trace, standard error then gets only what the
