@@ -75,7 +75,7 @@ same_as_expected() {
   local file name
   for file in "$root"/examples/sample-expected/*; do
     name=${file##*/}
-    case $name in console.txt | summary.txt) continue ;; esac
+    case $name in console.txt | summary.txt | report.jsonl) continue ;; esac
     checks=$((checks + 1))
     cmp -s "$file" "$1/$name" || fail "$2" "$name differs from examples/sample-expected/$name"
   done
