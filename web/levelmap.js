@@ -101,47 +101,93 @@
     return d;
   }
 
-  // The map's rules; k is SVG units per screen pixel, so that strokes and texts keep their size.
-  function style(k) {
+  // The map's rules, each list of [selectors, declarations], scoped to the root of the map (or of
+  // the legend beside it, whose swatches keep sizes of their own): '&' in a selector stands for
+  // the root, other selectors are within it. k is SVG units per screen pixel, so that strokes and
+  // texts keep their size. The rules come in three parts that the page sets apart, so that a
+  // zoom step restyles only the few elements whose sizes follow the view (viewRules): the rules
+  // that need no k (fixedRules), those of the many markers (markerRules), and viewRules.
+  const scoped = (root, rules) => rules.map(([selectors, body]) => `${selectors.split(',').map((s) =>
+    (s.includes('&') ? s.replace('&', root) : `${root} ${s}`)).join(',')}{${body}}`).join('');
+
+  function fixedRules() {
     const rules = [
-      `.lm-grid{stroke:#e3e6ec;stroke-width:${0.3 * k};fill:none}`,
-      `.lm-ev,.lm-bld{stroke:#1d2330;stroke-width:${Math.min(0.7 * k, 0.5)};cursor:pointer;stroke-linejoin:round}`,
-      `.lm-ev:hover,.lm-ev.lm-on,.lm-bld:hover,.lm-bld.lm-on{stroke:#d00;stroke-width:${Math.min(2 * k, 1.2)}}`,
-      '.lm-ring{fill-rule:evenodd}',
-      `.lm-entry{fill:#fff;stroke:#1d2330;stroke-width:${0.5 * k}}`,
-      'text{font-family:system-ui,sans-serif;fill:#1d2330}',
-      '.lm-label{fill:#5b6478}',
-      `.lm-code{font-weight:700;text-anchor:middle;dominant-baseline:central;pointer-events:none;paint-order:stroke;` +
-        `stroke-width:${1.6 * k}px}`,
-      `.lm-link{fill:none;stroke:#1d2330;stroke-width:${1.6 * k}}`,
-      `.lm-link.lm-in{stroke:#7b3fb5;stroke-dasharray:${4 * k} ${2.5 * k}}`,
-      '.lm-head{fill:#1d2330}',
-      '.lm-head.lm-in{fill:#7b3fb5}',
-      `.lm-link.lm-broken{stroke:#c0392b;stroke-dasharray:${3 * k} ${2 * k}}`,
-      '.lm-head.lm-broken{fill:#c0392b}',
-      `.lm-dest rect{fill:#fff;stroke:#1d2330;stroke-width:${k}}`,
-      '.lm-dest{cursor:pointer}',
-      `.lm-dest.lm-broken rect{fill:#fdecea;stroke:#c0392b}`,
-      '.lm-dest.lm-broken text{fill:#a1261b}',
-      `.lm-dest:hover rect,.lm-dest:focus rect{stroke-width:${2.2 * k}}`,
-      `.lm-mark{fill:none;stroke:#d00;stroke-width:${2.5 * k}}`,
-      `.lm-warn{fill:#c0392b;stroke:#fff;stroke-width:${0.6 * k}}`,
-      '.lm-focus .lm-ev,.lm-focus .lm-bld,.lm-focus .lm-entry{opacity:0.22}',
-      '.lm-focus .lm-ev.lm-linked,.lm-focus .lm-bld.lm-linked{opacity:1}',
-      '.lm-focus .lm-codes{opacity:0.3}',
+      ['.lm-grid', 'stroke:#e3e6ec;fill:none'],
+      ['.lm-ev,.lm-bld,.lm-lit', 'stroke:#1d2330;cursor:pointer;stroke-linejoin:round'],
+      ['.lm-ev:hover,.lm-ev.lm-on,.lm-bld:hover,.lm-bld.lm-on,.lm-lit.lm-on', 'stroke:#d00'],
+      ['.lm-lit', 'pointer-events:none'],
+      ['.lm-ring', 'fill-rule:evenodd'],
+      ['.lm-entry', 'fill:#fff;stroke:#1d2330'],
+      ['text', 'font-family:system-ui,sans-serif;fill:#1d2330'],
+      ['.lm-label', 'fill:#5b6478'],
+      ['.lm-code', 'font-weight:700;text-anchor:middle;dominant-baseline:central;pointer-events:none;paint-order:stroke'],
+      ['.lm-link', 'fill:none;stroke:#1d2330'],
+      ['.lm-link.lm-in', 'stroke:#7b3fb5'],
+      ['.lm-head', 'fill:#1d2330'],
+      ['.lm-head.lm-in', 'fill:#7b3fb5'],
+      ['.lm-link.lm-broken', 'stroke:#c0392b'],
+      ['.lm-head.lm-broken', 'fill:#c0392b'],
+      ['.lm-dest rect', 'fill:#fff;stroke:#1d2330'],
+      ['.lm-dest', 'cursor:pointer'],
+      ['.lm-dest.lm-broken rect', 'fill:#fdecea;stroke:#c0392b'],
+      ['.lm-dest.lm-broken text', 'fill:#a1261b'],
+      ['.lm-mark', 'fill:none;stroke:#d00'],
+      ['.lm-warn', 'fill:#c0392b;stroke:#fff;pointer-events:none'],
+      // While an event's links are shown the rest fades: the markers as one group (the linked
+      // ones are drawn again above it), so that the fading restyles one element, not thousands.
+      ['&.lm-focus .lm-evs,&.lm-focus .lm-entry', 'opacity:0.22'],
+      ['&.lm-focus .lm-codes', 'opacity:0.3'],
+    ];
+    sideStyles.forEach((s, i) => {
+      if (s) rules.push([`.lm-s${i}`, `fill:none;stroke:${s[0]};stroke-linecap:round`]);
+    });
+    markerTable.forEach((m, i) => rules.push([`.lm-t${i}`, `fill:${m.colour}`],
+      [`.lm-c${i}`, `fill:${m.ink};stroke:${m.ink === '#fff' ? '#1d2330' : '#fff'}`]));
+    rules.push(['.lm-tx', `fill:${otherMarker.colour}`], ['.lm-cx', 'fill:#1d2330;stroke:#fff']);
+    return rules;
+  }
+
+  // The markers' outlines, thin on large maps: in cell units while a cell is small, at most 0.7
+  // pixels (2 when pointed at or chosen). On the page (live), the outlines past that size are
+  // drawn in screen pixels by the browser, so that these rules change only when the view
+  // crosses it, not at each step.
+  function markerRules(k, live) {
+    const outline = '.lm-ev,.lm-bld,.lm-lit';
+    const on = '.lm-ev:hover,.lm-ev.lm-on,.lm-bld:hover,.lm-bld.lm-on,.lm-lit.lm-on';
+    if (live && 0.7 * k < 0.5) {
+      return [[outline, 'stroke-width:0.7;vector-effect:non-scaling-stroke'], [on, 'stroke-width:2']];
+    }
+    return [[outline, `stroke-width:${Math.min(0.7 * k, 0.5)}`], [on, `stroke-width:${Math.min(2 * k, 1.2)}`]];
+  }
+
+  // The sizes of the few elements that follow the view: the grid, the sides, the entry points,
+  // the codes' outline, the links, the marked cell and the warnings' marks.
+  function viewRules(k) {
+    const rules = [
+      ['.lm-grid', `stroke-width:${0.3 * k}`],
+      ['.lm-entry', `stroke-width:${0.5 * k}`],
+      ['.lm-code', `stroke-width:${1.6 * k}px`],
+      ['.lm-link', `stroke-width:${1.6 * k}`],
+      ['.lm-link.lm-in', `stroke-dasharray:${4 * k} ${2.5 * k}`],
+      ['.lm-link.lm-broken', `stroke-dasharray:${3 * k} ${2 * k}`],
+      ['.lm-dest rect', `stroke-width:${k}`],
+      ['.lm-dest:hover rect,.lm-dest:focus rect', `stroke-width:${2.2 * k}`],
+      ['.lm-mark', `stroke-width:${2.5 * k}`],
+      ['.lm-warn', `stroke-width:${0.6 * k}`],
     ];
     // Strokes in cell units on large maps, thinner on small ones, where a cell is many pixels.
     const f = Math.min(1, 1.6 * k);
     sideStyles.forEach((s, i) => {
       if (!s) return;
       const dash = s[2] ? `;stroke-dasharray:${s[2].split(' ').map((d) => n2(Number(d) * f)).join(' ')}` : '';
-      rules.push(`.lm-s${i}{fill:none;stroke:${s[0]};stroke-width:${n2(s[1] * f)};stroke-linecap:round${dash}}`);
+      rules.push([`.lm-s${i}`, `stroke-width:${n2(s[1] * f)}${dash}`]);
     });
-    markerTable.forEach((m, i) => rules.push(`.lm-t${i}{fill:${m.colour}}`, `.lm-c${i}{fill:${m.ink};stroke:${
-      m.ink === '#fff' ? '#1d2330' : '#fff'}}`));
-    rules.push(`.lm-tx{fill:${otherMarker.colour}}`, '.lm-cx{fill:#1d2330;stroke:#fff}');
-    return rules.join('');
+    return rules;
   }
+
+  // The whole style of a map drawn at k SVG units a pixel, as a saved picture has it (or the
+  // legend's swatches, within root).
+  const style = (k, root = '.level-map') => scoped(root, [...fixedRules(), ...markerRules(k, false), ...viewRules(k)]);
 
   // Where each event of the level goes: placed ones by cell (several on one cell share it), and
   // the others with the reason they have no place on the map.
@@ -286,10 +332,11 @@
     const parts = [];
     const marker = (cls, e, i, cx, cy, r, x, y) => {
       const m = markerOf(e.type);
-      const ring = m.shape === 'ring' ? ' lm-ring' : '';
-      parts.push(`<path class="${cls} ${classOf(e.type)}${ring}" data-i="${i}" data-id="${e.id}" data-x="${x}" ` +
+      // its fill and shape's classes, which a linked marker drawn above the faded ones takes too
+      const look = `${classOf(e.type)}${m.shape === 'ring' ? ' lm-ring' : ''}`;
+      parts.push(`<path class="${cls} ${look}" data-i="${i}" data-id="${e.id}" data-x="${x}" ` +
         `data-y="${y}" d="M${n2(cx)} ${n2(cy)}${shapePath(m.shape, r)}"/>`);
-      spots.set(i, {cx, cy, r, building: cls === 'lm-bld'});
+      spots.set(i, {cx, cy, r, building: cls === 'lm-bld', look});
     };
     for (const [cell, list] of placed.byCell) {
       const x = cell % w;
@@ -314,7 +361,7 @@
         });
       });
     }
-    out.push(parts.join(''));
+    out.push(`<g class="lm-evs">${parts.join('')}</g>`);
 
     const pointing = {North: [0, -1], South: [0, 1], East: [1, 0], West: [-1, 0]};
     for (const e of level.entries) {
@@ -559,11 +606,14 @@
     top.setAttribute('class', 'map-ruler map-ruler-x');
     const left = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     left.setAttribute('class', 'map-ruler map-ruler-y');
+    // Three sheets: the rules that stay (with those of the legend's swatches, drawn at one unit a
+    // pixel), the markers' outlines, and the sizes that follow the view (apply() sets the last two).
     const k0 = U / fitCell(level);
     viewport.innerHTML = `<svg xmlns="http://www.w3.org/2000/svg" class="level-map" role="img" aria-label="${
-      xml(titleOf(level))}"><style>${style(k0)}</style>${defs(k0)}<rect width="${w * U}" height="${h * U}" fill="#fff" ` +
-      `stroke="#c8ccd6" stroke-width="0.3"/>${content.body}<g class="lm-warns"></g><g class="lm-codes"></g>` +
-      `<g class="lm-links"></g><g class="lm-marks"></g></svg>`;
+      xml(titleOf(level))}"><style>${scoped('.level-map', fixedRules())}${style(1, '.map-legend')}</style>` +
+      `<style></style><style></style>${defs(k0)}<rect width="${w * U}" height="${h * U}" fill="#fff" ` +
+      `stroke="#c8ccd6" stroke-width="0.3"/>${content.body}` +
+      `<g class="lm-warns"></g><g class="lm-codes"></g><g class="lm-links"></g><g class="lm-marks"></g></svg>`;
     viewport.append(top, left);
     const tip = document.createElement('div');
     tip.className = 'map-tip';
@@ -581,8 +631,9 @@
         li.dataset.colour = item.marker.colour;
         li.dataset.code = item.marker.code;
       }
+      // Its swatch takes its rules and patterns from the map's own sheet and definitions.
       li.innerHTML = `<svg width="${(item.wide || 1) * 12 + 2}" height="14" viewBox="-1 -11 ${(item.wide || 1) * 12 + 2} 14">` +
-        `<style>${style(1)}</style>${defs(1)}${item.swatch}</svg>`;
+        `${item.swatch}</svg>`;
       li.append(item.text);
       legend.appendChild(li);
     }
@@ -591,7 +642,8 @@
 
     const side = document.createElement('aside');
     side.className = 'unplaced';
-    const list = (heading, entries, empty, cls) => {
+    // A list beside the map, of at most 300 entries; rest says where the others are.
+    const list = (heading, entries, empty, cls, rest = 'in the level file') => {
       const section = document.createElement('section');
       section.className = cls;
       const head = document.createElement('h4');
@@ -624,7 +676,7 @@
         if (entries.length > 300) {
           const more = document.createElement('p');
           more.className = 'note';
-          more.textContent = `and ${entries.length - 300} more, in the level file`;
+          more.textContent = `and ${entries.length - 300} more, ${rest}`;
           section.appendChild(more);
         }
       }
@@ -639,8 +691,17 @@
     list('Reached by nothing', links.unreached.map((i) => [`${level.events[i].id} · ${level.events[i].type || '(no type)'}` +
       ' — no place, and no event or step chains to it', i]), null, 'side-unreached');
     const eventByWarning = (r) => (r.event !== null && placed.indexOf.has(r.event) ? placed.indexOf.get(r.event) : null);
+    // Each event's warnings, by the event's index.
+    const warningsOf = new Map();
+    for (const r of warnings) {
+      const i = eventByWarning(r);
+      if (i === null) continue;
+      if (!warningsOf.has(i)) warningsOf.set(i, []);
+      warningsOf.get(i).push(r);
+    }
     list('Broken references', warnings.map((r) => [`${r.event !== null ? `event ${r.event}: ` : ''}${r.message}` +
-      `${r.line !== null ? ` (design line ${r.memberLine ?? r.line})` : ''}`, eventByWarning(r)]), null, 'side-warnings');
+      `${r.line !== null ? ` (design line ${r.memberLine ?? r.line})` : ''}`, eventByWarning(r)]), null, 'side-warnings',
+    'in the table of reports');
     row.appendChild(side);
     container.appendChild(row);
 
@@ -650,7 +711,7 @@
     container.appendChild(detail);
 
     const svg = viewport.querySelector('svg.level-map');
-    const sheet = svg.querySelector('style');
+    const [, markerSheet, viewSheet] = svg.querySelectorAll('style');
     const codeLayer = svg.querySelector('.lm-codes');
     const linkLayer = svg.querySelector('.lm-links');
     const markLayer = svg.querySelector('.lm-marks');
@@ -658,15 +719,17 @@
     const elements = new Map();
     for (const el of svg.querySelectorAll('.lm-ev, .lm-bld')) elements.set(Number(el.dataset.i), el);
 
-    // The warnings at their events: a red mark on the event's marker.
-    const warned = new Set(warnings.map(eventByWarning).filter((i) => i !== null && content.spots.has(i)));
-    warnLayer.innerHTML = [...warned].map((i) => {
-      const s = content.spots.get(i);
-      const r = Math.max(s.r * 0.45, U * 0.08);
-      return `<path class="lm-warn" data-i="${i}" d="M${n2(s.cx + s.r * 0.8)} ${n2(s.cy - s.r - r)}l${n2(r)} ${n2(r * 1.7)}` +
-        `h${n2(-2 * r)}z"><title>${xml(warnings.filter((x) => eventByWarning(x) === i).map((x) => x.message).join('\n'))}` +
-        '</title></path>';
-    }).join('');
+    // The warnings at their events: a red mark on each warned event's marker, all of them one
+    // path (a level can have thousands); the pointer goes through it to the marker, whose tip
+    // lists the warnings.
+    let marks = '';
+    for (const i of warningsOf.keys()) {
+      const spot = content.spots.get(i);
+      if (!spot) continue;
+      const r = Math.max(spot.r * 0.45, U * 0.08);
+      marks += `M${n2(spot.cx + spot.r * 0.8)} ${n2(spot.cy - spot.r - r)}l${n2(r)} ${n2(r * 1.7)}h${n2(-2 * r)}z`;
+    }
+    if (marks) warnLayer.innerHTML = `<path class="lm-warn" d="${marks}"/>`;
 
     // The view: s pixels a cell, the map's point (ox, oy) at the top left corner of the view.
     const ruler = {x: 30, y: 18};
@@ -675,7 +738,8 @@
     let pinned = null;
     let marked = null;
     let codesShown = '';
-    let linksDrawn = '';
+    let linksDrawn = 'none';
+    let linkedShown = [];
 
     function measure() {
       const box = viewport.getBoundingClientRect();
@@ -693,7 +757,9 @@
       svg.setAttribute('viewBox', `${n2(view.ox)} ${n2(view.oy)} ${n2(view.vw * k)} ${n2(view.vh * k)}`);
       svg.setAttribute('width', String(Math.round(view.vw)));
       svg.setAttribute('height', String(Math.round(view.vh)));
-      sheet.textContent = style(k);
+      viewSheet.textContent = scoped('.level-map', viewRules(k));
+      const outlines = scoped('.level-map', markerRules(k, true));
+      if (markerSheet.textContent !== outlines) markerSheet.textContent = outlines;
       // The coordinates along the top and the left follow the view.
       const step = labelStep(view.s);
       const x0 = Math.max(0, Math.floor(view.ox / U / step) * step);
@@ -789,11 +855,12 @@
     // the map's edge with the level and cell they lead to.
     function drawLinks() {
       const k = U / view.s;
-      const key = `${all.checked ? 'all' : focus} ${view.s} ${all.checked || focus !== null ? `${view.ox} ${view.oy}` : ''}`;
+      const key = all.checked || focus !== null ? `${all.checked ? 'all' : focus} ${view.s} ${view.ox} ${view.oy}` : 'none';
       if (key === linksDrawn) return;
       linksDrawn = key;
-      for (const el of svg.querySelectorAll('.lm-linked')) el.classList.remove('lm-linked');
-      if (!all.checked && focus === null) {
+      for (const el of linkedShown) el.classList.remove('lm-linked');
+      linkedShown = [];
+      if (key === 'none') {
         linkLayer.innerHTML = '';
         svg.classList.remove('lm-focus');
         return;
@@ -871,17 +938,30 @@
             level.events[d.from].id}${d.entry !== null ? `, entry point ${d.entry}` : ''}${d.broken ? '' :
             ': click to open it there'}</title></g>`);
       });
+      // While the rest fades, the linked markers are drawn again above it, the one in focus as chosen.
+      const fading = !all.checked && focus !== null;
       let paths = '';
+      for (const i of fading ? linked : []) {
+        const el = elements.get(i);
+        if (!el) continue;
+        paths += `<path class="lm-lit ${content.spots.get(i).look}${i === focus ? ' lm-on' : ''}" ` +
+          `d="${el.getAttribute('d')}"/>`;
+      }
       for (const kind of ['out', 'in', 'broken']) {
         const cls = kind === 'out' ? '' : ` lm-${kind}`;
         if (lines[kind]) paths += `<path class="lm-link${cls}" d="${lines[kind]}"/><path class="lm-head${cls}" d="${tips[kind]}"/>`;
       }
       linkLayer.innerHTML = paths + labels.join('');
-      svg.classList.toggle('lm-focus', !all.checked && focus !== null);
-      for (const i of linked) elements.get(i)?.classList.add('lm-linked');
+      svg.classList.toggle('lm-focus', fading);
+      for (const i of linked) {
+        const el = elements.get(i);
+        if (!el) continue;
+        el.classList.add('lm-linked');
+        linkedShown.push(el);
+      }
     }
     all.addEventListener('change', () => {
-      linksDrawn = '';
+      linksDrawn = null;
       drawLinks();
     });
 
@@ -907,7 +987,7 @@
       for (const d of links.destinations.filter((x) => x.from === i)) {
         lines.push(`leads to level ${d.level}, (${d.x}, ${d.y})${d.broken ? `: ${d.broken}` : ''}`);
       }
-      for (const r of warnings.filter((x) => eventByWarning(x) === i)) lines.push(`⚠ ${r.message}`);
+      for (const r of warningsOf.get(i) || []) lines.push(`⚠ ${r.message}`);
       for (const line of lines) {
         const p = document.createElement('span');
         p.textContent = line;

@@ -487,6 +487,19 @@ test('a 100 x 100 level with 10,000 events is drawn well under a second, and zoo
     markers: document.querySelectorAll('#level-map svg .lm-ev').length,
     unplaced: document.querySelectorAll('#level-map .side-unplaced li').length,
   })), {markers: 10000, unplaced: 0});
+  // The design's destinations to a level it does not have and items not in items.txt give 1,724
+  // of its events warnings: the map is timed with their marks, one on each of those events, and
+  // the list beside it holds the first 300.
+  const warned = await page.evaluate(async () => ({
+    events: new Set((await (await fetch(document.getElementById('records-link').href)).text()).split('\n')
+      .filter(Boolean).map((line) => JSON.parse(line)).filter((r) => r.kind === 'warning' && r.level === 1)
+      .map((r) => r.event)).size,
+    marks: [...document.querySelectorAll('#level-map .lm-warn')].map((p) => p.getAttribute('d').match(/M/g).length)
+      .reduce((a, b) => a + b, 0),
+    listed: document.querySelectorAll('#level-map .side-warnings li').length,
+    rest: document.querySelector('#level-map .side-warnings .note')?.textContent,
+  }));
+  assert.deepEqual(warned, {events: 1724, marks: 1724, listed: 300, rest: 'and 1424 more, in the table of reports'});
   // Drawn again from its summary, timed from the click until two frames have been painted:
   // the drawing, its layout and its paint. The median of five.
   const frames = [];
@@ -731,6 +744,13 @@ test('an event\'s links are drawn: its chains, the chains to it, a chain to no e
       labels: [...svg.querySelectorAll('.lm-dest')].map((g) => g.querySelector('text').textContent),
       linked: [...svg.querySelectorAll('.lm-linked')].map((m) => m.dataset.id).sort(),
       faded: svg.classList.contains('lm-focus'),
+      // the markers drawn somewhere at full opacity: a path of their outline with no fading on it
+      // or on what holds it
+      unfaded: [...svg.querySelectorAll('.lm-ev')].filter((m) => [...svg.querySelectorAll('path')].some((p) => {
+        if (p.getAttribute('d') !== m.getAttribute('d')) return false;
+        for (let n = p; n !== svg; n = n.parentNode) if (getComputedStyle(n).opacity !== '1') return false;
+        return true;
+      })).map((m) => m.dataset.id).sort(),
     };
   });
   const label = (selector) => page.$eval(selector, (g) => g.querySelector('text').textContent);
@@ -739,21 +759,26 @@ test('an event\'s links are drawn: its chains, the chains to it, a chain to no e
   // chains to an event 13 the level does not have; the Teleporter (7) leads to a cell of its level.
   await showLevel(page, 'Level002.txt');
   await page.hover('#level-map .lm-ev[data-id="4"]');
-  assert.deepEqual(await shownLinks(), {out: 1, in: 0, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  // The rest fades, the linked markers do not.
+  assert.deepEqual(await shownLinks(), {out: 1, in: 0, broken: 0, labels: [], linked: ['4', '5'], faded: true,
+    unfaded: ['4', '5']});
   await page.hover('#level-map .lm-ev[data-id="5"]');
-  assert.deepEqual(await shownLinks(), {out: 0, in: 1, broken: 0, labels: [], linked: ['4', '5'], faded: true});
+  assert.deepEqual(await shownLinks(), {out: 0, in: 1, broken: 0, labels: [], linked: ['4', '5'], faded: true,
+    unfaded: ['4', '5']});
   await page.hover('#level-map .lm-ev[data-id="6"]');
   assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 1, labels: ['13: no such event'], linked: ['6'],
-    faded: true});
+    faded: true, unfaded: ['6']});
   await page.hover('#level-map .lm-ev[data-id="7"]');
   const teleport = await shownLinks();
-  assert.deepEqual(teleport, {out: 1, in: 0, broken: 0, labels: ['→ Level 2 · (2, 1)'], linked: ['7'], faded: true});
+  assert.deepEqual(teleport, {out: 1, in: 0, broken: 0, labels: ['→ Level 2 · (2, 1)'], linked: ['7'], faded: true,
+    unfaded: ['7']});
   // Pointing away clears them; the toggle draws all of them at once, nothing faded.
+  const every = ['4', '5', '6', '7'];
   await page.mouse.move(1, 1);
-  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 0, labels: [], linked: [], faded: false});
+  assert.deepEqual(await shownLinks(), {out: 0, in: 0, broken: 0, labels: [], linked: [], faded: false, unfaded: every});
   await page.click('#level-map .all-links input');
   assert.deepEqual(await shownLinks(), {out: 2, in: 0, broken: 1, labels: ['13: no such event', '→ Level 2 · (2, 1)'],
-    linked: ['4', '5', '6', '7'], faded: false});
+    linked: every, faded: false, unfaded: every});
 
   // Riverford Vale: its Stairs (3) lead to level 2, cell (0, 0): an arrow to the map's edge with
   // the level and cell; a click on it opens level 2 there, the cell marked, the address with it.
@@ -775,6 +800,48 @@ test('an event\'s links are drawn: its chains, the chains to it, a chain to no e
   await page.close();
 });
 
+// The map's lines on screen, in pixels, at every zoom: as thin as the view needs, whatever the
+// scale, and the legend's swatches at their own size.
+test('the map\'s lines keep their width on screen as it zooms, and the legend\'s swatches theirs', {skip}, async () => {
+  const page = await sampleInPage('widths');
+  await showLevel(page, 'Level002.txt');
+  await page.click('#level-map .lm-ev[data-id="4"]');
+  const widths = () => page.evaluate(() => {
+    const svg = document.querySelector('#level-map svg.level-map');
+    const k = svg.viewBox.baseVal.width / svg.width.baseVal.value;
+    const px = (selector) => {
+      if (!svg.querySelector(selector)) return null;
+      const style = getComputedStyle(svg.querySelector(selector));
+      const width = parseFloat(style.strokeWidth);
+      return style.vectorEffect === 'non-scaling-stroke' ? width : width / k;
+    };
+    const legend = (selector) => parseFloat(getComputedStyle(document.querySelector(`#level-map .map-legend ${selector}`))
+      .strokeWidth);
+    return {scale: window.convertmorvPage.map().view().scale, grid: px('.lm-grid'), wall: px('.lm-s1'),
+      outline: px('.lm-ev:not(.lm-on)'), chosen: px('.lm-on'), link: px('.lm-link'), code: px('.lm-code'),
+      legendWall: legend('.lm-s1'), legendEntry: legend('.lm-entry')};
+  });
+  const seen = [];
+  for (const factor of [1, 0.8, 0.5, 0.5, 0.5]) {
+    await page.evaluate((f) => window.convertmorvPage.map().zoomBy(f), factor);
+    seen.push(await widths());
+  }
+  // From 16 pixels a cell the grid, walls, outlines, links and the codes' edges keep one width on
+  // screen; below it walls and outlines thin with the cells, and the codes are gone.
+  const large = {grid: 0.3, wall: 2.56, outline: 0.7, chosen: 2, link: 1.6, code: 1.6, legendWall: 1.6, legendEntry: 0.5};
+  const small = (scale) => ({...large, wall: 0.16 * scale, outline: scale / 20, chosen: scale * 0.12, code: null});
+  for (const {scale, ...shown} of seen) {
+    const want = scale >= 16 ? large : scale < 14 ? small(scale) : null;
+    if (!want) continue;
+    // within a fiftieth of a pixel: the sizes are written with two decimals of the map's units
+    const off = Object.keys(want).filter((key) => (want[key] === null ? shown[key] !== null :
+      !(Math.abs(shown[key] - want[key]) < 0.02)));
+    assert.deepEqual(off, [], `at ${scale} px a cell: ${JSON.stringify(shown)}`);
+  }
+  assert.ok(seen[0].scale >= 32 && seen.at(-1).scale < 14, JSON.stringify(seen.map((w) => w.scale)));
+  await page.close();
+});
+
 test('the reference checks\' warnings stand on the map at their events and in the reports, also beside records ' +
   'without their newer members', {skip}, async () => {
   const page = await sampleInPage('warnings');
@@ -793,9 +860,22 @@ test('the reference checks\' warnings stand on the map at their events and in th
   assert.deepEqual(groups.filter(([, tag]) => tag), [['"%s" chains to event %d, which level %d does not have',
     'broken reference'], ['the start position names level %d, which the design does not have', 'broken reference']]);
   await showLevel(page, 'Level002.txt');
+  // Each mark stands at the upper right of its event's marker: the lower left corner of its box
+  // is within the marker's box.
   const shown = await page.evaluate(() => ({
-    marks: [...document.querySelectorAll('#level-map .lm-warn')].map((w) =>
-      document.querySelector(`#level-map .lm-ev[data-i="${w.dataset.i}"]`).dataset.id),
+    marks: [...document.querySelectorAll('#level-map .lm-warn')].flatMap((path) => path.getAttribute('d')
+      .split(/(?=M)/).map((d) => {
+        const mark = document.createElementNS('http://www.w3.org/2000/svg', 'path');
+        mark.setAttribute('d', d);
+        path.parentNode.appendChild(mark);
+        const box = mark.getBBox();
+        mark.remove();
+        const [x, y] = [box.x, box.y + box.height];
+        return [...document.querySelectorAll('#level-map .lm-ev, #level-map .lm-bld')].filter((m) => {
+          const b = m.getBBox();
+          return x >= b.x && x <= b.x + b.width && y >= b.y && y <= b.y + b.height;
+        }).map((m) => m.dataset.id).join(' ');
+      })),
     listed: [...document.querySelectorAll('#level-map .side-warnings li')].map((li) => li.textContent),
   }));
   assert.deepEqual(shown, {marks: ['6'],
