@@ -273,11 +273,17 @@ class Document {
     uint64_t depth = 0;
     uint64_t elements = 0;  // of the container's own, when it is an array
   };
+  // Of a path through a container that ended at a stop: the opening brackets of the containers
+  // open there, the container itself first, each inside the one before.
+  struct OpenAtStop {
+    std::array<uint64_t, kMaxDepth + 1> at;
+    size_t count = 0;
+  };
   class ReadAhead;
   template <bool kBuild>
   static bool fastPath(Document* tree, const char* data, size_t limit, size_t pos, uint64_t line,
                        size_t depth, Kind kind, ReadAhead* ahead, FastPath& out,
-                       std::vector<Mark>* marks = nullptr, uint64_t every = 0);
+                       std::vector<Mark>* marks = nullptr, uint64_t every = 0, OpenAtStop* open = nullptr);
   bool skimApart(Kind kind);
   template <bool kApart>
   State startValue(Token first, TextRef name);
