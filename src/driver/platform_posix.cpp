@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "core/text.h"
 
@@ -95,18 +97,42 @@ class FileMapping : public InputBytes::Mapping {
 
   const char* data() const override { return base_; }
   size_t size() const override { return size_; }
+  // The pages of small parts given back one after the other are given back together, a few hundred
+  // at a time: a call for each would cost more than the pages are worth.
   void forget(size_t begin, size_t end) const override {
-    const size_t first = (begin + page_ - 1) / page_ * page_;
+    const size_t first = begin / page_ * page_;
     const size_t last = (end < size_ ? end : size_) / page_ * page_;
-    if (first < last) madvise(base_ + first, last - first, MADV_DONTNEED);
+    if (first >= last) return;
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    if (pendingBegin_ < pendingEnd_ && first <= pendingEnd_ && last >= pendingBegin_) {
+      pendingBegin_ = std::min(pendingBegin_, first);
+      pendingEnd_ = std::max(pendingEnd_, last);
+    } else {
+      giveBack();
+      pendingBegin_ = first;
+      pendingEnd_ = last;
+    }
+    if (pendingEnd_ - pendingBegin_ >= kGivenBackAtOnce) giveBack();
   }
   bool cutShort() const override { return guard_ != nullptr && guard_->cutShort.load(); }
 
  private:
+  static constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
+
+  void giveBack() const {
+    if (pendingBegin_ < pendingEnd_)
+      madvise(base_ + pendingBegin_, pendingEnd_ - pendingBegin_, MADV_DONTNEED);
+    pendingBegin_ = pendingEnd_ = 0;
+  }
+
   char* base_;
   size_t size_;
   size_t page_ = 4096;
   GuardedMapping* guard_ = nullptr;
+  // Pages given up but not given back yet: one range, of whole pages.
+  mutable std::mutex pendingMutex_;
+  mutable size_t pendingBegin_ = 0;
+  mutable size_t pendingEnd_ = 0;
 };
 
 }  // namespace
