@@ -18,10 +18,10 @@ bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreat
   inputs.files.refuseOutput(console, path, fileName);
   OutputFile& record = outputs.files.emplace_back(OutputFile{std::string(fileName)});
   if (inputs.check) {
-    sink.discard(fileName, &record);
+    sink.discard(fileName, &record, inputs.design);
     return true;
   }
-  if (sink.open(path, &record)) return true;
+  if (sink.open(path, &record, inputs.design)) return true;
   record.state = OutputFile::State::kNotCreated;
   if (ifNot == IfNotCreated::kStop)
     throw ConversionAbort{cat("Cannot open output file '", fileName, "'"), 0, {}, std::string(fileName)};

@@ -41,6 +41,9 @@ struct RunInputs {
   ItemCatalog items;  // the names items.txt lists, once the items stage has run
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
+  // The design's bytes while the stages read them, or null: an output file closed after they
+  // changed is not complete, as it may hold what they changed to.
+  const InputBytes* design = nullptr;
 };
 
 // What the run converted, for its summary.

@@ -24,6 +24,9 @@ class InputBytes {
     // Whether a read found the file shorter than when it was mapped (another program cut it short
     // meanwhile); the bytes past its new end then read as zeros instead of ending the process.
     virtual bool cutShort() const { return false; }
+    // Whether the file changed since it was mapped: cut short, or written to. A look at the file
+    // itself, dearer than cutShort().
+    virtual bool changed() const { return cutShort(); }
   };
 
   InputBytes() = default;
@@ -48,6 +51,9 @@ class InputBytes {
   // Whether the mapped file was found cut short since it was mapped: what was read from it since may
   // be zeros, not the design.
   bool cutShort() const { return mapping_ != nullptr && mapping_->cutShort(); }
+  // Whether the mapped file changed since it was mapped, as far as can be told: what was read from
+  // it may not be the design.
+  bool changed() const { return mapping_ != nullptr && mapping_->changed(); }
   // Frees the bytes or unmaps the file; the input is empty afterwards.
   void clear();
 

@@ -119,7 +119,8 @@ Document::Document(TreeOfApart, const Document& whole)
       console_(whole.console_),
       limits_(whole.limits_),
       parts_(Parts::kInTree),
-      lexer_(bytes_, size_, nullptr, whole.limits_, side_) {}
+      lexer_(bytes_, size_, nullptr, whole.limits_, side_),
+      partTree_(true) {}
 
 void Document::reserve() {
   if (parts_ == Parts::kInTree) {
@@ -824,6 +825,10 @@ bool Document::closeContainer() {
 }
 
 void Document::countFreedLists(uint64_t count) {
+  // The tree of a part, parsed on the thread that converts it, prints nothing on the run's console:
+  // its lists are counted in the whole document's, and it stops only on other bytes than those read
+  // through, where the run stops for the change.
+  if (partTree_) return;
   for (uint64_t i = 0; i < count; ++i) {
     ++freedLists_;
     if (freedLists_ % 1000 == 0) {
@@ -1016,7 +1021,7 @@ int32_t Document::parse() {
 // Zeros read where another program cut the file short are no design: whatever the reading made of
 // them, the run stops for the change.
 void Document::stopIfCutShort() const {
-  if (input_.cutShort()) abortConversion("Design file changed while it was read");
+  if (input_.changed()) abortConversion("Design file changed while it was read");
 }
 
 int32_t Document::parseRoot() {

@@ -61,8 +61,10 @@ class Document {
   // separator, nesting too deep) throws SilentAbort after storing its error text.
   int32_t parse();
   // Stops the run with "Design file changed while it was read" when the mapped design file was
-  // found cut short since it was mapped (the bytes read past its new end were zeros).
+  // found cut short or written to since it was mapped (the bytes read past its new end were zeros).
   void stopIfCutShort() const;
+  // The file's bytes, which every text of the tree is a view of or comes from.
+  const InputBytes& input() const { return input_; }
   // Lets `helpers` threads read the parts through ahead of the parse, each a stretch of `stretch`
   // bytes at a time (0: a size fitted to the file). The parse is the same; it only takes their
   // readings where it finds them. Nothing is read ahead of a document that keeps its parts in the
@@ -318,6 +320,7 @@ class Document {
   Lexer lexer_;
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
+  bool partTree_ = false;  // the tree of one part kept apart by another document
 
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;
