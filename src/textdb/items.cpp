@@ -680,8 +680,8 @@ void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice
   Context reports(items.console(), context.inputs, context.outputs, context.level);
   OutputSink noFile(OutputSink::Mode::kBinary);
   for (size_t s = 1; s < slices.size(); ++s) {
+    slices[s].capture.grantTurn(reports, items.reportLog());
     if (slices[s].thread.joinable()) {
-      slices[s].capture.grantTurn(reports, items.reportLog());
       slices[s].thread.join();
     } else {
       readAside(slices[s]);
