@@ -115,13 +115,13 @@ web:
 test-web: build
 	@scripts/test-web.sh $(JOBS)
 
-# Levels converted side by side, under ThreadSanitizer: every test design with 1 and with 8 jobs;
-# and the parts of designs read ahead of the parse by helper threads.
+# Levels converted side by side, under ThreadSanitizer: every test design with 1 and with 8 jobs,
+# and one cut short during the run; and the parts of designs read ahead of the parse by helper threads.
 test-threads: deps-test
 	cmake -S . -B $(THREADS) -DCMAKE_BUILD_TYPE=Debug -DMORV_TESTS=ON -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
 	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests morv_json_tests morv_textdb_tests
-	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*'
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*:DesignCut.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_textdb_tests --gtest_filter='ItemsJobs.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='ReaderComparison.ReadAhead*'
 

@@ -207,8 +207,13 @@ void Capture::err(std::string_view text) {
 
 void Capture::report(std::string_view message, int32_t line, const Place& place, bool logged,
                      const ReportedValue* value) {
-  // A report the log takes can stop the run: a point to take the turn at.
-  if (logged) takeTurnIfGranted();
+  // A report the log takes can stop the run: a point to take the turn at, and to wait for it when
+  // the steps kept are many (a part that reports at every item, say).
+  if (logged) {
+    if (!live_ && texts_.size() + entries_.size() * sizeof(Entry) >= kHeldAtMost)
+      turn_.wait(kNotYet, std::memory_order_acquire);
+    takeTurnIfGranted();
+  }
   if (live_) {
     run_->console.place() = place;
     run_->console.report(message, line, logged ? runLog_ : nullptr, value);

@@ -11,8 +11,8 @@
 // A part whose turn comes while it is still running takes it over at its next file step or report
 // (the points where the run done in place can stop on a failed write): it replays what it kept on
 // its own thread and goes on writing straight to the run's outputs, so that a long part holds no
-// more than what it did before its turn. One that holds kHeldAtMost bytes of its file waits for its
-// turn.
+// more than what it did before its turn. One that holds kHeldAtMost bytes of its file, or as much
+// in the other steps it kept, waits for its turn.
 #pragma once
 
 #include <atomic>

@@ -23,11 +23,11 @@ bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreat
   // A check creates nothing, but finds where the file could not be created as the run would.
   int error = inputs.check ? whyNotCreatable(inputs, fileName) : 0;
   if (inputs.check && error == 0) {
-    sink.discard(fileName, &record);
+    sink.discard(fileName, &record, inputs.design);
     return true;
   }
   errno = 0;
-  if (!inputs.check && sink.open(path, &record)) return true;
+  if (!inputs.check && sink.open(path, &record, inputs.design)) return true;
   if (!inputs.check) error = errno;
   record.state = OutputFile::State::kNotCreated;
   if (ifNot == IfNotCreated::kStop) {

@@ -59,6 +59,9 @@ struct RunInputs {
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
   LevelStops* levelStops = nullptr;  // null: a stop inside a level ends the run
+  // The design's bytes while the stages read them, or null: an output file closed after they
+  // changed is not complete, as it may hold what they changed to.
+  const InputBytes* design = nullptr;
 };
 
 // What the run converted, for its summary.

@@ -21,8 +21,10 @@ void ItemCatalog::assign(std::vector<std::string> outputNames) {
   for (size_t position = 0; position < names_.size(); ++position) {
     const uint32_t hash = hashOf(names_[position]);
     size_t slot = hash & mask;
-    while (index_[slot] != 0) slot = (slot + 1) & mask;
-    index_[slot] = (static_cast<uint64_t>(hash) << 32) | (position + 1);
+    // A name held before is there already: each name takes one slot, however many items hold it,
+    // so that namesakes do not pile up in one run of slots that every later one walks to its end.
+    while (index_[slot] != 0 && !holds(index_[slot], hash, names_[position])) slot = (slot + 1) & mask;
+    if (index_[slot] == 0) index_[slot] = (static_cast<uint64_t>(hash) << 32) | (position + 1);
   }
   publish();
 }
@@ -34,9 +36,12 @@ bool ItemCatalog::contains(std::string_view name) const {
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint64_t entry = index_[slot];
     if (entry == 0) return false;
-    if (static_cast<uint32_t>(entry >> 32) == hash && names_[static_cast<uint32_t>(entry) - 1] == name)
-      return true;
+    if (holds(entry, hash, name)) return true;
   }
+}
+
+bool ItemCatalog::holds(uint64_t entry, uint32_t hash, std::string_view name) const {
+  return static_cast<uint32_t>(entry >> 32) == hash && names_[static_cast<uint32_t>(entry) - 1] == name;
 }
 
 void ItemCatalog::abandon() {

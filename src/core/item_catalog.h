@@ -40,11 +40,13 @@ class ItemCatalog {
   void publish();
   static uint32_t hashOf(std::string_view name);
   bool contains(std::string_view name) const;
+  // Whether the used slot `entry` is that of `name`, whose hash is `hash`.
+  bool holds(uint64_t entry, uint32_t hash, std::string_view name) const;
 
   std::vector<std::string> names_;
   // The names by their hash, in a table of open addressing over twice as many slots as names: each
-  // used slot holds the name's hash in its high half and its position in names_ plus one in the low
-  // half; 0 is a free slot. One allocation for the whole catalog.
+  // used slot holds the name's hash in its high half and the position in names_ plus one of the
+  // first item of that name in the low half; 0 is a free slot. One allocation for the whole catalog.
   std::vector<uint64_t> index_;
   std::atomic<bool> ready_{true};
   mutable std::mutex mutex_;

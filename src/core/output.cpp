@@ -5,11 +5,12 @@
 
 #include "core/abort.h"
 #include "core/capture.h"
+#include "core/input_bytes.h"
 #include "core/words.h"
 
 namespace morv {
 
-bool OutputSink::open(const std::string& path, OutputFile* record) {
+bool OutputSink::open(const std::string& path, OutputFile* record, const InputBytes* source) {
   close();
   buffer_.clear();
   file_ = std::fopen(path.c_str(), "wb");
@@ -17,17 +18,19 @@ bool OutputSink::open(const std::string& path, OutputFile* record) {
   size_t separator = path.find_last_of("\\/");
   fileName_ = separator == std::string::npos ? path : path.substr(separator + 1);
   record_ = record;
+  source_ = source;
   flushAt_ = kFlushAt;
   buffer_.reserve(kFlushAt + 4096);  // kept when the sink opens its next file
   return true;
 }
 
-void OutputSink::discard(std::string_view name, OutputFile* record) {
+void OutputSink::discard(std::string_view name, OutputFile* record, const InputBytes* source) {
   close();
   buffer_.clear();
   discarding_ = true;
   fileName_ = name;
   record_ = record;
+  source_ = source;
   flushAt_ = kFlushAt;
 }
 
@@ -47,6 +50,7 @@ void OutputSink::takeOver(OutputSink& from, size_t keepFrom) {
   file_ = from.file_;
   discarding_ = from.discarding_;
   record_ = from.record_;
+  source_ = from.source_;
   fileName_ = std::move(from.fileName_);
   from.file_ = nullptr;
   from.discarding_ = false;
@@ -155,6 +159,10 @@ void OutputSink::failedWrite() {
   throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
 }
 
+void OutputSink::checkSource() const {
+  if (source_ != nullptr && source_->changed()) abortConversion("Design file changed while it was read");
+}
+
 void OutputSink::writeFlushed(std::string_view bytes) {
   if (file_ == nullptr || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failedWrite();
@@ -168,6 +176,7 @@ void OutputSink::close() {
   }
   if (discarding_) {
     buffer_.clear();
+    checkSource();
     discarding_ = false;
     flushAt_ = kNever;
     if (record_ != nullptr) record_->state = OutputFile::State::kComplete;
@@ -176,6 +185,8 @@ void OutputSink::close() {
   }
   if (file_ == nullptr) return;
   flush();
+  // Left open, the file is closed as a sink destroyed on the way out closes it: not complete.
+  checkSource();
   std::FILE* file = file_;
   file_ = nullptr;
   flushAt_ = kNever;

@@ -16,6 +16,7 @@
 namespace morv {
 
 class Capture;
+class InputBytes;
 
 // What the run knows of an output file it set out to write: whether it was created and completed.
 struct OutputFile {
@@ -37,11 +38,12 @@ class OutputSink {
 
   // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
   // failures name the file by its last path component. `record`, when given, is marked complete
-  // once the file is closed.
-  bool open(const std::string& path, OutputFile* record = nullptr);
+  // once the file is closed; with `source`, the bytes the file is written from, only when they had
+  // not changed then: else the close stops the run with "Design file changed while it was read".
+  bool open(const std::string& path, OutputFile* record = nullptr, const InputBytes* source = nullptr);
   // Takes the bytes of a file named `name` and throws them away as they come, keeping no more in
-  // memory than a file's sink does; close() marks `record` complete.
-  void discard(std::string_view name, OutputFile* record = nullptr);
+  // memory than a file's sink does; close() marks `record` complete, as open() says.
+  void discard(std::string_view name, OutputFile* record = nullptr, const InputBytes* source = nullptr);
   // Holds the file's bytes in the capture's buffer instead of writing them: each block that a file
   // sink would hand its file, and the close, become steps of the capture. The bytes stay in
   // capture.fileBytes() once the sink is closed or destroyed.
@@ -114,11 +116,14 @@ class OutputSink {
   void giveBack();
   // Closes the file that did not take its bytes and stops the run.
   [[noreturn]] void failedWrite();
+  // Stops the run when the bytes the file is written from changed: the file is not complete.
+  void checkSource() const;
 
   Mode mode_;
   std::FILE* file_ = nullptr;
   bool discarding_ = false;
   OutputFile* record_ = nullptr;
+  const InputBytes* source_ = nullptr;
   Capture* capture_ = nullptr;     // the capture the sink holds the file's bytes for
   std::string* layout_ = nullptr;  // the buffer of the capture's thread it holds them in, or null
   // The buffer's size at which it is handed on: kFlushAt with a file or when discarding, a block on

@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "core/text.h"
 #include "driver/guarded_mappings.h"
@@ -20,12 +22,35 @@ namespace morv::platform {
 namespace {
 
 // A read of a mapped page past the end of its file raises SIGBUS, which would end the run without a
-// word when another program cuts the design file short during the run. The handler below puts
-// zero-filled memory over the mapping from the faulting page on, so the read goes on, and marks
-// the mapping (driver/guarded_mappings.h).
+// word when another program cuts the design file short during the run. The handler below marks the
+// mapping (driver/guarded_mappings.h) and then puts zero-filled memory over it from the faulting
+// page on, so the read goes on: the reader stops with "Design file changed while it was read" where
+// it next looks. What any thread read from the pages replaced is never taken for the design: the
+// pages lie past the file's new end, which the kernel set before any of them could fault, and every
+// reader decides after its reads whether the file changed, from the mark or from the file's size and
+// time of change, which the cut changed before the mark was set (see FileMapping::changed()). So
+// the replacement is no write of data that anyone reads, and ThreadSanitizer is told so.
 std::atomic<bool> handlerInstalled{false};
 struct sigaction previousBusHandler;
 size_t pageSize = 4096;
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
+#endif
+
+// Zero-filled pages over [from, from + size) of a guarded mapping.
+bool zeroPages(char* from, size_t size) {
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+#endif
+  const bool mapped =
+      mmap(from, size, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED;
+#if defined(__SANITIZE_THREAD__)
+  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#endif
+  return mapped;
+}
 
 void onBusError(int, siginfo_t* info, void*) {
   char* address = static_cast<char*>(info->si_addr);
@@ -33,11 +58,10 @@ void onBusError(int, siginfo_t* info, void*) {
     char* base = mapping->base.load();
     const size_t size = mapping->size.load();
     char* from = base + static_cast<size_t>(address - base) / pageSize * pageSize;
-    if (mmap(from, static_cast<size_t>(base + size - from), PROT_READ,
-             MAP_PRIVATE | MAP_FIXED | MAP_ANONYMOUS, -1, 0) != MAP_FAILED) {
-      mapping->state.store(GuardedMapping::kZeros);
-      return;
-    }
+    // Marked first: a reader that finds zeros there finds the mark too.
+    mapping->state.store(GuardedMapping::kZeros);
+    if (zeroPages(from, static_cast<size_t>(base + size - from))) return;
+    mapping->state.store(GuardedMapping::kLost);
   }
   // Not a read past a guarded file's end: the handling there was before, which the faulting read
   // meets again when it is retried on return.
@@ -55,11 +79,12 @@ void installBusHandler() {
   sigaction(SIGBUS, &action, &previousBusHandler);
 }
 
-// A private read-only mapping of a whole file. Pages given back come again from the file when they
-// are read once more.
+// A private read-only mapping of a whole file, open for as long as it is mapped. Pages given back
+// come again from the file when they are read once more.
 class FileMapping : public InputBytes::Mapping {
  public:
-  FileMapping(void* base, size_t size) : base_(static_cast<char*>(base)), size_(size) {
+  FileMapping(void* base, size_t size, int fd, const struct stat& status)
+      : base_(static_cast<char*>(base)), size_(size), fd_(fd), changedAt_(status.st_mtim) {
     const long page = sysconf(_SC_PAGESIZE);
     page_ = page > 0 ? static_cast<size_t>(page) : 4096;
     installBusHandler();
@@ -68,26 +93,63 @@ class FileMapping : public InputBytes::Mapping {
   ~FileMapping() override {
     releaseGuard(guard_);
     munmap(base_, size_);
+    close(fd_);
   }
   FileMapping(const FileMapping&) = delete;
   FileMapping& operator=(const FileMapping&) = delete;
 
   const char* data() const override { return base_; }
   size_t size() const override { return size_; }
+  // The pages of small parts given back one after the other are given back together, a few hundred
+  // at a time: a call for each would cost more than the pages are worth.
   void forget(size_t begin, size_t end) const override {
-    const size_t first = (begin + page_ - 1) / page_ * page_;
+    const size_t first = begin / page_ * page_;
     const size_t last = (end < size_ ? end : size_) / page_ * page_;
-    if (first < last) madvise(base_ + first, last - first, MADV_DONTNEED);
+    if (first >= last) return;
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    if (pendingBegin_ < pendingEnd_ && first <= pendingEnd_ && last >= pendingBegin_) {
+      pendingBegin_ = std::min(pendingBegin_, first);
+      pendingEnd_ = std::max(pendingEnd_, last);
+    } else {
+      giveBack();
+      pendingBegin_ = first;
+      pendingEnd_ = last;
+    }
+    if (pendingEnd_ - pendingBegin_ >= kGivenBackAtOnce) giveBack();
   }
   bool cutShort() const override {
     return guard_ != nullptr && guard_->state.load() == GuardedMapping::kZeros;
   }
+  // Cut short, or of another size or time of change than when it was mapped: another program wrote
+  // to it, and bytes read since may not be the design (a cut inside a page gives zeros without a
+  // bus error).
+  bool changed() const override {
+    if (cutShort()) return true;
+    struct stat status;
+    if (fstat(fd_, &status) != 0) return true;
+    return static_cast<unsigned long long>(status.st_size) != size_ ||
+           status.st_mtim.tv_sec != changedAt_.tv_sec || status.st_mtim.tv_nsec != changedAt_.tv_nsec;
+  }
 
  private:
+  static constexpr size_t kGivenBackAtOnce = size_t{1} << 20;
+
+  void giveBack() const {
+    if (pendingBegin_ < pendingEnd_)
+      madvise(base_ + pendingBegin_, pendingEnd_ - pendingBegin_, MADV_DONTNEED);
+    pendingBegin_ = pendingEnd_ = 0;
+  }
+
   char* base_;
   size_t size_;
+  int fd_;
+  timespec changedAt_;
   size_t page_ = 4096;
   GuardedMapping* guard_ = nullptr;
+  // Pages given up but not given back yet: one range, of whole pages.
+  mutable std::mutex pendingMutex_;
+  mutable size_t pendingBegin_ = 0;
+  mutable size_t pendingEnd_ = 0;
 };
 
 }  // namespace
@@ -139,15 +201,22 @@ std::unique_ptr<InputBytes::Mapping> mapFile(const std::string& path) {
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0) return nullptr;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  std::unique_ptr<InputBytes::Mapping> mapping;
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
       static_cast<unsigned long long>(status.st_size) <= static_cast<size_t>(-1)) {
     const size_t size = static_cast<size_t>(status.st_size);
     void* base = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    if (base != MAP_FAILED) mapping = std::make_unique<FileMapping>(base, size);
+    if (base != MAP_FAILED) {
+      try {
+        return std::make_unique<FileMapping>(base, size, fd, status);
+      } catch (...) {
+        munmap(base, size);
+        close(fd);
+        throw;
+      }
+    }
   }
   close(fd);
-  return mapping;
+  return nullptr;
 }
 
 }  // namespace morv::platform

@@ -216,15 +216,24 @@ void runSideBySide(RunState& run, const json::Cursor& base) {
 }  // namespace
 
 void runStages(RunState& run, const json::Document& document, OutputSink& reportLog) {
-  json::Cursor base(document, &reportLog);
-  base.rewind();
+  // The texts of the tree are read from the file while the stages run: a file that another program
+  // changes meanwhile gives other bytes (zeros, once cut short), so no file is complete that is
+  // closed after that, and a stop after it is the change, whatever the other bytes made of the run.
+  run.inputs.design = &document.input();
+  try {
+    json::Cursor base(document, &reportLog);
+    base.rewind();
 
-  walkArray(base.copy(), "art");
-  walkArray(base.copy(), "sounds");
-  if (run.inputs.jobs <= 1) {
-    runOneByOne(run, base);
-  } else {
-    runSideBySide(run, base);
+    walkArray(base.copy(), "art");
+    walkArray(base.copy(), "sounds");
+    if (run.inputs.jobs <= 1) {
+      runOneByOne(run, base);
+    } else {
+      runSideBySide(run, base);
+    }
+  } catch (...) {
+    document.stopIfCutShort();
+    throw;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -118,7 +119,8 @@ Document::Document(TreeOfApart, const Document& whole)
       console_(whole.console_),
       limits_(whole.limits_),
       parts_(Parts::kInTree),
-      lexer_(bytes_, size_, nullptr, whole.limits_, side_) {}
+      lexer_(bytes_, size_, nullptr, whole.limits_, side_),
+      partTree_(true) {}
 
 void Document::reserve() {
   if (parts_ == Parts::kInTree) {
@@ -164,7 +166,8 @@ MORV_ALWAYS_INLINE inline void Document::setContainer(NodeId id, Kind kind, int3
 // depends on nothing but the bytes from its opening bracket on, so where the parse meets that
 // bracket, the reading is what the parse's own would be. The parse takes the stretches in order; one
 // that no helper has taken it reads itself, and while a helper reads the next one, it reads one
-// further ahead as a helper does.
+// further ahead as a helper does. Memory that a helper cannot have stops the parse where it next
+// moves on to a stretch, or where it ends, as memory the parse itself cannot have does.
 class Document::ReadAhead {
  public:
   ReadAhead(const char* data, size_t size, unsigned helpers, size_t stretch)
@@ -172,22 +175,24 @@ class Document::ReadAhead {
     stretches_[0].state = State::kParsed;  // where the parse starts at once
     window_ = 4 * static_cast<size_t>(helpers);
     try {
+      threads_.reserve(helpers);
       for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
       // Fewer helpers, or none: the parse reads the rest itself.
+    } catch (...) {
+      stop();
+      throw;
     }
   }
-  ~ReadAhead() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stopping_ = true;
-      stop_.store(true, std::memory_order_relaxed);
-    }
-    changed_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
-  }
+  ~ReadAhead() { stop(); }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // The parse has ended: the helpers stop, and what one of them could not have stops the run.
+  void finish() {
+    stop();
+    if (failure_) std::rethrow_exception(failure_);
+  }
 
   // The reading of the container whose opening bracket is at `pos`, or null. The parse asks for
   // positions that only grow.
@@ -215,6 +220,7 @@ class Document::ReadAhead {
   // reading it), or nothing when the parse takes the stretch itself.
   void enter(size_t index) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (failure_) std::rethrow_exception(failure_);
     for (size_t passed = current_; passed < index && passed < stretches_.size(); ++passed) {
       std::vector<Found>().swap(stretches_[passed].found);
     }
@@ -228,7 +234,8 @@ class Document::ReadAhead {
     // Rather than wait for the helper reading this stretch, the parse reads one ahead like a helper.
     while (stretch.state == State::kTaken) {
       if (taken_ >= stretches_.size() || taken_ >= current_ + window_) {
-        changed_.wait(lock, [&] { return stretch.state != State::kTaken; });
+        changed_.wait(lock, [&] { return stretch.state != State::kTaken || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
         break;
       }
       const size_t ahead = taken_++;
@@ -246,37 +253,65 @@ class Document::ReadAhead {
   }
 
   void work() {
-    std::vector<Found> found;
-    for (;;) {
-      size_t index = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(
-            lock, [&] { return stopping_ || taken_ >= stretches_.size() || taken_ < current_ + window_; });
-        if (stopping_ || taken_ >= stretches_.size()) return;
-        index = taken_++;
-        if (stretches_[index].state != State::kOpen) continue;
-        stretches_[index].state = State::kTaken;
+    try {
+      std::vector<Found> found;
+      for (;;) {
+        size_t index = 0;
+        {
+          std::unique_lock<std::mutex> lock(mutex_);
+          changed_.wait(
+              lock, [&] { return stopping_ || taken_ >= stretches_.size() || taken_ < current_ + window_; });
+          if (stopping_ || taken_ >= stretches_.size()) return;
+          index = taken_++;
+          if (stretches_[index].state != State::kOpen) continue;
+          stretches_[index].state = State::kTaken;
+        }
+        found.clear();
+        readStretch(index, found);
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          stretches_[index].found = std::move(found);
+          stretches_[index].state = State::kRead;
+        }
+        changed_.notify_all();
+        found = std::vector<Found>();
       }
-      found.clear();
-      readStretch(index, found);
+    } catch (...) {
+      // The stretch taken stays taken: the parse, waiting for it or not, stops at the failure.
       {
         std::lock_guard<std::mutex> lock(mutex_);
-        stretches_[index].found = std::move(found);
-        stretches_[index].state = State::kRead;
+        if (!failure_) failure_ = std::current_exception();
       }
       changed_.notify_all();
-      found = std::vector<Found>();
+    }
+  }
+
+  void stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      stop_.store(true, std::memory_order_relaxed);
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
     }
   }
 
   // Every object or array that begins a line in the stretch, read through as far as the end of the
-  // stretch after it, each after the end of the one before.
+  // stretch after it, each after the end of the one before. Each byte is looked at a few times at
+  // most, whatever the layout: a run of blank lines once, and the containers inside one whose reading
+  // stopped are read again only when they ended before the stop (those still open there would stop
+  // there too: brackets each on a line of their own before a stop would each read all of the rest).
   void readStretch(size_t index, std::vector<Found>& found) {
     const size_t end = std::min(size_, (index + 1) * stretch_);
     const size_t limit = std::min(size_, end + stretch_);
     size_t from = index * stretch_;
+    OpenAtStop stopped;  // of the last reading that stopped
+    OpenAtStop open;
+    size_t passed = 0;  // of those open where it stopped, the ones that begin before `from`
     while (from < end) {
+      if (stoppingSoon()) return;
       const void* lineEnd = std::memchr(data_ + from, '\n', end - from);
       if (lineEnd == nullptr) return;
       const size_t at = static_cast<size_t>(static_cast<const char*>(lineEnd) - data_);
@@ -286,14 +321,25 @@ class Document::ReadAhead {
       if (backslashes % 2 != 0) continue;  // taken into a text
       size_t start = from;
       while (start < end && (data_[start] == ' ' || data_[start] == '\t' || data_[start] == '\n')) ++start;
-      if (start >= end || (data_[start] != '{' && data_[start] != '[')) continue;
-      if (stoppingSoon()) return;
+      if (start >= end) return;
+      // The line ends of the white space begin no container either: the next line end to look at
+      // comes after it.
+      from = start;
+      if (data_[start] != '{' && data_[start] != '[') continue;
+      while (passed < stopped.count && stopped.at[passed] < start) ++passed;
+      if (passed < stopped.count && stopped.at[passed] == start) {
+        from = start + 1;
+        continue;
+      }
       FastPath path;
       const Kind kind = data_[start] == '[' ? Kind::kArray : Kind::kObject;
-      if (fastPath<false>(nullptr, data_, limit, start + 1, 0, 1, kind, nullptr, path)) {
+      if (fastPath<false>(nullptr, data_, limit, start + 1, 0, 1, kind, nullptr, path, nullptr, 0, &open)) {
         found.push_back(Found{start, path});
         from = path.end;
       } else {
+        std::copy(open.at.begin(), open.at.begin() + static_cast<ptrdiff_t>(open.count), stopped.at.begin());
+        stopped.count = open.count;
+        passed = 1;
         from = start + 1;
       }
     }
@@ -311,6 +357,7 @@ class Document::ReadAhead {
   size_t taken_ = 1;  // the next stretch a helper looks at
   bool stopping_ = false;
   std::atomic<bool> stop_{false};  // stopping_, for the helpers to look at between two readings
+  std::exception_ptr failure_;     // what the first helper that failed could not have
   std::vector<std::thread> threads_;
   // The parse's side: the stretch it reads in, what was found there, and how far it looked.
   size_t current_ = 0;
@@ -447,12 +494,23 @@ void Document::closeApart() {
 // With `marks`, the place of every `every`-th element of the container (an array) is marked, and
 // the file's pages before the last mark are given back through `tree`, the document read through;
 // built, the path ends after the `every`-th element of the container when `every` is not 0.
+// With `open`, a path that gives false leaves there the containers open where it stopped.
 template <bool kBuild>
 bool Document::fastPath(Document* tree, const char* const data, size_t limit, size_t pos, uint64_t line,
                         size_t depth, Kind kind, ReadAhead* ahead, FastPath& out, std::vector<Mark>* marks,
-                        uint64_t every) {
+                        uint64_t every, OpenAtStop* open) {
   const size_t size = limit;
   const size_t base = depth;
+  if (open != nullptr) open->at[0] = pos - 1;
+  struct CountOpen {
+    OpenAtStop* open;
+    const size_t& depth;
+    size_t base;
+    bool through = false;
+    ~CountOpen() {
+      if (open != nullptr && !through) open->count = depth - base + 1;
+    }
+  } countOpen{open, depth, base};
   uint64_t nodes = 0;
   uint64_t lists = 0;
   uint64_t longest = 0;
@@ -604,6 +662,7 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
         }
       }
       const Kind opened = c == '[' ? Kind::kArray : Kind::kObject;
+      if (open != nullptr) open->at[depth - base + 1] = pos;
       arrays[depth++] = opened == Kind::kArray;
       deepest = std::max<uint64_t>(deepest, depth);
       ++nodes;
@@ -702,6 +761,7 @@ bool Document::fastPath(Document* tree, const char* const data, size_t limit, si
     next = Next::kAfter;
   }
   out = FastPath{pos, line, nodes, lists, longest, deepest - base + 1, elements};
+  countOpen.through = true;
   return true;
 }
 
@@ -766,6 +826,10 @@ bool Document::closeContainer() {
 }
 
 void Document::countFreedLists(uint64_t count) {
+  // The tree of a part, parsed on the thread that converts it, prints nothing on the run's console:
+  // its lists are counted in the whole document's, and it stops only on other bytes than those read
+  // through, where the run stops for the change.
+  if (partTree_) return;
   for (uint64_t i = 0; i < count; ++i) {
     ++freedLists_;
     if (freedLists_ % 1000 == 0) {
@@ -972,7 +1036,7 @@ int32_t Document::parse() {
 // Zeros read where another program cut the file short are no design: whatever the reading made of
 // them, the run stops for the change.
 void Document::stopIfCutShort() const {
-  if (input_.cutShort()) abortConversion("Design file changed while it was read");
+  if (input_.changed()) abortConversion("Design file changed while it was read");
 }
 
 int32_t Document::parseRoot() {
@@ -1001,7 +1065,9 @@ int32_t Document::parseRoot() {
   frames_.push_back(Frame{0, kNoNode, containers_, listLine, Kind::kObject});
   ++containers_;
   ++liveLists_;
-  return run(State::kMemberOrEnd);
+  const int32_t status = run(State::kMemberOrEnd);
+  if (readAhead_ != nullptr) readAhead_->finish();
+  return status;
 }
 
 void Document::parseApart(const Document& whole, const Apart& apart) {

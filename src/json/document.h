@@ -81,8 +81,10 @@ class Document {
   // separator, nesting too deep) throws SilentAbort after storing its error text.
   int32_t parse();
   // Stops the run with "Design file changed while it was read" when the mapped design file was
-  // found cut short since it was mapped (the bytes read past its new end were zeros).
+  // found cut short or written to since it was mapped (the bytes read past its new end were zeros).
   void stopIfCutShort() const;
+  // The file's bytes, which every text of the tree is a view of or comes from.
+  const InputBytes& input() const { return input_; }
   // Lets `helpers` threads read the parts through ahead of the parse, each a stretch of `stretch`
   // bytes at a time (0: a size fitted to the file). The parse is the same; it only takes their
   // readings where it finds them. Nothing is read ahead of a document that keeps its parts in the
@@ -310,11 +312,17 @@ class Document {
     uint64_t depth = 0;
     uint64_t elements = 0;  // of the container's own, when it is an array
   };
+  // Of a path through a container that ended at a stop: the opening brackets of the containers
+  // open there, the container itself first, each inside the one before.
+  struct OpenAtStop {
+    std::array<uint64_t, kMaxDepth + 1> at;
+    size_t count = 0;
+  };
   class ReadAhead;
   template <bool kBuild>
   static bool fastPath(Document* tree, const char* data, size_t limit, size_t pos, uint64_t line,
                        size_t depth, Kind kind, ReadAhead* ahead, FastPath& out,
-                       std::vector<Mark>* marks = nullptr, uint64_t every = 0);
+                       std::vector<Mark>* marks = nullptr, uint64_t every = 0, OpenAtStop* open = nullptr);
   bool skimApart(Kind kind);
   template <bool kApart>
   State startValue(Token first, TextRef name);
@@ -350,6 +358,7 @@ class Document {
   int32_t status_ = kOk;
   int32_t errorLine_ = 0;
   int32_t faultLine_ = 0;
+  bool partTree_ = false;  // the tree of one part kept apart by another document
 
   TextRef stopName_;  // the member name that lacked its colon
   bool stopAtFirstRootMember_ = false;

@@ -653,8 +653,10 @@ void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* co
 // Reads `slices` at once: each after the first on a thread of its own through `readAside`, which
 // keeps what the slice prints in its capture; the first on this thread through `readFirst`. Then
 // the captures are given out in slice order, in the console the items report to, each followed by
-// `done(slice)`. A slice whose thread cannot be had is read here in its turn, and no thread
-// outlives the call, also when the first slice stops the run.
+// `done(slice)`: a slice still being read when its turn comes goes on reporting there itself, and
+// one that has kept much waits for its turn, so that a slice holds a bounded part of its reports. A
+// slice whose thread cannot be had is read here in its turn, and no thread outlives the call, also
+// when the first slice stops the run.
 template <typename Slice, typename ReadAside, typename ReadFirst, typename Done>
 void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice>& slices,
                   std::atomic<size_t>& firstStop, ReadAside readAside, ReadFirst readFirst, Done done) {
@@ -664,6 +666,7 @@ void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice
     ~Joiner() {
       firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
       for (Slice& slice : slices) {
+        slice.capture.cancel();  // one waiting for its turn stops waiting
         if (slice.thread.joinable()) slice.thread.join();
       }
     }
@@ -679,6 +682,7 @@ void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice
   Context reports(items.console(), context.inputs, context.outputs, context.level);
   OutputSink noFile(OutputSink::Mode::kBinary);
   for (size_t s = 1; s < slices.size(); ++s) {
+    slices[s].capture.grantTurn(reports, items.reportLog());
     if (slices[s].thread.joinable()) {
       slices[s].thread.join();
     } else {

@@ -1,11 +1,16 @@
 // The catalog of the names items.txt lists: a name is there exactly as written, among few names or
-// many, and nothing is there in an empty catalog or one replaced by another.
+// many, and nothing is there in an empty catalog or one replaced by another; many items of one name
+// cost no more than many names.
 #include "core/item_catalog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/cpu_time.h"
 
 namespace morv {
 namespace {
@@ -30,6 +35,33 @@ TEST(ItemCatalogTest, ANameIsThereExactlyAsWritten) {
   EXPECT_TRUE(catalog.exists("Shield"));
   EXPECT_FALSE(catalog.exists("Arrow|0"));
   EXPECT_FALSE(catalog.exists(""));
+}
+
+// A million items without a name or an id are all named "|" (the pairs of namesakes take their empty
+// ids), and a million of one real name likewise share a few names. The catalog holds each name once:
+// filling it takes about as long as sorting the names once, where a slot for every item in one run
+// of slots took over a thousand times as long (2.8 s for 100000 items, 249 s for a million). The
+// yardstick is measured on the same names in the same run, so a slow build or a busy machine changes
+// both alike; the best of three runs of each keeps the pauses out.
+TEST(ItemCatalogTest, AMillionNamesakesTakeAboutAsLongAsSortingThem) {
+  constexpr size_t kCount = 1000000;
+  std::vector<std::string> names;
+  names.reserve(kCount);
+  for (size_t i = 0; i < kCount; ++i) names.push_back(i % 4 == 3 ? "Long Sword|12" : "|");
+  double fill = 1e9;
+  double sort = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    std::vector<std::string> sorted = names;
+    sort = std::min(sort, testing::threadCpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
+    ItemCatalog catalog;
+    fill = std::min(fill, testing::threadCpuSeconds([&] { catalog.assign(names); }));
+    EXPECT_TRUE(catalog.exists("|"));
+    EXPECT_TRUE(catalog.exists("Long Sword|12"));
+    EXPECT_FALSE(catalog.exists("Long Sword|"));
+    EXPECT_EQ(catalog.names().size(), kCount);
+  }
+  std::printf("sort %.4f s, catalog %.4f s, %.1f times as long\n", sort, fill, fill / sort);
+  EXPECT_LT(fill, 10 * sort);
 }
 
 }  // namespace

@@ -21,8 +21,10 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-// `count` levels of a 1 x 1 map with nothing on it.
-std::string emptyLevels(int count) {
+// `count` levels of a 1 x 1 map with nothing on it, after `art` and `items` (the texts of arrays'
+// elements).
+std::string emptyLevels(int count, const std::string& art = {},
+                        const std::string& items = R"({"identified_name":"Sword","id":"1"})") {
   std::string levels;
   for (int i = 1; i <= count; ++i) {
     levels += (i == 1 ? "" : ",\n") + std::string("{\"id\":") + std::to_string(i) +
@@ -30,9 +32,23 @@ std::string emptyLevels(int count) {
               R"("entry_points":[],"zones":[],"step_events":[],"rest_events":[]},"strings":[],"map_grid":[],)"
               R"("events":[]})";
   }
-  return R"({"art":[],"sounds":[],"monsters":[{"name":"Orc"}],"spells":[{"name":"S"}],)"
-         R"("items":[{"identified_name":"Sword","id":"1"}],"levels":[)" +
-         levels + R"(],"global":{"design_name":"J","start_level":1}})";
+  return "{\"art\":[" + art + R"(],"sounds":[],"monsters":[{"name":"Orc"}],"spells":[{"name":"S"}],)" +
+         "\"items\":[" + items + "],\"levels\":[" + levels +
+         R"(],"global":{"design_name":"J","start_level":1}})";
+}
+
+// A design that has every thread of a run with four jobs started: over 8 MiB of art, which threads
+// read ahead of the parse; 5000 items, which are read in slices in groups of 4096 and laid out on
+// threads; the levels, converted side by side; the text databases, converted beside them.
+std::string everyThread() {
+  std::string art;
+  while (art.size() < (size_t{9} << 20)) art += "{\"name\": \"" + std::string(60, 'a') + "\"},\n";
+  art += "{}";
+  std::string items;
+  for (int i = 1; i <= 5000; ++i)
+    items += (i == 1 ? "" : ",\n") + std::string(R"({"identified_name":"Sword","id":")") + std::to_string(i) +
+             "\"}";
+  return emptyLevels(40, art, items);
 }
 
 void writeDesign(const ScratchDir& dir, const std::string& design) {
@@ -62,12 +78,13 @@ TEST(SideBySide, AnAllocationThatFailsInAnyThreadEndsTheRunWithExitTwo) {
   if (kSanitized)
     GTEST_SKIP() << "no allocation failure injected under the sanitizers, whose allocator comes first";
   ScratchDir dir;
-  writeDesign(dir, emptyLevels(40));
+  writeDesign(dir, everyThread());
   ProcessResult complete = runConverter({"--no-pause", "--jobs", "4", "design.json"}, "", 60, dir.path());
   ASSERT_EQ(complete.exitCode, 0);
   // The allocations of the threads beside the main one, numbered over all of them: the first ones
-  // set a thread up, the later ones convert text databases and levels. Each fails in its turn,
-  // until a number no thread reaches.
+  // are those of the threads reading ahead of the parse (the only ones running then), the later ones
+  // set a thread up, convert text databases, items and levels. Each fails in its turn, until a
+  // number no thread reaches.
   int failed = 0;
   for (long number = 1;; number = number * 3 / 2 + 1) {
     SCOPED_TRACE(number);

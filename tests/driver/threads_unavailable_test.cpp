@@ -54,9 +54,15 @@ TEST(ThreadsUnavailable, AnyJobsRunWithoutThreadsGivesWhatOneJobGives) {
     std::string design;
   };
   // The sample converts whole; the generated design, large enough to be read ahead in stretches,
-  // stops among its levels.
+  // stops among its levels; the items without members report more in each slice than a slice keeps
+  // before its turn.
+  std::string items = completeDesign();
+  std::string empty;
+  for (int i = 0; i < 40000; ++i) empty += "{},\n";
+  items.replace(items.find("\"items\": []") + 9, 2, "[\n" + empty + "]");
   const Case cases[] = {{"sample", readFile(sample + "design.json")},
-                        {"levels of 60000 cells", levelsHeavyDesign(60000)}};
+                        {"levels of 60000 cells", levelsHeavyDesign(60000)},
+                        {"40000 items without members", items}};
   ASSERT_GT(cases[1].design.size(), size_t{12} << 20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/designs.h"
 #include "support/run_process.h"
@@ -432,6 +434,104 @@ TEST(Limits, MoreLinesThanTheTreeCanNumber) {
   // The reading stops as it would start the line after the last one the tree can number.
   EXPECT_TRUE(
       sameText(r.out, kBanner + "Reading MORV file....." + lineCounts(2147483647) + kBanner + kBanner));
+}
+
+// Memory: what a run holds does not grow with the number of reports, levels or bytes beyond what the
+// design's size asks for. Each runs at full size under make stress and at a tenth of it (or not at all,
+// where even that is not cheap) in every run; not under the sanitizers, whose allocators keep freed
+// memory.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+constexpr long kMiB = 1024;  // in KiB, as the peaks are
+
+// A scratch folder holding `design`, which is freed: a process started from this one counts its
+// memory at the start in its peak.
+std::unique_ptr<ScratchDir> folderWith(std::string design) {
+  auto dir = std::make_unique<ScratchDir>();
+  dir->write("design.json", design);
+  dir->write("MORVArtMap.txt", "");
+  std::string().swap(design);
+  return dir;
+}
+
+// Converts the design in `dir` with `args` before its name, as a check without output lines.
+ProcessResult checkRun(const ScratchDir& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--no-pause", "--check", "--quiet"});
+  args.push_back("design.json");
+  return morv::testing::runConverter(args, "", 1200, dir.path());
+}
+
+// Items without members, 30 reports each: with four jobs the slices read beside the first once held
+// every report until their turn (1.95 GB for a million items, against 357 MB with one job).
+TEST(Limits, ReportsOfItemsReadInSlicesHoldNoMoreThanABoundedPart) {
+  if (kSanitized) GTEST_SKIP() << "memory is not measured under the sanitizers";
+  const size_t count = fullSize() ? 1'000'000 : 100'000;
+  std::string items;
+  items.reserve(count * 4);
+  for (size_t i = 0; i < count; ++i) items += "{},\n";
+  std::string design = morv::testing::completeDesign();
+  design.replace(design.find("\"items\": []") + 9, 2, "[\n" + items + "]");
+  std::string().swap(items);
+  const std::unique_ptr<ScratchDir> dir = folderWith(std::move(design));
+  const ProcessResult one = checkRun(*dir, {"--jobs", "1"});
+  const ProcessResult four = checkRun(*dir, {"--jobs", "4"});
+  std::printf("%zu items: %ld MiB with one job, %ld MiB with four\n", count, one.peakKiB / kMiB,
+              four.peakKiB / kMiB);
+  EXPECT_EQ(one.exitCode, 1);  // a check with reports
+  EXPECT_EQ(four.exitCode, 1);
+  EXPECT_LT(four.peakKiB, one.peakKiB + 100 * kMiB);
+}
+
+// Levels of about 1.6 KB, many to a page: the pages of those converted once stayed (510 MB of the
+// 645 MB that 300000 of them held).
+TEST(Limits, PagesOfSmallLevelsAreGivenBack) {
+  if (kSanitized) GTEST_SKIP() << "memory is not measured under the sanitizers";
+  const size_t count = fullSize() ? 300'000 : 30'000;
+  std::string levels;
+  levels.reserve(count * 1650);
+  for (size_t i = 1; i <= count; ++i) {
+    levels += (i == 1 ? "" : ",\n") + std::string("{\"id\":") + std::to_string(i) +
+              R"(,"config":{"name":"L","map_width":1,"map_height":1,"is_overland":0,"art_slots":{},)"
+              R"("entry_points":[],"zones":[],"step_events":[],"rest_events":[]},"notes":")" +
+              std::string(1400, 'x') + R"(","strings":[],"map_grid":[],"events":[]})";
+  }
+  std::string design = morv::testing::completeDesign();
+  design.replace(design.find("\"levels\": []") + 10, 2, "[\n" + levels + "]");
+  std::string().swap(levels);
+  const long designKiB = static_cast<long>(design.size() / 1024);
+  const std::unique_ptr<ScratchDir> dir = folderWith(std::move(design));
+  const ProcessResult one = checkRun(*dir, {"--jobs", "1"});
+  std::printf("%zu levels, %ld MiB: %ld MiB\n", count, designKiB / kMiB, one.peakKiB / kMiB);
+  EXPECT_EQ(one.exitCode, 1);  // the levels lack members
+  EXPECT_LT(one.peakKiB, designKiB / 2);
+}
+
+// An endless stream as the design (a device) is read up to the largest design there is, 4 GB, and
+// no further: it once took all memory.
+TEST(Limits, AnEndlessStreamIsReadUpToTheLargestDesign) {
+  if (!fullSize()) GTEST_SKIP() << "full size only: it reads 4 GB";
+  if (kSanitized) GTEST_SKIP() << "memory is not measured under the sanitizers";
+  ScratchDir dir;
+  std::filesystem::create_symlink("/dev/zero", dir.file("design.json"));
+  dir.write("MORVArtMap.txt", "");
+  morv::testing::ProcessSetup setup;
+  setup.workingDir = dir.path();
+  setup.timeoutSeconds = 300;
+  setup.addressSpace = size_t{8} << 30;  // an endless read ends in a lack of memory, not in swapping
+  const ProcessResult r = morv::testing::runConverter({"--no-pause", "design.json"}, setup);
+  std::printf("an endless stream: %ld MiB\n", r.peakKiB / kMiB);
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, kBanner + kBanner);
+  EXPECT_EQ(r.err,
+            "Error: Design file too large\n"
+            "convertmorv: Design file too large\n"
+            "    'design.json' is no regular file and gives more than 4 GB, more than any design holds: give "
+            "the design file itself, not a device or an endless stream.\n");
+  EXPECT_LT(r.peakKiB, 4608 * kMiB);
 }
 
 }  // namespace

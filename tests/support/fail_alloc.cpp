@@ -3,24 +3,17 @@
 // std::bad_alloc, as when memory runs out in a thread converting beside the main one.
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "call_number.h"
+
 namespace {
 
-std::atomic<long> allocations{0};
-
-long failing() {
-  static const long number = [] {
-    const char* text = std::getenv("MORV_FAIL_ALLOCATION");
-    return text != nullptr ? std::atol(text) : 0;
-  }();
-  return number;
-}
+constinit morv::testing::CallNumber allocations("MORV_FAIL_ALLOCATION");
 
 void* allocate(std::size_t size) {
-  if (gettid() != getpid() && ++allocations == failing()) throw std::bad_alloc();
+  if (gettid() != getpid() && allocations.isTheOne()) throw std::bad_alloc();
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   return block;

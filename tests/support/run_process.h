@@ -11,7 +11,8 @@ struct ProcessResult {
   int exitCode = -1;  // -1 when it did not exit normally
   int signal = 0;     // the signal that ended it, 0 when none
   bool timedOut = false;
-  long peakKiB = 0;  // the largest resident set of the process
+  long peakKiB = 0;       // the largest resident set of the process
+  double cpuSeconds = 0;  // the processor time of all its threads, in user and system mode
   std::string out;
   std::string err;
 };
@@ -29,6 +30,10 @@ struct ProcessSetup {
   // Standard input stays open once `input` is written, with nothing more to read, as a terminal
   // nobody types at, until the process has ended.
   bool inputStaysOpen = false;
+  // The address space the process may take (as `ulimit -v` sets it), in bytes; 0: no limit.
+  size_t addressSpace = 0;
+  // Settings of its environment ("NAME=value") beside this process's own.
+  std::vector<std::string> environment;
 };
 
 // The process starts with the signals a shell gives it: a closed pipe and a file size limit end it

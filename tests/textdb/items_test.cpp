@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "conversion_fixture.h"
 #include "core/abort.h"
 #include "core/text.h"
+#include "support/cpu_time.h"
 
 namespace morv::textdb {
 namespace {
@@ -534,18 +534,6 @@ TEST(ItemsTest, ManyEqualNamesPairOff) {
   EXPECT_EQ(names[39999], "Bolt 999|39999");
 }
 
-// The processor time the thread spends in `work`.
-template <typename Work>
-double cpuSeconds(Work&& work) {
-  timespec start{};
-  timespec end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  work();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  return static_cast<double>(end.tv_sec - start.tv_sec) +
-         1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec);
-}
-
 // Equal names are found through an index of where each name is held, not by comparing every item
 // with every later one: on 40000 items in large groups of equal names it takes two to five times as
 // long as sorting the names once, where comparing every pair takes over a hundred times as long.
@@ -558,8 +546,10 @@ TEST(ItemsTest, ManyEqualNamesTakeAboutAsLongAsSortingThem) {
   for (int run = 0; run < 3; ++run) {
     auto [names, ids] = equalNames(kCount);
     std::vector<std::string> sorted = names;
-    sort = std::min(sort, cpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
-    rename = std::min(rename, cpuSeconds([&names, &ids] { makeNamesDistinct(names, ids); }));
+    sort = std::min(sort,
+                    morv::testing::threadCpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
+    rename =
+        std::min(rename, morv::testing::threadCpuSeconds([&names, &ids] { makeNamesDistinct(names, ids); }));
   }
   std::printf("sort %.4f s, rename %.4f s, %.1f times as long\n", sort, rename, rename / sort);
   EXPECT_LT(rename, 25 * sort);
