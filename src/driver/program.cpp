@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "core/abort.h"
 #include "core/context.h"
@@ -143,9 +144,14 @@ StopFacts stopOf(const Context& context, const SilentAbort& stop) {
 // the design's "levels" array can be read.
 std::vector<std::string> plannedFiles(const json::Document& document) {
   std::vector<std::string> files = {std::string(kReportLog), "monsters.txt", "spells.txt", "items.txt"};
+  // Each level file once, in the order of its first level: a set of the names taken keeps the
+  // list linear in the number of levels.
+  std::unordered_set<std::string> taken;
+  const auto plan = [&](std::string name) {
+    if (taken.insert(name).second) files.push_back(std::move(name));
+  };
   const json::NodeId levels = document.findMember(document.root(), "levels");
   if (levels != json::kNoNode && document.kind(levels) == json::Kind::kArray) {
-    std::vector<std::string> names;
     for (json::NodeId level = document.first(levels); level != json::kNoNode; level = document.next(level)) {
       if (document.kind(level) != json::Kind::kObject) break;  // the conversion stops there
       // A level kept apart has its id read from the file; the value of an absent id, or of one that
@@ -158,17 +164,13 @@ std::vector<std::string> plannedFiles(const json::Document& document) {
       } else if (const json::NodeId id = document.findMember(level, "id"); id != json::kNoNode) {
         idText = document.value(id);
       }
-      names.push_back(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(idText)));
-    }
-    for (std::string& name : names) {
-      if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
+      plan(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(idText)));
     }
   }
   // The levels read whole before a stop inside "levels", which the stop took out of the tree.
   if (levels == json::kNoNode && document.lost() && document.lost()->levels) {
     for (const std::string& id : document.lost()->levelIds) {
-      std::string name = sprintfString("Level%03d.txt", json::Cursor::leadingInt32(id));
-      if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(std::move(name));
+      plan(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(id)));
     }
   }
   files.push_back("GlobalData.txt");
@@ -344,7 +346,8 @@ int convert(Run& run) {
   if (!options.reportFile.empty()) {
     const std::string reportName = std::filesystem::path(options.reportFile).filename().string();
     if (isOutputName(reportName))
-      state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, reportName), reportName);
+      state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, reportName),
+                                      reportName);
   }
   state.inputs.artMap = loadArtMap(context.console, artMap, artMapPath);
 
@@ -373,8 +376,8 @@ int convert(Run& run) {
     errno = 0;
     run.reportFile = std::fopen(options.reportFile.c_str(), "wb");
     if (run.reportFile == nullptr) {
-      context.console.err(cat("convertmorv: cannot create the report file '", options.reportFile, "': ",
-                              std::strerror(errno), "\n"));
+      context.console.err(cat("convertmorv: cannot create the report file '", options.reportFile,
+                              "': ", std::strerror(errno), "\n"));
       return kExitUsage;
     }
     run.journal.attach(run.reportFile);
@@ -668,8 +671,8 @@ int runProgram(const Options& options, Console& console) {
     // Whether it can be created is known now; it is created once the run may begin.
     const std::string madeFolder = options.check ? std::string() : options.outputDir;
     if (const int error = whyNotCreatableFile(options.reportFile, madeFolder); error != 0) {
-      console.err(cat("convertmorv: cannot create the report file '", options.reportFile, "': ",
-                      std::strerror(error), "\n"));
+      console.err(cat("convertmorv: cannot create the report file '", options.reportFile,
+                      "': ", std::strerror(error), "\n"));
       return kExitUsage;
     }
   }

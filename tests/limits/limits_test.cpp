@@ -510,6 +510,28 @@ TEST(Limits, PagesOfSmallLevelsAreGivenBack) {
   EXPECT_LT(one.peakKiB, designKiB / 2);
 }
 
+// Many levels and a stop after them: the summary's list of files not written once looked for each
+// level's file among all those before it (44 s for 300000 levels, against 3.5 s).
+TEST(Limits, AStopAfterManyLevelsListsTheirFilesInLinearTime) {
+  if (kSanitized) GTEST_SKIP() << "times are not measured under the sanitizers";
+  const auto run = [](size_t count) {
+    std::string levels;
+    for (size_t i = 1; i <= count; ++i) levels += "{\"id\":" + std::to_string(i) + "},\n";
+    std::string design = morv::testing::completeDesign();
+    design.replace(design.find("\"levels\": []") + 10, 2, "[\n" + levels + "0]");  // a stop at the 0
+    const std::unique_ptr<ScratchDir> dir = folderWith(std::move(design));
+    return checkRun(*dir, {"--jobs", "1"});
+  };
+  const size_t count = fullSize() ? 300'000 : 120'000;
+  const ProcessResult all = run(count);
+  const ProcessResult quarter = run(count / 4);
+  std::printf("%zu levels and a stop: %.2f s of processor time, %.2f s for a quarter of them\n", count,
+              all.cpuSeconds, quarter.cpuSeconds);
+  EXPECT_EQ(all.exitCode, 2);
+  EXPECT_EQ(quarter.exitCode, 2);
+  EXPECT_LT(all.cpuSeconds, 8 * quarter.cpuSeconds + 0.5);
+}
+
 // An endless stream as the design (a device) is read up to the largest design there is, 4 GB, and
 // no further: it once took all memory.
 TEST(Limits, AnEndlessStreamIsReadUpToTheLargestDesign) {
