@@ -116,14 +116,17 @@ test-web: build
 	@scripts/test-web.sh $(JOBS)
 
 # Levels converted side by side, under ThreadSanitizer: every test design with 1 and with 8 jobs,
-# and one cut short during the run; and the parts of designs read ahead of the parse by helper threads.
+# and one cut short during the run; the parts of designs read ahead of the parse by helper threads;
+# and the task runner they all run on.
 test-threads: deps-test
 	cmake -S . -B $(THREADS) -DCMAKE_BUILD_TYPE=Debug -DMORV_TESTS=ON -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
-	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests morv_json_tests morv_textdb_tests
+	cmake --build $(THREADS) -j $(JOBS) --target convertmorv morv_driver_tests morv_json_tests morv_textdb_tests \
+	  morv_core_tests
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*:DesignCut.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_textdb_tests --gtest_filter='ItemsJobs.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='ReaderComparison.ReadAhead*'
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_core_tests --gtest_filter='TaskRunner.*' --gtest_repeat=20
 
 # The groups one after the other, each one's output kept in build/test-logs/; the last line says
 # which passed and how much they ran, which were skipped and why, and which failed.

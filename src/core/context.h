@@ -22,6 +22,7 @@ namespace morv {
 
 class Capture;
 struct Context;
+class TaskRunner;
 
 // What the levels stage does with a stop inside one level: without a handler the stop ends the run;
 // a check of the design tells it and goes on with the next level.
@@ -58,6 +59,9 @@ struct RunInputs {
   DatabaseNames names;
   // How many levels may be converted at once (the levels stage); 1 converts them one by one.
   int jobs = 1;
+  // The run's threads, which every part done beside another is handed to; null, or one without a
+  // worker, does everything on the thread that waits for it.
+  TaskRunner* runner = nullptr;
   LevelStops* levelStops = nullptr;  // null: a stop inside a level ends the run
   // The design's bytes while the stages read them, or null: an output file closed after they
   // changed is not complete, as it may hold what they changed to.

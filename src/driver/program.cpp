@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/output.h"
 #include "core/output_folder.h"
+#include "core/task_runner.h"
 #include "core/text.h"
 #include "driver/art_map_loader.h"
 #include "driver/files.h"
@@ -684,6 +685,10 @@ int runProgram(const Options& options, Console& console) {
     RunState state(console);
     Context& context = state.context;
     state.inputs.jobs = options.jobs > 0 ? options.jobs : defaultJobs();
+    // Every part of the run that works beside another takes its turns on these threads; one job
+    // does everything on this one.
+    TaskRunner runner(state.inputs.jobs > 1 ? state.inputs.jobs : 0);
+    state.inputs.runner = &runner;
     // An output of the run created over the report file would destroy the records written so far.
     if (!options.reportFile.empty())
       state.inputs.files.add(options.reportFile, "the report file",

@@ -1,0 +1,108 @@
+// The one way the run's work is spread over threads: a fixed set of workers, sized by --jobs, that
+// run the tasks handed to them in the order they were handed. Every part of the run that works
+// beside another (the reading ahead of the design, the text databases beside the levels, the levels
+// themselves, the items' slices and batches) hands its tasks to the run's one runner, so that no
+// more than --jobs threads convert at once, whatever the design's shape, and the thread that hands
+// the results on (the run's own) waits for each in its turn.
+//
+// A task is waited for by whoever handed it (or by the one that hands its result on): wait() runs
+// a task that no worker has started yet on the waiting thread itself, so a runner with no worker (a
+// system that gives no thread) runs every task where it is waited for, in the order waited for, and
+// a task handed after the waiting one never waits for a free worker.
+//
+// Every wait of the run, and why none of them closes a circle:
+//  1. The run's thread waits for a task (a text database, a level, a stretch read ahead) in
+//     TaskRunner::wait, in the order the results are handed on.
+//  2. A task whose capture holds much waits for its turn (Capture), which the thread that hands its
+//     result on grants before it waits for the task in (1).
+//  3. A level waits for the item catalog, which the items stage gives once it has read the items;
+//     the items stage is handed to the runner before any level.
+//  4. The items stage waits for its slices and batches in (1) as the run's thread does, granting
+//     each slice its turn before it waits for it.
+// Workers take the tasks in the order handed. So the earliest task not done is either queued, with
+// a worker free to take it (all those on workers came before it and are done) or run where it is
+// waited for, or running and waiting only for what came before it (done), for its turn (granted, as
+// the thread handing on has nothing earlier left to wait for), or for a task it handed itself, which
+// wait() runs in place when no worker has started it. The run always moves on.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace morv {
+
+class TaskRunner;
+
+// A piece of work handed to a runner. It stays where it is from post() until it is done or taken
+// back: its destructor takes it back when it was not started, and waits for it when it runs. A task
+// queued or running when its runner goes is a fault of its owner; one done or left queued when the
+// runner goes holds nothing of it.
+class Task {
+ public:
+  Task() = default;
+  ~Task();
+  Task(const Task&) = delete;
+  Task& operator=(const Task&) = delete;
+
+  // Whether the task ran to its end (its work returned or threw) since it was last handed.
+  bool done() const;
+
+ private:
+  friend class TaskRunner;
+  enum class State : uint8_t { kIdle, kQueued, kRunning, kDone };
+
+  std::function<void()> work_;
+  std::exception_ptr failure_;
+  // The runner it is queued in or runs on, null once it is done or taken back. State and work are
+  // guarded by that runner's mutex.
+  std::atomic<TaskRunner*> runner_{nullptr};
+  State state_ = State::kIdle;
+};
+
+class TaskRunner {
+ public:
+  // Starts up to `threads` workers; fewer when the system gives fewer, none for 0.
+  explicit TaskRunner(int threads);
+  // Lets the workers finish the tasks they run and joins them. Tasks still queued are not run (they
+  // are as if never handed), and none may be running on another thread.
+  ~TaskRunner();
+  TaskRunner(const TaskRunner&) = delete;
+  TaskRunner& operator=(const TaskRunner&) = delete;
+
+  // The workers started: at most this many tasks run at once, beside the threads that wait.
+  size_t threads() const { return workers_.size(); }
+
+  // Hands `work` to the workers as `task`, which must not be queued or running. It starts after
+  // every task handed before it, or where it is waited for.
+  void post(Task& task, std::function<void()> work);
+  // Returns once `task` is done, running it here when no worker has started it; rethrows what its
+  // work threw. A task that was never handed is done at once.
+  void wait(Task& task);
+  // Takes `task` back when no worker has started it (it will not run: true); otherwise waits for
+  // it, dropping what it threw (false). Used where a run stops and its tasks are given up.
+  bool withdraw(Task& task);
+
+ private:
+  void work();
+  void run(Task& task, std::unique_lock<std::mutex>& lock);
+  bool takeQueued(Task& task);
+
+  mutable std::mutex mutex_;
+  std::condition_variable queued_;  // a task was handed, or the runner stops
+  std::condition_variable ended_;   // a task is done
+  std::deque<Task*> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+
+  friend class Task;
+};
+
+}  // namespace morv
