@@ -5,13 +5,16 @@
 // without close() (a conversion that stopped half-way) hands what it holds to the file unchecked.
 // A discarding sink (a run that only checks the design) takes every byte and keeps none. For a part
 // of the run done aside, a sink holds its file's bytes for a Capture instead: each block a file sink
-// would hand its file is recorded there as a step.
+// would hand its file is recorded there as a step. A file made over what is there (--watch) is
+// written only where its bytes differ (core/file_writer.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "core/file_writer.h"
 
 namespace morv {
 
@@ -24,6 +27,8 @@ struct OutputFile {
   State state = State::kWriting;
   // Left at a stop with bytes that it did not all take (a full disk, a file size limit).
   bool tailLost = false;
+  // Made over what was there, it already held its bytes and was left untouched.
+  bool unchanged = false;
 };
 
 class OutputSink {
@@ -35,10 +40,12 @@ class OutputSink {
   OutputSink(const OutputSink&) = delete;
   OutputSink& operator=(const OutputSink&) = delete;
 
-  // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
-  // failures name the file by its last path component. `record`, when given, is marked complete
-  // once the file is closed.
-  bool open(const std::string& path, OutputFile* record = nullptr);
+  // Creates (or truncates) the file; over what is there, writes only the bytes that differ from
+  // those it holds. Gives false when it cannot be created. The messages of write failures name the
+  // file by its last path component. `record`, when given, is marked complete once the file is
+  // closed, and unchanged when its bytes were those it held.
+  bool open(const std::string& path, OutputFile* record = nullptr,
+            FileWriter::Mode mode = FileWriter::Mode::kAnew);
   // Takes the bytes of a file named `name` and throws them away as they come, keeping no more in
   // memory than a file's sink does; close() marks `record` complete.
   void discard(std::string_view name, OutputFile* record = nullptr);
@@ -116,7 +123,7 @@ class OutputSink {
   [[noreturn]] void failedWrite();
 
   Mode mode_;
-  std::FILE* file_ = nullptr;
+  FileWriter file_;
   bool discarding_ = false;
   OutputFile* record_ = nullptr;
   Capture* capture_ = nullptr;     // the capture the sink holds the file's bytes for
