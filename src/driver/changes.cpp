@@ -118,14 +118,16 @@ void addFiles(std::string& out, const RunFacts& now) {
   if (now.check || now.written.empty()) return;
   const std::vector<std::string> rewritten = namesOf(now.written, false);
   const int64_t same = static_cast<int64_t>(now.written.size() - rewritten.size());
-  const std::string kept = same == 1 ? std::string("1 file kept its bytes and time")
-                                     : cat(num(same), " files kept their bytes and times");
   if (rewritten.empty()) {
-    addLine(out, cat("No file rewritten: the ", kept, "."));
+    addLine(out, same == 1 ? std::string("No file rewritten: the one file kept its bytes and time.")
+                           : cat("No file rewritten: the ", num(same), " files kept their bytes and times."));
   } else if (same == 0) {
     addLine(out, cat("Rewritten: ", nameList(rewritten), "."));
   } else {
-    addLine(out, cat("Rewritten: ", nameList(rewritten), "; the other ", kept, "."));
+    addLine(out, cat("Rewritten: ", nameList(rewritten), "; the other ",
+                     same == 1 ? std::string("file kept its bytes and time")
+                               : cat(num(same), " files kept their bytes and times"),
+                     "."));
   }
 }
 
