@@ -43,7 +43,7 @@ class FileWriter {
   bool changed() const { return changed_; }
 
   // The bytes compared at once.
-  static constexpr size_t kBlock = size_t{1} << 18;
+  static constexpr size_t kBlock = size_t{1} << 16;
 
  private:
   bool writeThrough(const char* data, size_t size);
