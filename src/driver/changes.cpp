@@ -165,9 +165,10 @@ RunFacts factsOf(const RunOutputs& outputs, const Journal& journal, const std::v
 std::string changesText(const RunFacts* last, const RunFacts* lastComplete, const RunFacts& now) {
   std::string out;
   if (last == nullptr) {
+    // A check wrote nothing to compare.
+    if (now.check) return out;
     out += "Against the files that were there:\n";
     addFiles(out, now);
-    if (now.check) addLine(out, "Nothing written: this is a check.");
     return out;
   }
   out += "Changes since the last run:\n";

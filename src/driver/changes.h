@@ -48,7 +48,8 @@ RunFacts factsOf(const RunOutputs& outputs, const Journal& journal, const std::v
 // The lines told after the summary of a run with `now`'s facts. Against the run before (`last`):
 // the levels, the files and the stops; the reports, messages and warnings against the last run
 // that did not stop (`lastComplete`, when there is one and it is not `last`, else `last`). For
-// the first run (`last` null), the files it rewrote and those it left as they were.
+// the first run (`last` null), the files it rewrote and those it left as they were (nothing for
+// a check).
 std::string changesText(const RunFacts* last, const RunFacts* lastComplete, const RunFacts& now);
 
 }  // namespace morv::driver

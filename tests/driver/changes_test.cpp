@@ -132,9 +132,7 @@ TEST(ChangesTest, TheFirstRunAndChecks) {
             "  Rewritten: JReaderErrors.txt, Classes.txt; the other file kept its bytes and time.\n");
   RunFacts check = run({"JReaderErrors.txt", "Level002.txt"});
   check.check = true;
-  EXPECT_EQ(changesText(nullptr, nullptr, check),
-            "Against the files that were there:\n"
-            "  Nothing written: this is a check.\n");
+  EXPECT_EQ(changesText(nullptr, nullptr, check), "");
   RunFacts before = run({"JReaderErrors.txt", "Level001.txt"});
   before.check = true;
   EXPECT_EQ(changesText(&before, nullptr, check),
