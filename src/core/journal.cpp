@@ -67,20 +67,6 @@ void appendStringOrNull(std::string& out, bool present, std::string_view text) {
   }
 }
 
-std::string_view kindName(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::kReport:
-      return "report";
-    case RecordKind::kMessage:
-      return "message";
-    case RecordKind::kStop:
-      return "stop";
-    case RecordKind::kWarning:
-      return "warning";
-  }
-  return "message";
-}
-
 }  // namespace
 
 void appendJsonText(std::string& out, std::string_view text) {

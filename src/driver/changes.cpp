@@ -18,20 +18,6 @@ bool isLevelFileName(const std::string& name) {
   return name.starts_with("Level") && isOutputName(name);
 }
 
-std::string_view kindText(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::kReport:
-      return "report";
-    case RecordKind::kMessage:
-      return "message";
-    case RecordKind::kStop:
-      return "stop";
-    case RecordKind::kWarning:
-      return "warning";
-  }
-  return "message";
-}
-
 void addLine(std::string& out, std::string_view text) {
   out += cat("  ", text, "\n");
 }
@@ -99,7 +85,7 @@ void addDifferences(std::string& out, std::string_view head, const std::vector<D
     std::replace(pattern.begin(), pattern.end(), '\n', ' ');
     addLine(out,
             cat("  ", std::string(width - count.size(), ' '), up ? "+" : "-", count, "  ", pattern, "  (",
-                kindText(difference.kind), ", ", num(static_cast<int64_t>(difference.now)), " now)"));
+                kindName(difference.kind), ", ", num(static_cast<int64_t>(difference.now)), " now)"));
   }
   if (shown.size() > kGroupsShown)
     addLine(out, cat("  and ", num(static_cast<int64_t>(shown.size() - kGroupsShown)), " more messages"));

@@ -39,6 +39,12 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
                          const std::string& input = {}, int timeoutSeconds = 60,
                          const std::string& workingDir = {});
 
+// In a child just forked: makes the pipes' ends its standard streams (and closes `closedAtStart`),
+// gives it the signals a shell gives, enters `workingDir` (unless empty) and runs `program`.
+[[noreturn]] void execInChild(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir, const int (&in)[2], const int (&out)[2],
+                              const int (&err)[2], const std::vector<int>& closedAtStart = {});
+
 // runProcess on the convertmorv binary of this build.
 ProcessResult runConverter(const std::vector<std::string>& args, const std::string& input = {},
                            int timeoutSeconds = 60, const std::string& workingDir = {});
