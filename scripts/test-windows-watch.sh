@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs the Windows build's --watch under Wine on the sample design, given by a Windows path: an edit
-# of one level in place and a save by a rename over the design each convert again and rewrite that
-# level's file only (the others keep their times), the files are then those of the Linux build, and
-# Enter ends the watch with exit code 0. A case of its own beside scripts/test-windows.sh.
+# Runs the Windows build's --watch under Wine on the sample design, given by a Windows path with a
+# space: an edit of one level in place (which makes its file shorter) and a save by a rename over the
+# design each convert again and rewrite that level's file only (the others keep their times), the
+# files are then those of the Linux build, and Enter ends the watch with exit code 0. A case of its
+# own beside scripts/test-windows.sh.
 #
 #   scripts/test-windows-watch.sh LINUX_BINARY WINDOWS_EXE
 set -eu
@@ -59,7 +60,7 @@ edited() { python3 -c 'import sys; p=sys.argv[1]; s=open(p).read(); open(sys.arg
 
 waitForWatching 1
 age
-edited "$dir/design.json" "$dir/design.json" "Riverford Vale" "Riverford Dale"
+edited "$dir/design.json" "$dir/design.json" "Riverford Vale" "Riverford"
 waitForWatching 2
 [ "$(rewritten)" = "Level001.txt " ] || fail "an edit in place rewrote $(rewritten)"
 age
