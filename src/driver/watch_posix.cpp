@@ -149,7 +149,8 @@ class PosixWatch final : public FolderWatch {
         std::memcpy(&event, bytes + at, sizeof event);
         const char* name = bytes + at + sizeof(inotify_event);
         at += sizeof(inotify_event) + event.len;
-        if (event.mask & IN_Q_OVERFLOW) watched = true;
+        // Too many news at once (thousands of output files written meanwhile) say nothing of the
+        // design: the look at the files at the wait's end tells.
         if (event.mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
           stopNotify();
           return true;

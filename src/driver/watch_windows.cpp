@@ -123,12 +123,13 @@ class WindowsWatch final : public FolderWatch {
                                  nullptr) != 0;
   }
 
-  // Takes the folder's news and listens again; true when one of them is of a watched name, or when
-  // there were too many to tell (an empty notice).
+  // Takes the folder's news and listens again; true when one of them is of a watched name. Too many
+  // news at once (an empty notice: thousands of output files written meanwhile) say nothing of the
+  // design: the look at the files at the wait's end tells.
   bool changed() {
     DWORD got = 0;
     const bool read = GetOverlappedResult(folder_, &overlapped_, &got, FALSE) != 0;
-    bool watched = !read || got == 0;
+    bool watched = false;
     for (DWORD at = 0; read && got != 0;) {
       const auto* notice = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer_ + at);
       const int length = static_cast<int>(notice->FileNameLength / sizeof(WCHAR));

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,32 @@ TEST(WatchEnd, EnterTheEndOfInputAndCtrlCEndItWithTheLastRunsExitCode) {
     EXPECT_EQ(result.signal, 0) << c.what;
     EXPECT_EQ(result.exitCode, 2) << c.what;
   }
+}
+
+// A design of more levels than the folder's news can hold between two waits (the kernel's queue of
+// inotify events): the news of the thousands of output files a run writes, which overflow it, are no
+// change of the design, and a change after them is still seen.
+TEST(WatchNews, ThousandsOfOutputFilesWrittenAreNoChangeOfTheDesign) {
+  int queued = 16384;
+  std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+  if (queued > 100000) GTEST_SKIP() << "the queue holds " << queued << " news: too many levels to write";
+  ScratchDir dir;
+  std::string design = R"({"monsters":[],"spells":[],"items":[],"levels":[)";
+  for (int id = 1; id <= queued + 1000; ++id) {
+    design += (id == 1 ? "" : ",") + std::string(R"({"id":)") + std::to_string(id) +
+              R"(,"config":{"name":"L","map_width":1,"map_height":1},"map_grid":[],"events":[]})";
+  }
+  dir.write("design.json", design + R"(],"global":{"design_name":"T"}})");
+  dir.write("MORVArtMap.txt", "");
+  LiveProcess watch(MORV_BINARY, {"--watch", "--quiet", "--jobs", "4", "design.json"}, dir.path());
+  ASSERT_TRUE(watch.waitForErr(kWatching, 1, 2 * kWithin)) << watch.err();
+  // A run that came of the news would begin within a look and a settling, well within this wait.
+  EXPECT_FALSE(watch.waitForErr("Converting again", 1, 1500ms)) << watch.err();
+  std::ofstream(dir.file("design.json"), std::ios::app) << "\n";
+  EXPECT_TRUE(watch.waitForErr("Converting again: design.json changed.\n", 1, kWithin)) << watch.err();
+  ASSERT_TRUE(watch.waitForErr(kWatching, 2, 2 * kWithin)) << watch.err();
+  watch.type("\n");
+  EXPECT_EQ(watch.finish(kWithin).exitCode, 0);
 }
 
 }  // namespace
