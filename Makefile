@@ -69,14 +69,15 @@ windows:
 	$(MAKE) --no-print-directory $(WINDOWS)/CMakeCache.txt
 	cmake --build $(WINDOWS) -j $(JOBS)
 
-# The Windows build under Wine against the Linux build; skipped where the packages are missing and
-# cannot be installed (not root).
+# The Windows build under Wine against the Linux build, and its --watch; skipped where the packages
+# are missing and cannot be installed (not root).
 test-windows: build
 	@status=0; scripts/install-deps.sh windows || status=$$?; \
 	if [ $$status -eq 3 ]; then echo "skipped: windows: MinGW-w64 or Wine missing"; exit 0; fi; \
 	[ $$status -eq 0 ] && $(MAKE) --no-print-directory windows && \
 	  cmake --build $(WINDOWS) --target start_without && \
-	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe $(WINDOWS)/start_without.exe
+	  scripts/test-windows.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe $(WINDOWS)/start_without.exe && \
+	  scripts/test-windows-watch.sh $(RELEASE)/convertmorv $(WINDOWS)/convertmorv.exe
 
 # The artifacts of a release, by CPack (cmake/dist.cmake): the Windows zip takes the .exe of
 # `make windows` and the single-file page of `make web` (told when it is missing, and left out), the

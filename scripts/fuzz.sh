@@ -23,7 +23,8 @@ flags=(-std=c++20 -O1 -g -Wall -Wextra -Werror -fno-omit-frame-pointer -fsanitiz
        -fno-sanitize-recover=all -Isrc)
 
 # The sources once, with the coverage the fuzzer steers by; a file is rebuilt when it or a header changed.
-sources=$(git ls-files 'src/*.cpp' | grep -v -e '^src/driver/main.cpp$' -e '^src/driver/platform_'; echo src/driver/platform_posix.cpp)
+sources=$(git ls-files 'src/*.cpp' | grep -v -e '^src/driver/main.cpp$' -e '^src/driver/platform_' -e '^src/driver/watch_'
+  echo src/driver/platform_posix.cpp src/driver/watch_posix.cpp)
 newest_header=$(ls -t $(git ls-files 'src/*.h') | head -1)
 objects=()
 stale=()

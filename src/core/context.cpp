@@ -27,7 +27,8 @@ bool Context::createFile(OutputSink& sink, std::string_view fileName, IfNotCreat
     return true;
   }
   errno = 0;
-  if (!inputs.check && sink.open(path, &record, inputs.design)) return true;
+  const FileWriter::Mode mode = inputs.keepsSameFiles ? FileWriter::Mode::kOverSame : FileWriter::Mode::kAnew;
+  if (!inputs.check && sink.open(path, &record, inputs.design, mode)) return true;
   if (!inputs.check) error = errno;
   record.state = OutputFile::State::kNotCreated;
   if (ifNot == IfNotCreated::kStop) {

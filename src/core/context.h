@@ -52,6 +52,9 @@ struct RunInputs {
   // A check of the design (--check): the whole conversion runs, and every output file's bytes are
   // thrown away instead of written.
   bool check = false;
+  // The runs of --watch: an output file is compared with the one there and written only from its
+  // first byte that differs, so that a file whose bytes are the same keeps its times.
+  bool keepsSameFiles = false;
   ArtMap artMap;
   ItemCatalog items;  // the names items.txt lists, once the items stage has run
   // The monsters' and spells' names and the monsters' equipment, once their stages have run; the

@@ -67,20 +67,6 @@ void appendStringOrNull(std::string& out, bool present, std::string_view text) {
   }
 }
 
-std::string_view kindName(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::kReport:
-      return "report";
-    case RecordKind::kMessage:
-      return "message";
-    case RecordKind::kStop:
-      return "stop";
-    case RecordKind::kWarning:
-      return "warning";
-  }
-  return "message";
-}
-
 }  // namespace
 
 void appendJsonText(std::string& out, std::string_view text) {
@@ -172,17 +158,17 @@ void Journal::add(const Record& record) {
   switch (record.kind) {
     case RecordKind::kStop:
       ++stops_;
-      count(stopGroups_, pattern, record.line);
+      count(stopGroups_, pattern, record.line, record.kind);
       return;
     case RecordKind::kWarning:
       ++warnings_;
-      count(warningGroups_, pattern, record.line);
+      count(warningGroups_, pattern, record.line, record.kind);
       return;
     case RecordKind::kReport:
       ++reports_;
       if (apartLine_ != 0 && record.line == apartLine_) {
         ++apartReports_;
-        count(apartGroups_, pattern, record.line);
+        count(apartGroups_, pattern, record.line, record.kind);
         return;
       }
       break;
@@ -190,7 +176,7 @@ void Journal::add(const Record& record) {
       ++messages_;
       break;
   }
-  count(groups_, pattern, record.line);
+  count(groups_, pattern, record.line, record.kind);
 }
 
 uint64_t Journal::warningsOf(std::string_view pattern) const {
@@ -202,14 +188,14 @@ uint64_t Journal::warningsOf(std::string_view pattern) const {
 
 void Journal::countWarning(std::string_view pattern, int32_t line) {
   ++warnings_;
-  count(warningGroups_, pattern, line);
+  count(warningGroups_, pattern, line, RecordKind::kWarning);
 }
 
-void Journal::count(std::vector<Group>& groups, std::string_view pattern, int32_t line) {
+void Journal::count(std::vector<Group>& groups, std::string_view pattern, int32_t line, RecordKind kind) {
   auto group = std::find_if(groups.begin(), groups.end(),
                             [&](const Group& candidate) { return candidate.pattern == pattern; });
   if (group == groups.end()) {
-    groups.push_back(Group{std::string(pattern), 0, {}, false});
+    groups.push_back(Group{std::string(pattern), 0, {}, false, kind});
     group = groups.end() - 1;
   }
   ++group->count;

@@ -43,7 +43,8 @@ class Journal {
     std::string pattern;
     uint64_t count = 0;
     std::vector<int32_t> lines;
-    bool moreLines = false;  // lines beyond the three
+    bool moreLines = false;                  // lines beyond the three
+    RecordKind kind = RecordKind::kMessage;  // of the group's first record
   };
   // The groups of reports and messages, the largest first, and in the order of their first record
   // where they are the same size; those of the warnings, and those of the stops, likewise.
@@ -65,7 +66,7 @@ class Journal {
 
  private:
   void write(std::string_view bytes);
-  static void count(std::vector<Group>& groups, std::string_view pattern, int32_t line);
+  static void count(std::vector<Group>& groups, std::string_view pattern, int32_t line, RecordKind kind);
   static std::vector<const Group*> sorted(const std::vector<Group>& groups);
 
   std::FILE* reportFile_ = nullptr;

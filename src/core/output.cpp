@@ -10,11 +10,11 @@
 
 namespace morv {
 
-bool OutputSink::open(const std::string& path, OutputFile* record, const InputBytes* source) {
+bool OutputSink::open(const std::string& path, OutputFile* record, const InputBytes* source,
+                      FileWriter::Mode mode) {
   close();
   buffer_.clear();
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) return false;
+  if (!file_.open(path, mode)) return false;
   size_t separator = path.find_last_of("\\/");
   fileName_ = separator == std::string::npos ? path : path.substr(separator + 1);
   record_ = record;
@@ -47,12 +47,11 @@ void OutputSink::hold(Capture& capture) {
 }
 
 void OutputSink::takeOver(OutputSink& from, size_t keepFrom) {
-  file_ = from.file_;
+  file_ = std::move(from.file_);
   discarding_ = from.discarding_;
   record_ = from.record_;
   source_ = from.source_;
   fileName_ = std::move(from.fileName_);
-  from.file_ = nullptr;
   from.discarding_ = false;
   from.record_ = nullptr;
   from.flushAt_ = kNever;
@@ -145,15 +144,14 @@ void OutputSink::flush() {
     buffer_.clear();
     return;
   }
-  if (file_ == nullptr || buffer_.empty()) return;
-  const bool complete = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  if (!file_.isOpen() || buffer_.empty()) return;
+  const bool complete = file_.write(buffer_.data(), buffer_.size());
   buffer_.clear();
   if (!complete) failedWrite();
 }
 
 void OutputSink::failedWrite() {
-  std::fclose(file_);
-  file_ = nullptr;
+  file_.release();
   record_ = nullptr;
   flushAt_ = kNever;
   throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
@@ -164,8 +162,8 @@ void OutputSink::checkSource() const {
 }
 
 void OutputSink::writeFlushed(std::string_view bytes) {
-  if (file_ == nullptr || bytes.empty()) return;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failedWrite();
+  if (!file_.isOpen() || bytes.empty()) return;
+  if (!file_.write(bytes.data(), bytes.size())) failedWrite();
 }
 
 void OutputSink::close() {
@@ -183,19 +181,20 @@ void OutputSink::close() {
     record_ = nullptr;
     return;
   }
-  if (file_ == nullptr) return;
+  if (!file_.isOpen()) return;
   flush();
   // Left open, the file is closed as a sink destroyed on the way out closes it: not complete.
   checkSource();
-  std::FILE* file = file_;
-  file_ = nullptr;
   flushAt_ = kNever;
   // fclose flushes the stream's own buffer, where a full disk shows at the latest.
-  if (std::fclose(file) != 0) {
+  if (!file_.close()) {
     record_ = nullptr;
     throw ConversionAbort{"Cannot write output file '" + fileName_ + "'", 0, {}, fileName_};
   }
-  if (record_ != nullptr) record_->state = OutputFile::State::kComplete;
+  if (record_ != nullptr) {
+    record_->state = OutputFile::State::kComplete;
+    record_->unchanged = !file_.changed();
+  }
   record_ = nullptr;
 }
 
@@ -207,14 +206,16 @@ void OutputSink::releaseWith(std::string_view bytes) {
     flushAt_ = kNever;
     return;
   }
-  if (file_ == nullptr) return;
+  if (!file_.isOpen()) return;
   bool whole = true;
-  if (!buffer_.empty()) whole = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+  if (!buffer_.empty()) whole = file_.write(buffer_.data(), buffer_.size());
   buffer_.clear();
-  if (!bytes.empty()) whole = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && whole;
-  whole = std::fclose(file_) == 0 && whole;
-  if (!whole && record_ != nullptr) record_->tailLost = true;
-  file_ = nullptr;
+  if (!bytes.empty()) whole = file_.write(bytes.data(), bytes.size()) && whole;
+  whole = file_.close() && whole;
+  if (record_ != nullptr) {
+    if (!whole) record_->tailLost = true;
+    record_->unchanged = !file_.changed();
+  }
   record_ = nullptr;
   flushAt_ = kNever;
 }

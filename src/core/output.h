@@ -5,13 +5,16 @@
 // without close() (a conversion that stopped half-way) hands what it holds to the file unchecked.
 // A discarding sink (a run that only checks the design) takes every byte and keeps none. For a part
 // of the run done aside, a sink holds its file's bytes for a Capture instead: each block a file sink
-// would hand its file is recorded there as a step.
+// would hand its file is recorded there as a step. A file made over what is there (--watch) is
+// written only where its bytes differ (core/file_writer.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "core/file_writer.h"
 
 namespace morv {
 
@@ -25,6 +28,8 @@ struct OutputFile {
   State state = State::kWriting;
   // Left at a stop with bytes that it did not all take (a full disk, a file size limit).
   bool tailLost = false;
+  // Made over what was there, it already held its bytes and was left untouched.
+  bool unchanged = false;
 };
 
 class OutputSink {
@@ -36,11 +41,14 @@ class OutputSink {
   OutputSink(const OutputSink&) = delete;
   OutputSink& operator=(const OutputSink&) = delete;
 
-  // Creates (or truncates) the file. Gives false when it cannot be created. The messages of write
+  // Creates (or truncates) the file; over what is there (kOverSame), writes only the bytes that
+  // differ from those it holds. Gives false when it cannot be created. The messages of write
   // failures name the file by its last path component. `record`, when given, is marked complete
-  // once the file is closed; with `source`, the bytes the file is written from, only when they had
-  // not changed then: else the close stops the run with "Design file changed while it was read".
-  bool open(const std::string& path, OutputFile* record = nullptr, const InputBytes* source = nullptr);
+  // once the file is closed, and unchanged when its bytes were those it held; with `source`, the
+  // bytes the file is written from, only when they had not changed then: else the close stops the
+  // run with "Design file changed while it was read".
+  bool open(const std::string& path, OutputFile* record = nullptr, const InputBytes* source = nullptr,
+            FileWriter::Mode mode = FileWriter::Mode::kAnew);
   // Takes the bytes of a file named `name` and throws them away as they come, keeping no more in
   // memory than a file's sink does; close() marks `record` complete, as open() says.
   void discard(std::string_view name, OutputFile* record = nullptr, const InputBytes* source = nullptr);
@@ -120,7 +128,7 @@ class OutputSink {
   void checkSource() const;
 
   Mode mode_;
-  std::FILE* file_ = nullptr;
+  FileWriter file_;
   bool discarding_ = false;
   OutputFile* record_ = nullptr;
   const InputBytes* source_ = nullptr;

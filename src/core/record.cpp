@@ -11,4 +11,18 @@ std::string Place::describe() const {
   return out;
 }
 
+std::string_view kindName(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::kReport:
+      return "report";
+    case RecordKind::kMessage:
+      return "message";
+    case RecordKind::kStop:
+      return "stop";
+    case RecordKind::kWarning:
+      return "warning";
+  }
+  return "message";
+}
+
 }  // namespace morv

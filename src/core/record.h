@@ -88,4 +88,7 @@ struct Record {
   std::string_view pattern;
 };
 
+// The kind as the report file names it: "report", "message", "stop", "warning".
+std::string_view kindName(RecordKind kind);
+
 }  // namespace morv

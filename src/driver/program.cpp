@@ -21,10 +21,12 @@
 #include "core/task_runner.h"
 #include "core/text.h"
 #include "driver/art_map_loader.h"
+#include "driver/changes.h"
 #include "driver/files.h"
 #include "driver/platform.h"
 #include "driver/stages.h"
 #include "driver/summary.h"
+#include "driver/watch.h"
 #include "json/cursor.h"
 #include "json/document.h"
 
@@ -39,7 +41,7 @@ constexpr int kExitReports = 1;  // a check of a design that has reports
 constexpr std::string_view kReportLog = "JReaderErrors.txt";
 
 constexpr std::string_view kUsageLine =
-    "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] "
+    "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] [--watch] "
     "path/to/design.json\n";
 constexpr std::string_view kTryHelp = "Try 'convertmorv --help'.\n";
 
@@ -55,6 +57,8 @@ struct Run {
   std::string designPath;
   std::optional<ReadInPart> readInPart;  // of a design whose reading ended early
   std::FILE*& reportFile;                // the --report file, once the run has created it
+  // Of a stopped run of --watch: every file it would have written, for the next run's comparison.
+  std::vector<std::string> planned;
 };
 
 // A line of the form "<design path>:<line>: <message>" on standard error, recorded as a message.
@@ -251,6 +255,7 @@ bool placeBeforeAlerts(const Console& console) {
 // after stops in levels).
 void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned, const StopFacts* first) {
   Console& console = run.state.context.console;
+  if (run.options.watch) run.planned = planned;
   if (!placeBeforeAlerts(console)) console.err(stopText(run.designPath, stop));
   console.record(Record(RecordKind::kStop, stop.alert, stop.line, stop.place, stop.file, stop.advice));
   printSummary(run, first != nullptr ? first : &stop, std::move(planned));
@@ -330,6 +335,7 @@ int convert(Run& run) {
   state.inputs.outputFolder = outputFolderOf(options, state.inputs.designFolder);
   state.inputs.designPath = path;
   state.inputs.check = options.check;
+  state.inputs.keepsSameFiles = options.watch;
 
   std::string artMap;
   const std::string artMapPath = cat(state.inputs.designFolder, "MORVArtMap.txt");
@@ -465,6 +471,7 @@ int convert(Run& run) {
   }
   if (checkStops.first()) {
     // A check that went on after stops ends as a stopped run does.
+    if (options.watch) run.planned = checkPlanned;
     document.release();
     showAbort(context, "JReader error");
     printSummary(run, &*checkStops.first(), std::move(checkPlanned));
@@ -573,6 +580,12 @@ Options parseOptions(const std::vector<std::string>& argv) {
         options.quiet = true;
         continue;
       }
+      if (arg == "--watch") {
+        options.watch = true;
+        // The waits for Enter of a run make no sense between the runs of a watch.
+        options.pause = false;
+        continue;
+      }
       if (isOption(arg, "--jobs")) {
         std::string value = optionValue(argv, i, "--jobs");
         const int jobs = jobsOf(value);
@@ -624,6 +637,10 @@ std::string usage() {
              "                      JSON object a line (also with --check)\n"
              "  --quiet             no reports or messages on standard output (they still go to\n"
              "                      JReaderErrors.txt and --report), and no summary\n"
+             "  --watch             after the run, convert again each time the design file or\n"
+             "                      MORVArtMap.txt changes, rewriting only the files whose bytes\n"
+             "                      change, and tell what changed; Enter or Ctrl-C ends it (exit\n"
+             "                      code: the last run's). No waits for Enter\n"
              "  --version           print the banner and exit\n"
              "  -h, --help          print this help and exit\n"
              "  --                  end of options\n"
@@ -662,7 +679,6 @@ int runProgram(const Options& options, Console& console) {
     return 0;
   }
 
-  std::FILE* reportFile = nullptr;
   if (!options.reportFile.empty()) {
     if (isInput(options, options.reportFile)) {
       console.err(cat("convertmorv: the report file '", options.reportFile,
@@ -677,6 +693,12 @@ int runProgram(const Options& options, Console& console) {
       return kExitUsage;
     }
   }
+  if (options.watch && options.arguments.size() == 1) return watchDesign(options, console);
+  return convertOnce(options, console, start, nullptr);
+}
+
+int convertOnce(const Options& options, Console& console, Clock::time_point start, RunFacts* watched) {
+  std::FILE* reportFile = nullptr;
   int code = kExitAborted;
   {
     Journal journal = options.reportFile.empty() ? Journal() : Journal(Journal::Later{});
@@ -693,7 +715,7 @@ int runProgram(const Options& options, Console& console) {
     if (!options.reportFile.empty())
       state.inputs.files.add(options.reportFile, "the report file",
                              "name a report file that is no output of the run");
-    Run run{options, state, journal, start, {}, std::nullopt, reportFile};
+    Run run{options, state, journal, start, {}, std::nullopt, reportFile, {}};
     console.out(cat(kBanner, "\n"));
     try {
       code = convert(run);
@@ -712,6 +734,7 @@ int runProgram(const Options& options, Console& console) {
       console.record(
           Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
     }
+    if (watched != nullptr) *watched = factsOf(state.outputs, journal, run.planned, options.check);
     console.setJournal(nullptr);
     if (!journal.finish()) {
       console.err(

@@ -24,26 +24,6 @@ bool isLevelFile(const std::string& name) {
   return name.starts_with("Level") && name.ends_with(".txt");
 }
 
-// The names as a list, level files beyond a few as their count and range.
-std::string nameList(const std::vector<std::string>& names) {
-  size_t levels = 0;
-  for (const std::string& name : names) levels += isLevelFile(name);
-  std::string out;
-  bool levelsDone = false;
-  for (const std::string& name : names) {
-    std::string item = name;
-    if (levels > kLevelFilesListed && isLevelFile(name)) {
-      if (levelsDone) continue;
-      levelsDone = true;
-      const auto last = std::find_if(names.rbegin(), names.rend(), isLevelFile);
-      item = cat(num(static_cast<int64_t>(levels)), " level files (", name, " to ", *last, ")");
-    }
-    if (!out.empty()) out += ", ";
-    out += item;
-  }
-  return out;
-}
-
 // A line of the summary, two spaces in. Lines are not wrapped: a terminal does that, and a tool
 // reading them finds each whole.
 void addLine(std::string& out, std::string_view text) {
@@ -162,11 +142,30 @@ void addGroups(std::string& out, const Journal& journal) {
 
 }  // namespace
 
+std::string nameList(const std::vector<std::string>& names) {
+  size_t levels = 0;
+  for (const std::string& name : names) levels += isLevelFile(name);
+  std::string out;
+  bool levelsDone = false;
+  for (const std::string& name : names) {
+    std::string item = name;
+    if (levels > kLevelFilesListed && isLevelFile(name)) {
+      if (levelsDone) continue;
+      levelsDone = true;
+      const auto last = std::find_if(names.rbegin(), names.rend(), isLevelFile);
+      item = cat(num(static_cast<int64_t>(levels)), " level files (", name, " to ", *last, ")");
+    }
+    if (!out.empty()) out += ", ";
+    out += item;
+  }
+  return out;
+}
+
 // First of all: the design was read only up to a line, and what was lost with the rest.
 void addReadInPart(std::string& out, const SummaryFacts& facts) {
   const ReadInPart& part = *facts.readInPart;
-  addLine(out, cat("The design file was read only up to ", oneLine(facts.designPath), ":", num(part.line), ": ",
-                   part.diagnostic, "."));
+  addLine(out, cat("The design file was read only up to ", oneLine(facts.designPath), ":", num(part.line),
+                   ": ", part.diagnostic, "."));
   if (!part.advice.empty()) addLine(out, cat("  ", part.advice));
   if (!part.lost.empty()) addLine(out, cat("  Lost with the rest of the file: ", part.lost, "."));
   const uint64_t reports = facts.journal.apartReports();
@@ -284,8 +283,9 @@ std::string summaryText(const SummaryFacts& facts) {
   }
   addGroups(out, facts.journal);
   if (facts.journal.reports() > 0 && !check && files.created(kReportLog) && facts.stop == nullptr) {
-    addLine(out, cat("Every report is in ", oneLine(inputs.outputFolder), kReportLog, ", with its design line",
-                     facts.journal.messages() > 0 ? "; the other messages are not." : "."));
+    addLine(out,
+            cat("Every report is in ", oneLine(inputs.outputFolder), kReportLog, ", with its design line",
+                facts.journal.messages() > 0 ? "; the other messages are not." : "."));
   }
   if (facts.seconds) {
     char took[32];

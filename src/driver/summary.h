@@ -37,10 +37,10 @@ struct SummaryFacts {
   const RunOutputs& outputs;
   const Journal& journal;
   std::string designPath;
-  const StopFacts* stop = nullptr;      // null for a run that went to its end
-  std::vector<std::string> planned;     // of a stopped run: every file it would have written
-  std::vector<std::string> olderFiles;  // files of the output names in the folder it did not write
-  std::optional<double> seconds;        // the time taken, when it is to be shown
+  const StopFacts* stop = nullptr;         // null for a run that went to its end
+  std::vector<std::string> planned;        // of a stopped run: every file it would have written
+  std::vector<std::string> olderFiles;     // files of the output names in the folder it did not write
+  std::optional<double> seconds;           // the time taken, when it is to be shown
   const ReadInPart* readInPart = nullptr;  // of a design read only in part
 };
 
@@ -48,6 +48,10 @@ struct SummaryFacts {
 std::string stopText(const std::string& designPath, const StopFacts& stop);
 
 std::string summaryText(const SummaryFacts& facts);
+
+// The names as a list, "a, b, c"; more than eight level files among them as their count and the
+// first and last name.
+std::string nameList(const std::vector<std::string>& names);
 
 // Whether `name` is one of the names the run writes: a text database, GlobalData.txt,
 // JReaderErrors.txt or a level file as "Level%03d.txt" names it.

@@ -40,7 +40,7 @@ TEST(Cli, StartUpErrorsSayWhatFailedAndStopBeforeAnyFileIsWritten) {
   ScratchDir noArtMap;
   noArtMap.write("design.json", kMinimalDesign);
   const std::string usage =
-      "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] "
+      "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] [--watch] "
       "path/to/design.json\nTry 'convertmorv --help'.\n";
   const std::string noInput = usage + "Error: No input file specified\n";
   const std::string noArtMapAlert =

@@ -14,6 +14,33 @@
 
 namespace morv::testing {
 
+void execInChild(const std::string& program, const std::vector<std::string>& args,
+                 const std::string& workingDir, const int (&in)[2], const int (&out)[2], const int (&err)[2],
+                 const std::vector<int>& closedAtStart, size_t addressSpace,
+                 const std::vector<std::string>& environment) {
+  dup2(in[0], 0);
+  dup2(out[1], 1);
+  dup2(err[1], 2);
+  for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+  for (int fd : closedAtStart) close(fd);
+  // The test process ignores SIGPIPE, which a child would inherit.
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
+  if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
+  if (addressSpace != 0) {
+    const rlimit limit{addressSpace, addressSpace};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+  }
+  for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input, int timeoutSeconds, const std::string& workingDir) {
   ProcessSetup setup;
@@ -32,28 +59,9 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
   if (pipe(inPipe) != 0 || pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    dup2(inPipe[0], 0);
-    dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    for (int fd : setup.closedAtStart) close(fd);
-    // This process ignores SIGPIPE (below), which a child would inherit.
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGXFSZ, SIG_DFL);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(127);
-    if (setup.addressSpace != 0) {
-      const rlimit limit{setup.addressSpace, setup.addressSpace};
-      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
-    }
-    for (const std::string& setting : setup.environment) putenv(const_cast<char*>(setting.c_str()));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  if (pid == 0)
+    execInChild(program, args, workingDir, inPipe, outPipe, errPipe, setup.closedAtStart, setup.addressSpace,
+                setup.environment);
   close(inPipe[0]);
   close(outPipe[1]);
   close(errPipe[1]);

@@ -44,6 +44,14 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
                          const std::string& input = {}, int timeoutSeconds = 60,
                          const std::string& workingDir = {});
 
+// In a child just forked: makes the pipes' ends its standard streams (and closes `closedAtStart`),
+// gives it the signals a shell gives, enters `workingDir` (unless empty), limits its address space
+// to `addressSpace` bytes (unless 0), adds `environment` ("NAME=value") and runs `program`.
+[[noreturn]] void execInChild(const std::string& program, const std::vector<std::string>& args,
+                              const std::string& workingDir, const int (&in)[2], const int (&out)[2],
+                              const int (&err)[2], const std::vector<int>& closedAtStart = {},
+                              size_t addressSpace = 0, const std::vector<std::string>& environment = {});
+
 // runProcess on the convertmorv binary of this build.
 ProcessResult runConverter(const std::vector<std::string>& args, const std::string& input = {},
                            int timeoutSeconds = 60, const std::string& workingDir = {});
