@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "driver/exit_codes.h"
 #include "driver/platform.h"
 #include "driver/program.h"
 
@@ -22,12 +23,12 @@ int main(int argc, char** argv) {
     console.flush();
     if (console.outError() != 0) {
       std::fprintf(stderr, "convertmorv: write error: %s\n", std::strerror(console.outError()));
-      return 2;
+      return morv::driver::kExitOutputLost;
     }
     return code;
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
     std::fputs("convertmorv: out of memory\n", stderr);
-    return 2;
+    return morv::driver::kExitOutOfMemory;
   }
 }

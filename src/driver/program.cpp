@@ -22,6 +22,7 @@
 #include "core/text.h"
 #include "driver/art_map_loader.h"
 #include "driver/changes.h"
+#include "driver/exit_codes.h"
 #include "driver/files.h"
 #include "driver/platform.h"
 #include "driver/stages.h"
@@ -33,10 +34,6 @@
 namespace morv::driver {
 
 namespace {
-
-constexpr int kExitAborted = 2;
-constexpr int kExitUsage = 2;
-constexpr int kExitReports = 1;  // a check of a design that has reports
 
 constexpr std::string_view kReportLog = "JReaderErrors.txt";
 
@@ -250,6 +247,17 @@ bool placeBeforeAlerts(const Console& console) {
   return console.errIsTerminal() && console.pausing();
 }
 
+// A stop told around its alert (none for a stop of the reader): where it happened and what to do,
+// before the alert on a terminal that waits at it and after it elsewhere, then its record.
+void tellAroundAlert(Context& context, const std::string& designPath, const StopFacts& facts,
+                     std::string_view alert) {
+  Console& console = context.console;
+  if (placeBeforeAlerts(console)) console.err(stopText(designPath, facts));
+  if (!alert.empty()) showAbort(context, alert);
+  if (!placeBeforeAlerts(console)) console.err(stopText(designPath, facts));
+  console.record(Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+}
+
 // What follows the alerts of a stop: where it happened and what to do (unless told before them),
 // its record, the summary, which begins with `first`, the first stop of the run (a check goes on
 // after stops in levels).
@@ -259,6 +267,27 @@ void tellStop(Run& run, const StopFacts& stop, std::vector<std::string> planned,
   if (!placeBeforeAlerts(console)) console.err(stopText(run.designPath, stop));
   console.record(Record(RecordKind::kStop, stop.alert, stop.line, stop.place, stop.file, stop.advice));
   printSummary(run, first != nullptr ? first : &stop, std::move(planned));
+}
+
+// How a stop ends the run, whatever stopped it: the files the run meant to write are taken from the
+// tree, the design file is closed before any alert waits, the stop's own alert (a stop of the reader
+// has none) comes before the tree is freed, the report log takes what it holds, "JReader error"
+// follows with `note` after it, and then the stop is told. `first` is the first stop of a check that
+// went on after stops in levels.
+int endStopped(Run& run, json::Document& document, OutputSink& reportLog, StopFacts facts,
+               std::string_view alert, std::string_view note, const std::optional<StopFacts>& first) {
+  Context& context = run.state.context;
+  std::vector<std::string> planned = plannedFiles(document);
+  document.closeFile();
+  if (placeBeforeAlerts(context.console)) context.console.err(stopText(run.designPath, facts));
+  if (!alert.empty()) showAbort(context, alert);
+  document.release();
+  // The report log takes what it holds now, so that the summary can tell whether it took it all.
+  reportLog.releaseWith({});
+  showAbort(context, "JReader error");
+  if (!note.empty()) context.console.err(note);
+  tellStop(run, facts, std::move(planned), first ? &*first : nullptr);
+  return kExitStopped;
 }
 
 // A stop that ends a check of the design whatever it happened in: the design file itself changed or
@@ -278,23 +307,18 @@ class CheckStops final : public LevelStops {
       throw;
     } catch (const ConversionAbort& stop) {
       if (endsTheCheck(stop.message)) throw;
-      StopFacts facts = stopOf(context, stop);
-      if (placeBeforeAlerts(context.console)) context.console.err(stopText(run_.designPath, facts));
-      showAbort(context, stop.message);
-      tell(context, std::move(facts));
+      tell(context, stopOf(context, stop), stop.message);
     } catch (const SilentAbort& stop) {
       diagnostic(context.console, run_.designPath, stop.line, stop.text);
-      tell(context, stopOf(context, stop));
+      tell(context, stopOf(context, stop), {});
     }
   }
   // The first stop the check went on after, if any.
   const std::optional<StopFacts>& first() const { return first_; }
 
  private:
-  void tell(Context& context, StopFacts facts) {
-    if (!placeBeforeAlerts(context.console)) context.console.err(stopText(run_.designPath, facts));
-    context.console.record(
-        Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+  void tell(Context& context, StopFacts facts, std::string_view alert) {
+    tellAroundAlert(context, run_.designPath, facts, alert);
     if (!first_) first_ = std::move(facts);
   }
 
@@ -393,7 +417,6 @@ int convert(Run& run) {
   context.createFile(reportLog, kReportLog);
   CheckStops checkStops(run);
   if (options.check) state.inputs.levelStops = &checkStops;
-  const StopFacts* firstStop = nullptr;
   // Each section and each level is parsed again when its stage reads it, and freed after it.
   json::Document document(std::move(bytes), context.console, json::Limits{}, json::Document::Parts::kApart);
   // The threads that may convert levels at once read the parts through ahead of the parse first.
@@ -431,43 +454,29 @@ int convert(Run& run) {
     // Nothing more is read of the design: another program may write it while the run waits.
     document.closeFile();
   } catch (const ConversionAbort& stop) {
-    if (checkStops.first()) firstStop = &*checkStops.first();
-    // What the stop needs of the tree is taken before the tree goes, and the design file closed
-    // before the alert waits.
+    // What the stop needs of the tree is taken before the tree goes.
     StopFacts facts = stopOf(context, stop);
-    if (stop.message == "Import Internal Error") explainImportError(document, parseStopped, facts);
-    std::vector<std::string> planned = plannedFiles(document);
-    document.closeFile();
-    if (placeBeforeAlerts(context.console)) context.console.err(stopText(path, facts));
-    showAbort(context, stop.message);
-    document.release();
-    // The report log takes what it holds now, so that the summary can tell whether it took it all.
-    reportLog.releaseWith({});
-    showAbort(context, "JReader error");
-    // A parse that stopped early leaves the later sections out of the tree; a stage that then
-    // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
-    if (parseStopped && stop.message == "Import Internal Error") {
-      context.console.err(cat(path, ":", num(document.faultLine()),
-                              ": note: the design file is damaged here; the sections after this line could "
-                              "not be read, hence \"Import Internal Error\" and \"JReader error\"\n"));
+    std::string note;
+    if (stop.message == "Import Internal Error") {
+      explainImportError(document, parseStopped, facts);
+      // A parse that stopped early leaves the later sections out of the tree; a stage that then
+      // looks for one ends in this pair of alerts, which say nothing of the cause by themselves.
+      if (parseStopped) {
+        note = cat(path, ":", num(document.faultLine()),
+                   ": note: the design file is damaged here; the sections after this line could not be "
+                   "read, hence \"Import Internal Error\" and \"JReader error\"\n");
+      }
     }
-    tellStop(run, facts, std::move(planned), firstStop);
-    return kExitAborted;
+    return endStopped(run, document, reportLog, std::move(facts), stop.message, note, checkStops.first());
   } catch (const SilentAbort& stop) {
-    if (checkStops.first()) firstStop = &*checkStops.first();
+    // A stop of the reader or of a walk: its diagnostic first, and no alert of its own.
     const int32_t line = parsing ? document.faultLine() : stop.line;
     diagnostic(context.console, path, line, stop.text);
     StopFacts facts = stopOf(context, stop);
     facts.line = line;
     if (parsing && document.startsWithByteOrderMark() && stop.text.starts_with("File missing open '{'"))
       facts.advice = json::kByteOrderMarkAdvice;
-    std::vector<std::string> planned = plannedFiles(document);
-    document.release();
-    reportLog.releaseWith({});
-    if (placeBeforeAlerts(context.console)) context.console.err(stopText(path, facts));
-    showAbort(context, "JReader error");
-    tellStop(run, facts, std::move(planned), firstStop);
-    return kExitAborted;
+    return endStopped(run, document, reportLog, std::move(facts), {}, {}, checkStops.first());
   }
   if (checkStops.first()) {
     // A check that went on after stops ends as a stopped run does.
@@ -475,7 +484,7 @@ int convert(Run& run) {
     document.release();
     showAbort(context, "JReader error");
     printSummary(run, &*checkStops.first(), std::move(checkPlanned));
-    return kExitAborted;
+    return kExitStopped;
   }
 
   // A file that could not be created but the run could go on without: still not a success.
@@ -488,9 +497,9 @@ int convert(Run& run) {
   document.release();
   if (options.check) {
     const Journal& journal = run.journal;
-    return journal.reports() + journal.messages() + journal.warnings() > 0 ? kExitReports : 0;
+    return journal.reports() + journal.messages() + journal.warnings() > 0 ? kExitReports : kExitComplete;
   }
-  return context.outputs.notWritten.empty() ? 0 : kExitAborted;
+  return context.outputs.notWritten.empty() ? kExitComplete : kExitStopped;
 }
 
 // A --jobs value: a whole number from 1 to kMaxJobs, else 0.
@@ -654,7 +663,7 @@ int runProgram(const Options& options, Console& console) {
   const Clock::time_point start = Clock::now();
   if (!platform::startUp()) {
     console.err("Fatal Error: MFC initialization failed\n");
-    return 1;
+    return kExitStartUpFailed;
   }
   if (!options.unknownOption.empty()) {
     console.err(cat("convertmorv: unknown option '", options.unknownOption, "'\n", kTryHelp));
@@ -672,11 +681,11 @@ int runProgram(const Options& options, Console& console) {
   }
   if (options.help) {
     console.out(usage());
-    return 0;
+    return kExitComplete;
   }
   if (options.version) {
     console.out(cat(kBanner, "\n"));
-    return 0;
+    return kExitComplete;
   }
 
   if (!options.reportFile.empty()) {
@@ -699,7 +708,7 @@ int runProgram(const Options& options, Console& console) {
 
 int convertOnce(const Options& options, Console& console, Clock::time_point start, RunFacts* watched) {
   std::FILE* reportFile = nullptr;
-  int code = kExitAborted;
+  int code = kExitStopped;
   {
     Journal journal = options.reportFile.empty() ? Journal() : Journal(Journal::Later{});
     console.setJournal(&journal);
@@ -720,31 +729,22 @@ int convertOnce(const Options& options, Console& console, Clock::time_point star
     try {
       code = convert(run);
     } catch (const ConversionAbort& stop) {
-      StopFacts facts = stopOf(context, stop);
-      if (placeBeforeAlerts(console)) console.err(stopText(run.designPath, facts));
-      showAbort(context, stop.message);
-      if (!placeBeforeAlerts(console)) console.err(stopText(run.designPath, facts));
-      console.record(
-          Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+      tellAroundAlert(context, run.designPath, stopOf(context, stop), stop.message);
     } catch (const SilentAbort& stop) {
       // Only reached when a stage raises one outside the handler, which none does; still a stop.
-      StopFacts facts = stopOf(context, stop);
-      showAbort(context, "JReader error");
-      console.err(stopText(run.designPath, facts));
-      console.record(
-          Record(RecordKind::kStop, facts.alert, facts.line, facts.place, facts.file, facts.advice));
+      tellAroundAlert(context, run.designPath, stopOf(context, stop), "JReader error");
     }
     if (watched != nullptr) *watched = factsOf(state.outputs, journal, run.planned, options.check);
     console.setJournal(nullptr);
     if (!journal.finish()) {
       console.err(
           cat("convertmorv: the report file '", options.reportFile, "' could not be written whole\n"));
-      code = kExitAborted;
+      code = kExitOutputLost;
     }
   }
   if (reportFile != nullptr && std::fclose(reportFile) != 0) {
     console.err(cat("convertmorv: the report file '", options.reportFile, "' could not be written whole\n"));
-    code = kExitAborted;
+    code = kExitOutputLost;
   }
   return code;
 }

@@ -9,6 +9,7 @@
 
 #include "core/text.h"
 #include "driver/changes.h"
+#include "driver/exit_codes.h"
 #include "driver/folder_watch.h"
 
 namespace morv::driver {
@@ -102,11 +103,11 @@ int watchDesign(const Options& options, Console& console) {
     console.err(
         "convertmorv: --watch is not available in this build: run the conversion again when the design "
         "changes\n");
-    return 2;
+    return kExitUsage;
   }
   std::optional<RunFacts> last;
   std::optional<RunFacts> lastComplete;  // the last run that did not stop, when that was not the last
-  int code = 0;
+  int code = kExitComplete;
   for (;;) {
     const Inputs::Seen before = inputs.look();
     RunFacts facts;
