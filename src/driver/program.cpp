@@ -333,8 +333,9 @@ std::string outputFolderOf(const Options& options, const std::string& designFold
   return folder;
 }
 
-// Everything from the argument check on. A ConversionAbort leaving it ends the run.
-int convert(Run& run) {
+// The design and the art map read, and the run's inputs set from them and the options; an output
+// name over an input refused before anything is written. A ConversionAbort leaving it ends the run.
+InputBytes readInputs(Run& run) {
   const Options& options = run.options;
   RunState& state = run.state;
   Context& context = state.context;
@@ -381,11 +382,19 @@ int convert(Run& run) {
                                       reportName);
   }
   state.inputs.artMap = loadArtMap(context.console, artMap, artMapPath);
+  return bytes;
+}
 
+// The output folder made (a check makes nothing, but finds what would fail) and the report file
+// created, once nothing can refuse the run any more: a run that is refused creates and changes
+// nothing. False when the report file cannot be created.
+bool prepareOutputs(Run& run) {
+  const Options& options = run.options;
+  RunState& state = run.state;
+  Context& context = state.context;
   state.inputs.makesOutputFolder = !options.outputDir.empty();
   if (!options.outputDir.empty()) {
-    // A folder that cannot be made fails the creation of the report log, which stops the run; a check
-    // makes nothing, but finds the same.
+    // A folder that cannot be made fails the creation of the report log, which stops the run.
     std::string whyNot;
     if (options.check) {
       if (const int error = whyNotMakable(options.outputDir); error != 0) whyNot = std::strerror(error);
@@ -401,18 +410,64 @@ int convert(Run& run) {
       context.console.record(Record(RecordKind::kMessage, message, 0));
     }
   }
-  // The report file is created once nothing can refuse the run any more: a run that is refused
-  // creates and changes nothing.
   if (!options.reportFile.empty()) {
     errno = 0;
     run.reportFile = std::fopen(options.reportFile.c_str(), "wb");
     if (run.reportFile == nullptr) {
       context.console.err(cat("convertmorv: cannot create the report file '", options.reportFile,
                               "': ", std::strerror(errno), "\n"));
-      return kExitUsage;
+      return false;
     }
     run.journal.attach(run.reportFile);
   }
+  return true;
+}
+
+// A parse that stopped early: where and why, said first; what the run reports of the sections
+// that were not read is grouped under it.
+void tellParseStop(Run& run, const json::Document& document) {
+  Console& console = run.state.context.console;
+  const std::string& path = run.designPath;
+  run.readInPart = readInPartOf(document);
+  run.journal.countApartAt(document.listLine(document.root()));
+  diagnostic(console, path, document.faultLine(), document.stopDescription());
+  if (document.crLfLineEnds()) {
+    console.err(
+        cat(path, ":", num(document.faultLine()),
+            ": note: the design tool writes LF line ends; save the file with LF line ends (on Linux or "
+            "macOS: ",
+            "sed -i 's/\\r$//' '", path, "'; in Windows PowerShell: (Get-Content '", path,
+            "' -Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline '", path,
+            "') and run the conversion again\n"));
+  }
+}
+
+// The end of a run that went to its end: its summary, the banner and the last wait for Enter.
+int endComplete(Run& run, json::Document& document) {
+  Context& context = run.state.context;
+  // A file that could not be created but the run could go on without: still not a success.
+  for (const std::string& name : context.outputs.notWritten)
+    context.console.err(cat("convertmorv: not written: ", name, "\n"));
+  printSummary(run, nullptr, {});
+  context.console.out(cat(kBanner, "\n"));
+  context.console.out("All Done.  Press Enter -->");
+  context.console.waitForLine();
+  document.release();
+  if (run.options.check) {
+    const Journal& journal = run.journal;
+    return journal.reports() + journal.messages() + journal.warnings() > 0 ? kExitReports : kExitComplete;
+  }
+  return context.outputs.notWritten.empty() ? kExitComplete : kExitStopped;
+}
+
+// Everything from the argument check on. A ConversionAbort leaving it ends the run.
+int convert(Run& run) {
+  const Options& options = run.options;
+  RunState& state = run.state;
+  Context& context = state.context;
+  InputBytes bytes = readInputs(run);
+  if (!prepareOutputs(run)) return kExitUsage;
+  const std::string& path = run.designPath;
   OutputSink reportLog(OutputSink::Mode::kText);
   context.createFile(reportLog, kReportLog);
   CheckStops checkStops(run);
@@ -431,18 +486,7 @@ int convert(Run& run) {
     parsing = false;
     if (status != json::kOk) {
       parseStopped = true;
-      run.readInPart = readInPartOf(document);
-      // What the run reports of the sections that were not read follows from this stop.
-      run.journal.countApartAt(document.listLine(document.root()));
-      diagnostic(context.console, path, document.faultLine(), document.stopDescription());
-      if (document.crLfLineEnds()) {
-        context.console.err(cat(path, ":", num(document.faultLine()),
-                                ": note: the design tool writes LF line ends; save the file with LF line "
-                                "ends (on Linux or macOS: ",
-                                "sed -i 's/\\r$//' '", path, "'; in Windows PowerShell: (Get-Content '", path,
-                                "' -Raw).Replace(\"`r`n\", \"`n\") | Set-Content -NoNewline '", path,
-                                "') and run the conversion again\n"));
-      }
+      tellParseStop(run, document);
     }
     runStages(state, document, reportLog);
     // The texts of the tree are read from the file: a file cut short during the stages gave zeros.
@@ -487,19 +531,7 @@ int convert(Run& run) {
     return kExitStopped;
   }
 
-  // A file that could not be created but the run could go on without: still not a success.
-  for (const std::string& name : context.outputs.notWritten)
-    context.console.err(cat("convertmorv: not written: ", name, "\n"));
-  printSummary(run, nullptr, {});
-  context.console.out(cat(kBanner, "\n"));
-  context.console.out("All Done.  Press Enter -->");
-  context.console.waitForLine();
-  document.release();
-  if (options.check) {
-    const Journal& journal = run.journal;
-    return journal.reports() + journal.messages() + journal.warnings() > 0 ? kExitReports : kExitComplete;
-  }
-  return context.outputs.notWritten.empty() ? kExitComplete : kExitStopped;
+  return endComplete(run, document);
 }
 
 // A --jobs value: a whole number from 1 to kMaxJobs, else 0.
