@@ -174,9 +174,9 @@ class FileMapping : public InputBytes::Mapping {
 
 int prepareStreams() {
   // A closed pipe (convertmorv design.json | head) and a file size limit (ulimit -f) end a process
-  // by a signal unless it ignores them; ignored, the write fails with its error, and the run takes
-  // its specified way: a file that cannot be written stops it, lost standard output is told at the
-  // end, after the files.
+  // by a signal unless it ignores them; ignored, the write fails with its error, and the run goes
+  // on as after any failed write: a file that cannot be written stops it, lost standard output is
+  // told at the end, after the files.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   int outError = 0;
