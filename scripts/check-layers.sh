@@ -27,7 +27,7 @@ for layer in "${layers[@]}"; do
   fi
   [ -d "$src/$layer" ] || continue
   while IFS= read -r hit; do
-    included=$(sed -E 's/.*#include "([a-z_]+)\/.*/\1/' <<<"$hit")
+    [[ $hit =~ \#include\ \"([a-z_]+)/ ]] && included=${BASH_REMATCH[1]}
     case " ${allowed[$layer]} " in
       *" $included "*) ;;
       *) echo "layer $layer may not include $included: $hit"; status=1 ;;
