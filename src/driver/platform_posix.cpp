@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -30,9 +31,19 @@ namespace {
 // reader decides after its reads whether the file changed, from the mark or from the file's size and
 // time of change, which the cut changed before the mark was set (see FileMapping::changed()). So
 // the replacement is no write of data that anyone reads, and ThreadSanitizer is told so.
-std::atomic<bool> handlerInstalled{false};
+//
+// A bus error that is not such a read is given back to the handling that was there before (see
+// onBusError), and the handler installed again with the next mapping: whether it is SIGBUS's now is
+// busHandler, which one thread at a time changes (kChanging while it does).
+enum BusHandler : int { kNotInstalled, kInstalled, kChanging };
+std::atomic<int> busHandler{kNotInstalled};
 struct sigaction previousBusHandler;
-size_t pageSize = 4096;
+
+// The system's page size, for the handler's zeros and the pages a mapping gives back.
+const size_t kPageSize = [] {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? static_cast<size_t>(page) : size_t{4096};
+}();
 
 #if defined(__SANITIZE_THREAD__)
 extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
@@ -57,26 +68,36 @@ void onBusError(int, siginfo_t* info, void*) {
   if (GuardedMapping* mapping = guardOf(address)) {
     char* base = mapping->base.load();
     const size_t size = mapping->size.load();
-    char* from = base + static_cast<size_t>(address - base) / pageSize * pageSize;
+    char* from = base + static_cast<size_t>(address - base) / kPageSize * kPageSize;
     // Marked first: a reader that finds zeros there finds the mark too.
     mapping->state.store(GuardedMapping::kZeros);
     if (zeroPages(from, static_cast<size_t>(base + size - from))) return;
     mapping->state.store(GuardedMapping::kLost);
   }
   // Not a read past a guarded file's end: the handling there was before, which the faulting read
-  // meets again when it is retried on return.
-  sigaction(SIGBUS, &previousBusHandler, nullptr);
+  // meets when it is retried on return. While another thread installs the handler or puts that
+  // handling back, the read comes here again until it is done.
+  int installed = kInstalled;
+  if (busHandler.compare_exchange_strong(installed, kChanging)) {
+    sigaction(SIGBUS, &previousBusHandler, nullptr);
+    busHandler.store(kNotInstalled);
+  }
 }
 
+// Makes the handler SIGBUS's, unless it is: before the first mapping, and again after it gave a bus
+// error back to the handling before it.
 void installBusHandler() {
-  if (handlerInstalled.exchange(true)) return;
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page > 0) pageSize = static_cast<size_t>(page);
+  for (int state = kNotInstalled; !busHandler.compare_exchange_weak(state, kChanging);
+       state = kNotInstalled) {
+    if (state == kInstalled) return;
+    if (state == kChanging) sched_yield();
+  }
   struct sigaction action {};
   action.sa_sigaction = onBusError;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   sigaction(SIGBUS, &action, &previousBusHandler);
+  busHandler.store(kInstalled);
 }
 
 // A private read-only mapping of a whole file, open for as long as it is mapped. Pages given back
@@ -85,8 +106,6 @@ class FileMapping : public InputBytes::Mapping {
  public:
   FileMapping(void* base, size_t size, int fd, const struct stat& status)
       : base_(static_cast<char*>(base)), size_(size), fd_(fd), changedAt_(status.st_mtim) {
-    const long page = sysconf(_SC_PAGESIZE);
-    page_ = page > 0 ? static_cast<size_t>(page) : 4096;
     installBusHandler();
     guard_ = guardMapping(base_, size_);
   }
@@ -103,8 +122,8 @@ class FileMapping : public InputBytes::Mapping {
   // The pages of small parts given back one after the other are given back together, a few hundred
   // at a time: a call for each would cost more than the pages are worth.
   void forget(size_t begin, size_t end) const override {
-    const size_t first = begin / page_ * page_;
-    const size_t last = (end < size_ ? end : size_) / page_ * page_;
+    const size_t first = begin / kPageSize * kPageSize;
+    const size_t last = (end < size_ ? end : size_) / kPageSize * kPageSize;
     if (first >= last) return;
     std::lock_guard<std::mutex> lock(pendingMutex_);
     if (pendingBegin_ < pendingEnd_ && first <= pendingEnd_ && last >= pendingBegin_) {
@@ -144,7 +163,6 @@ class FileMapping : public InputBytes::Mapping {
   size_t size_;
   int fd_;
   timespec changedAt_;
-  size_t page_ = 4096;
   GuardedMapping* guard_ = nullptr;
   // Pages given up but not given back yet: one range, of whole pages.
   mutable std::mutex pendingMutex_;
@@ -156,9 +174,9 @@ class FileMapping : public InputBytes::Mapping {
 
 int prepareStreams() {
   // A closed pipe (convertmorv design.json | head) and a file size limit (ulimit -f) end a process
-  // by a signal unless it ignores them; ignored, the write fails with its error, and the run takes
-  // its specified way: a file that cannot be written stops it, lost standard output is told at the
-  // end, after the files.
+  // by a signal unless it ignores them; ignored, the write fails with its error, and the run goes
+  // on as after any failed write: a file that cannot be written stops it, lost standard output is
+  // told at the end, after the files.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   int outError = 0;

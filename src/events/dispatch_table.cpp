@@ -1,7 +1,6 @@
 #include "events/dispatch_table.h"
 
 #include <algorithm>
-#include <array>
 
 #include "events/converter.h"
 #include "events/converters/combat.h"
@@ -21,8 +20,9 @@ namespace morv::events {
 namespace {
 
 // One row per source type, sorted by its text, each with its converter. A row's event type is the "eventType"
-// its events are written with, which is not always the type the source text names.
-constexpr std::array<DispatchRow, 43> kRows = {{
+// its events are written with, which is not always the type the source text names. The table is as long
+// as its rows: a row added is all it takes.
+constexpr DispatchRow kRows[] = {
     {"Add NPC", EventType::kAddNpc, convert<AddNpcEvent>},
     {"Camp", EventType::kCamp, convert<CampEvent>},
     {"Chain", EventType::kChain, convert<ChainEvent>},
@@ -66,7 +66,7 @@ constexpr std::array<DispatchRow, 43> kRows = {{
     {"Vault", EventType::kVault, convert<VaultEvent>},
     {"Who Pays", EventType::kWhoPays, convert<WhoPaysEvent>},
     {"Who Tries", EventType::kWhoTries, convert<WhoTriesEvent>},
-}};
+};
 
 static_assert(sortedOnce(kRows), "dispatch rows must be sorted by source type, each once");
 

@@ -4,11 +4,15 @@
 // and a design given through a pipe converts as the same design in a file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -160,6 +164,67 @@ TEST(DesignInput, ABusErrorOutsideTheDesignFileIsNotHidden) {
   EXPECT_DEATH(std::printf("%d\n", other[2 * 65536]), "");
   EXPECT_FALSE(input.cutShort());
   EXPECT_EQ(input.data()[2 * 65536], 'x');
+}
+
+// A handler of the test's own for bus errors, set before the guard's: it counts the faults handed on
+// to it and jumps back to readOrHandedOn.
+sigjmp_buf backFromFault;
+volatile sig_atomic_t faultsHandedOn = 0;
+
+void handOnFault(int, siginfo_t*, void*) {
+  faultsHandedOn = faultsHandedOn + 1;
+  siglongjmp(backFromFault, 1);
+}
+
+// The byte at `address`, or -1 when reading it faulted and the fault was handed on to handOnFault.
+int readOrHandedOn(const volatile char* address) {
+  if (sigsetjmp(backFromFault, 1) != 0) return -1;
+  return *address;
+}
+
+// Exits with 0 when the guard hands a bus error outside its mappings on to the handler before it,
+// and then guards both the mapping made before that fault and one made after it (reading past their
+// cut ends gives zeros, not the handler's jump); else says what failed and exits with 1.
+[[noreturn]] void handOnAFaultAndGuardTheNextMapping(const ScratchDir& dir) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  const auto fail = [](const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::_Exit(1);
+  };
+  struct sigaction own {};
+  own.sa_sigaction = handOnFault;
+  own.sa_flags = SA_SIGINFO;
+  sigemptyset(&own.sa_mask);
+  sigaction(SIGBUS, &own, nullptr);
+  dir.write("before.json", std::string(2 * page, 'b'));
+  const InputBytes before = mapped(dir.file("before.json"));
+  // A file that only this test maps, cut short and read past its new end.
+  dir.write("other.bin", std::string(2 * page, 'o'));
+  const int fd = open(dir.file("other.bin").c_str(), O_RDONLY);
+  const void* other = mmap(nullptr, 2 * page, PROT_READ, MAP_PRIVATE, fd, 0);
+  close(fd);
+  if (other == MAP_FAILED) fail("other.bin could not be mapped");
+  fs::resize_file(dir.file("other.bin"), 0);
+  if (readOrHandedOn(static_cast<const volatile char*>(other) + page) != -1 || faultsHandedOn != 1)
+    fail("the bus error outside the mappings was not handed on");
+  dir.write("after.json", std::string(2 * page, 'a'));
+  const InputBytes after = mapped(dir.file("after.json"));
+  for (const char* name : {"before.json", "after.json"}) fs::resize_file(dir.file(name), 0);
+  for (const InputBytes* input : {&before, &after}) {
+    if (readOrHandedOn(input->data() + page) != 0 || !input->cutShort())
+      fail(input == &before ? "the mapping made before the fault is not guarded"
+                            : "the mapping made after the fault is not guarded");
+  }
+  std::_Exit(faultsHandedOn == 1 ? 0 : 1);
+}
+
+// The guard gives a bus error it does not guard back to the handling that was there before, and
+// installs itself again with the next mapping. In a process of its own, so that the test's handler
+// is there before the guard's first mapping.
+TEST(DesignInput, AfterHandingOnABusErrorOutsideTheDesignFileTheMappingsAreGuardedAgain) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ScratchDir dir;
+  EXPECT_EXIT(handOnAFaultAndGuardTheNextMapping(dir), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DesignInput, WhatIsNoRegularFileIsNotMapped) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "events/dispatch_table.h"
 #include "events/event_header.h"
 #include "json/names.h"
+#include "support/test_files.h"
 
 namespace morv::events {
 namespace {
@@ -115,6 +118,28 @@ TEST(DispatchTableTest, HoldsEverySourceTypeWithItsEventType) {
     rows.emplace_back(row.sourceType, eventType);
   }
   EXPECT_EQ(rows, expected);
+}
+
+// The sample design and the fuzz seed of every event type show each row at work: each holds an
+// event of every source type but the two that stop the run, so a row added without its events
+// there fails here.
+TEST(DispatchTableTest, TheSampleAndTheSeedHoldAnEventOfEverySourceType) {
+  for (const char* design : {"examples/sample/design.json", "fuzz/corpus/every_event_type.json"}) {
+    SCOPED_TRACE(design);
+    Scene scene;
+    json::Cursor root = scene.load(morv::testing::readFile(std::string(MORV_SOURCE_DIR "/") + design));
+    root.setQuiet();
+    std::set<std::string, std::less<>> types;
+    ASSERT_TRUE(root.walkArray("levels", [&](json::Cursor& level) {
+      level.walkArray("events", [&](json::Cursor& event) { types.emplace(event.text("type")); });
+    }));
+    std::vector<std::string_view> without;
+    for (const DispatchRow& row : dispatchTable()) {
+      if (row.sourceType != "Null" && row.sourceType != "Tour" && !types.contains(row.sourceType))
+        without.push_back(row.sourceType);
+    }
+    EXPECT_EQ(without, std::vector<std::string_view>{});
+  }
 }
 
 TEST(DispatchTableTest, EverySourceTypeHasItsConverter) {
