@@ -9,9 +9,9 @@
 # make stress  - the limits at full size: huge tokens, objects, levels, item lists, a 2 GB design
 # make web     - build the WebAssembly converter and its page into build/web/, and the page as one
 #                file that opens from disk, build/web/convertmorv.html
-# make bench   - time whole conversions against RapidJSON and simdjson on synthetic designs (about
-#                11 minutes, 2 more the first time; 5 GB of disk under build/bench/); bench/run.sh
-#                --shapes normal --sizes 100 times one design (bench/run.py --help)
+# make bench   - time whole conversions against RapidJSON (two ways) and simdjson on synthetic designs
+#                (about 9 minutes, 3 more the first time; 6 GB of disk under build/bench/); bench/run.sh
+#                --shapes databases --sizes 100 times one design (bench/run.py --help)
 # make bench-web - time the WebAssembly build under other compile and link settings against today's
 #                on a 50 MB design, in the page's worker and under Node (bench/web.sh; a few minutes)
 
@@ -146,8 +146,8 @@ fuzz:
 demo: build
 	@scripts/demo.sh $(RELEASE)/convertmorv build/demo
 
-# Whole conversions against RapidJSON, simdjson and the floors, every shape at every size, in paired
-# rounds; figures in build/bench/results.md.
+# Whole conversions against RapidJSON (into a buffer and through a stream), simdjson and the floors,
+# every shape at every size, in paired rounds; figures in build/bench/results.md.
 bench:
 	JOBS=$(JOBS) bench/run.sh
 

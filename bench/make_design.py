@@ -1,34 +1,37 @@
 #!/usr/bin/env python3
 """Writes a synthetic design file of about a given size, streaming it to disk:
 
-    python3 bench/make_design.py MEGABYTES OUT [normal|dense|stress|tiny]
+    python3 bench/make_design.py MEGABYTES OUT [normal|databases|dense|stress|tiny]
     python3 bench/make_design.py --art-map OUT    (an art map with a row for every art name used)
 
 Strict JSON that every peer parses. The normal shape is a large real export: every top-level
-section, tens of thousands of monsters, spells and items (some sharing names), then levels of
-100 x 100 cells with walls, zones, entry points, step events and events of every type, as many levels
-as the size asks for. The stress shape has the same sections but puts the weight where a reader or
-converter could turn quadratic: 400000 items with heavily shared names, a "sounds" array of 1000000
-elements, levels of 10000 events each, one event whose "details" hold 100000 members, and one text
-of 64 MiB full of quotes and backslashes (from 300 MB on; a smaller stress design has a share of
-each piece). The dense shape is mostly levels: small sections, then levels whose 100 x 100 cells all
-hold every member (an event, a wall and a blockage on every side, a backdrop, one of eight zones),
-written without spaces, with 1000 events each, so more levels to the megabyte. The tiny shape is
-4000 levels of 2 x 2 cells and two events each, whatever the size asked for: the cost of a level
-itself.
+section, tens of thousands of monsters, spells and items (some sharing names), then levels of 100 x
+100 cells with walls, zones, entry points, step events and events of every type, as many levels as
+the size asks for. The databases shape has the normal shape's records and levels, but its text
+databases are as large as its levels: a fifth of the file each for the monsters, the spells and the
+items, then the levels; every monster, item and spell that a record or an event names is there, and
+the events and global data have every member, so that its conversion reports nothing. The stress
+shape has the same sections but puts the weight where a reader or converter could turn quadratic:
+400000 items with heavily shared names, a "sounds" array of 1000000 elements, levels of 10000 events
+each, one event whose "details" hold 100000 members, and one text of 64 MiB full of quotes and
+backslashes (from 300 MB on; a smaller stress design has a share of each piece). The dense shape is
+mostly levels: small sections, then levels whose 100 x 100 cells all hold every member (an event, a
+wall and a blockage on every side, a backdrop, one of eight zones), written without spaces, with
+1000 events each, so more levels to the megabyte. The tiny shape is 4000 levels of 2 x 2 cells and
+two events each, whatever the size asked for: the cost of a level itself.
 """
 import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from event_details import EVENTS  # noqa: E402
+from event_details import EVENTS as DETAILED  # noqa: E402
 
 art_map = sys.argv[1] == "--art-map"
 megabytes = 0 if art_map else int(sys.argv[1])
 shape = sys.argv[3] if len(sys.argv) > 3 else "normal"
-if shape not in ("normal", "dense", "stress", "tiny"):
-    sys.exit("shape must be normal, dense, stress or tiny")
+if shape not in ("normal", "databases", "dense", "stress", "tiny"):
+    sys.exit("shape must be normal, databases, dense, stress or tiny")
 target = megabytes << 20
 out = None if art_map else open(sys.argv[2], "w", buffering=1 << 22)
 written = 0
@@ -44,10 +47,14 @@ def dumps(value):
     return json.dumps(value, separators=(", ", ": "))
 
 
-def section(name, count, make, last=False):
+def section(name, count, make, last=False, until=0):
+    """An array section of `count` elements, or (with `until`) of as many as take that many bytes."""
     put('  "%s": [\n' % name)
-    for i in range(count):
+    end = written + until
+    i = 0
+    while i < count or written < end:
         put(("    " if i == 0 else ",\n    ") + make(i))
+        i += 1
     put("\n  ]" + ("\n" if last else ",\n"))
 
 
@@ -101,7 +108,7 @@ def level(number, events_per_level, extra_events=()):
     put(",\n".join(cells))
     put('\n      ],\n      "events": [\n')
     for e in range(events_per_level):
-        kind, details = EVENTS[e % len(EVENTS)]
+        kind, details = event_list[e % len(event_list)]
         event = {"id": e + 1, "type": kind, "trigger": "always", "chained_event_follow": "always",
                  "do_only_once": "false", "text": "Event %d" % (e + 1), "details": details}
         put(("        " if e == 0 else ",\n        ") + dumps(event))
@@ -131,7 +138,7 @@ def pictures(value):
 
 # Every art name a design of these shapes uses: its wall slots, backdrop, camp and treasure art, pictures.
 ART_NAMES = [w for w in WALLS if w != "none"] + ["back.png", "camp", "chest"] + sorted(
-    set(pictures([details for _, details in EVENTS])) - {"camp", "chest"})
+    set(pictures([details for _, details in DETAILED])) - {"camp", "chest"})
 if art_map:
     # A wall set's row names its wall and door graphics; any other row its graphic file.
     with open(sys.argv[2], "w") as rows:
@@ -169,7 +176,7 @@ def compact_level(number, width, events, cell):
     put(",\n".join(cell(x, y, events) for x in range(width) for y in range(width)))
     put('\n],"events":[\n')
     for e in range(events):
-        kind, details = EVENTS[e % len(EVENTS)]
+        kind, details = event_list[e % len(event_list)]
         event = {"id": e + 1, "type": kind, "trigger": "always", "chained_event_follow": "always",
                  "do_only_once": "false", "text": "Event %d" % (e + 1), "details": details}
         put(("" if e == 0 else ",\n") + json.dumps(event, separators=(",", ":")))
@@ -187,6 +194,16 @@ def stress_level(number):
     level(number, 10000, extra)
 
 
+def with_quantities(details):
+    """The details with a quantity beside every item slot, empty ones too, as a complete export has."""
+    return dict(details, **{"item_%d_quantity" % n: "0" for n in range(1, 9)
+                            if "item_%d" % n in details and "item_%d_quantity" % n not in details})
+
+
+event_list = DETAILED
+GLOBAL = {"design_name": "Synthetic", "start_level": 1, "start_entrypoint": 0, "start_experience": 0,
+          "start_platinum": 100, "start_gem": 2, "start_jewelry": 1, "special_item_001": "Locket",
+          "special_key_001": "Key", "start_equipment_level": "poor"}
 put("{\n")
 section("art", 50, lambda i: dumps({"name": "art %d" % i}))
 if shape == "normal":
@@ -196,6 +213,22 @@ if shape == "normal":
     section("monsters", max(100, int(20000 * scale)), monster)
     section("spells", max(50, int(5000 * scale)), spell)
     section("items", max(100, int(20000 * scale)), item(700))
+    next_level = lambda number: level(number, 250)  # noqa: E731
+elif shape == "databases":
+    # A fifth of the design each for the monsters, the spells and the items; the levels the rest.
+    # The first records bear the names the monsters' equipment and the events look up, so that
+    # every such name is found, as in an export whose databases are complete.
+    def named(make, names, key="name"):
+        return lambda i: dumps(dict(json.loads(make(i)), **{key: names[i]})) if i < len(names) else make(i)
+
+    event_list = [(kind, with_quantities(details)) for kind, details in DETAILED]
+    GLOBAL.update({"special_item_%03d" % n: "Locket %d" % n for n in range(2, 13)})
+    GLOBAL.update({"special_key_%03d" % n: "Key %d" % n for n in range(2, 9)})
+    section("sounds", 50, lambda i: dumps({"name": "sound %d" % i}))
+    section("monsters", 1, named(monster, ["Skeleton", "Orc Captain"]), until=target // 5)
+    section("spells", 1, named(spell, ["Cure Light Wounds", "Magic Missile"]), until=target // 5)
+    section("items", 1, named(item(700), ["Sword", "Arrows", "Long Sword"], "identified_name"),
+            until=target // 5)
     next_level = lambda number: level(number, 250)  # noqa: E731
 elif shape == "stress":
     # The pieces at their full counts from 300 MB on; a smaller stress design has a share of each.
@@ -225,9 +258,6 @@ while written < target or number == 0 or (shape == "tiny" and number < 4000):
     if number > 1:
         put(",\n")
     next_level(number)
-put('\n  ],\n  "global": %s\n}\n' % dumps({
-    "design_name": "Synthetic", "start_level": 1, "start_entrypoint": 0, "start_experience": 0,
-    "start_platinum": 100, "start_gem": 2, "start_jewelry": 1, "special_item_001": "Locket",
-    "special_key_001": "Key", "start_equipment_level": "poor"}))
+put('\n  ],\n  "global": %s\n}\n' % dumps(GLOBAL))
 out.close()
 print("%s shape: %d levels, %.1f MB" % (shape, number, written / 1048576.0))

@@ -3,19 +3,25 @@
 programs and calls this. See the README's "Performance" section and bench/RESULTS.md.
 
 For every design (a shape at a size, made once by bench/make_design.py and kept under the data
-folder) each round runs every program once: convertmorv with each --jobs, RapidJSON (parse and
-pretty write, reading the design into a buffer of its size), simdjson (parse) and the floors (reading
-the design, writing the converter's output bytes); RapidJSON reading through a FileReadStream runs
-once per design for its peak memory, the least a RapidJSON Document of the design takes. The order
-turns by one program from round to round, so no program always follows the same one. Designs under
-200 MB get 15 rounds and larger ones 5, unless --rounds says. Before each run, untimed, the outputs
-of every earlier run are deleted and the disk is synced, so that no run pays for another's files.
-A run's wall time is read around the child's start and reaping, its user and system time and peak
-resident set from the kernel's accounting of the child (wait4). With --baseline another build of
-the converter runs in the same rounds, and the converter's rows give their time against it.
+folder) each round runs every program once: convertmorv with each --jobs, RapidJSON twice (parse and
+pretty write, reading the design into a buffer of its size, and reading it through a FileReadStream
+of 64 KiB, which holds only its Document), simdjson (parse) and the floors (reading the design,
+writing the converter's output bytes). The order turns by one program from round to round, so no
+program always follows the same one. Designs under 200 MB get 15 rounds and larger ones 5, unless
+--rounds says. Before each run, untimed, the outputs of every earlier run are deleted and the disk
+is synced, so that no run pays for another's files. A run's wall time is read around the child's
+start and reaping, its user and system time and peak resident set from the kernel's accounting of
+the child (wait4). With --pin the runs of one thread (the converter's with one job, the peers', the
+floors') are held to one processor. With --baseline another build of the converter runs in the
+same rounds, and the converter's rows give their time against it.
 
 A row gives medians over the rounds; "vs RapidJSON" is the median of the ratios taken round by
-round (each converter run over the RapidJSON run of the same round), with their range (min-max).
+round (each converter run over the RapidJSON run of the same round), with their range (min-max),
+and likewise against RapidJSON reading through the stream; "vs the faster" is the same against
+whichever of the two has the lower median time on that design, in wall time and in user+sys time.
+The results begin with what the figures depend on: the processor and the cores this process may
+use, the file system of the data folder, and the load average before and after (each row also
+gives the one-minute load average before and after its design's rounds).
 The converter's phases are read off its output files' birth and modification times (stat), so they
 need nothing from the converter: reading the design, parsing it, the text databases, the levels,
 the global data and classes, and the exit (freeing the tree).
@@ -27,8 +33,9 @@ import subprocess
 import sys
 import time
 
-SHAPES = ("normal", "dense", "stress", "tiny")
-DEFAULT_SIZES = {"normal": "10 100 1000", "dense": "10 100 1000", "stress": "100 300", "tiny": "0"}
+SHAPES = ("normal", "databases", "dense", "stress", "tiny")
+DEFAULT_SIZES = {"normal": "10 100 1000", "databases": "100 1000", "dense": "10 100 1000", "stress": "100 300",
+                 "tiny": "0"}
 KEEP = {"design.json", "MORVArtMap.txt"}
 MIB = 1 << 20
 
@@ -43,11 +50,15 @@ def options():
     parser.add_argument("--shapes", default=" ".join(SHAPES),
                         help="shapes of design to time (default: %(default)s)")
     parser.add_argument("--sizes", help="sizes in MB for every shape but tiny (default: normal and dense "
-                        "10 100 1000, stress 100 300; tiny is always 4000 levels)")
-    parser.add_argument("--jobs", default="1 4", help="the converter's --jobs values (default: %(default)s)")
+                        "10 100 1000, databases 100 1000, stress 100 300; tiny is always 4000 levels)")
+    parser.add_argument("--jobs", default="1 4 8", help="the converter's --jobs values (default: %(default)s)")
     parser.add_argument("--rounds", type=int, help="rounds per design (default: 15 under 200 MB, else 5)")
     parser.add_argument("--peers", default="rapidjson simdjson floors",
-                        help="which peers to run beside the converter (default: %(default)s)")
+                        help="which peers to run beside the converter (default: %(default)s; rapidjson "
+                        "is RapidJSON reading into a buffer and reading through a stream)")
+    parser.add_argument("--pin", nargs="?", type=int, const=-1, metavar="CPU",
+                        help="run the programs of one thread (the converter with one job, the peers, the "
+                        "floors) on one processor, CPU or the last this process may use (default: off)")
     parser.add_argument("--baseline", help="another convertmorv program to run in the same rounds, with "
                         "the same --jobs: its rows are marked 'baseline', and the converter's rows give "
                         "their time against it round by round")
@@ -71,6 +82,12 @@ def options():
         parser.error("--jobs needs numbers from 1 on, --rounds one from 1 on")
     if not args.peers <= {"rapidjson", "simdjson", "floors"}:
         parser.error("--peers takes rapidjson, simdjson and floors")
+    if args.pin is not None:
+        allowed = sorted(os.sched_getaffinity(0))
+        if args.pin == -1:
+            args.pin = allowed[-1]
+        elif args.pin not in allowed:
+            parser.error("--pin %d: this process may use only processors %s" % (args.pin, cpu_list(allowed)))
     return args
 
 
@@ -96,11 +113,14 @@ class Progress:
             self.shown = False
 
 
-def run(command):
-    """Runs a command with its output thrown away: wall, user, system, user+sys seconds, peak KiB."""
+def run(command, cpu=None):
+    """Runs a command with its output thrown away, on processor `cpu` alone if given (as taskset
+    does: the child sets its affinity before it starts the program): wall, user, system, user+sys
+    seconds, peak KiB."""
+    pin = None if cpu is None else (lambda: os.sched_setaffinity(0, {cpu}))
     start = time.perf_counter()
     child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL)
+                             stderr=subprocess.DEVNULL, preexec_fn=pin)
     _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
     child.returncode = os.waitstatus_to_exitcode(status)
@@ -170,23 +190,25 @@ class Design:
 
 
 def programs(args, design, bin):
-    """(name, command, folder or file its outputs go to) of every program a round runs, in the
-    order of the first round: each converter run beside a peer."""
+    """(name, command, folder or file its outputs go to, processor it is held to or None) of every
+    program a round runs, in the order of the first round: each converter run beside a peer."""
     converters = [("%s --jobs %d" % (name, j),
                    [program or os.path.join(bin, "convertmorv"), "--no-pause", "--jobs", str(j), design.path],
-                   design.folder)
+                   design.folder, args.pin if j == 1 else None)
                   for j in args.jobs for name, program in args.converters]
     peers = []
     if "rapidjson" in args.peers:
         peer = os.path.join(design.scratch, "peer.json")
-        peers.append(("RapidJSON", [os.path.join(bin, "rapidjson_pretty"), design.path, peer], peer))
+        pretty = os.path.join(bin, "rapidjson_pretty")
+        peers.append(("RapidJSON", [pretty, design.path, peer], peer, args.pin))
+        peers.append(("RapidJSON stream", [pretty, "--stream", design.path, peer], peer, args.pin))
     if "simdjson" in args.peers:
-        peers.append(("simdjson", [os.path.join(bin, "simdjson_parse"), design.path], None))
+        peers.append(("simdjson", [os.path.join(bin, "simdjson_parse"), design.path], None, args.pin))
     if "floors" in args.peers:
-        peers.append(("read floor", [os.path.join(bin, "bench_floors"), "read", design.path], None))
+        peers.append(("read floor", [os.path.join(bin, "bench_floors"), "read", design.path], None, args.pin))
         floor = os.path.join(design.scratch, "floor.out")
         peers.append(("write floor", [os.path.join(bin, "bench_floors"), "write", floor, str(design.written)],
-                      floor))
+                      floor, args.pin))
     order = []
     while converters or peers:
         if converters:
@@ -208,33 +230,26 @@ def measure(args, design, progress, log):
     design.levels = sum(1 for n in names if n.startswith("Level"))
     design.rounds = args.rounds or (15 if design.megabytes < 200 else 5)
     order = programs(args, design, bin)
-    runs = {name: [] for name, _, _ in order}
-    if "rapidjson" in args.peers:
-        # Once, for its memory alone: RapidJSON reading through a small buffer holds only its Document.
-        progress.show("%s %s: RapidJSON streaming" % (design.shape, design.label()))
-        peer = os.path.join(design.scratch, "peer.json")
-        design.clean()
-        os.sync()
-        result = run([os.path.join(bin, "rapidjson_pretty"), "--stream", design.path, peer])
-        runs["RapidJSON streaming"] = [result]
-        log.write("%s,%d,0,0,RapidJSON streaming,%.4f,%.4f,%.4f,%d,\n" % (
-            design.shape, design.size, result["wall"], result["user"], result["sys"], result["kib"]))
+    runs = {name: [] for name, _, _, _ in order}
+    design.load = [os.getloadavg()[0]]
     for round in range(design.rounds):
         turned = order[round % len(order):] + order[:round % len(order)]
-        for position, (name, command, outputs) in enumerate(turned):
+        for position, (name, command, outputs, cpu) in enumerate(turned):
             progress.show("%s %.0f MB: round %d of %d, %s" % (design.shape, design.megabytes, round + 1,
                                                                design.rounds, name))
             design.clean()
             os.sync()
             started = time.time()
-            result = run(command)
+            result = run(command, cpu)
             if outputs == design.folder:
                 result["phases"] = phases(file_times(design.folder), started, started + result["wall"])
             runs[name].append(result)
-            log.write("%s,%d,%d,%d,%s,%.4f,%.4f,%.4f,%d,%s\n" % (
+            log.write("%s,%d,%d,%d,%s,%.4f,%.4f,%.4f,%d,%s,%s\n" % (
                 design.shape, design.size, round + 1, position + 1, name, result["wall"], result["user"],
-                result["sys"], result["kib"], " ".join("%.4f" % p for p in result.get("phases", []))))
+                result["sys"], result["kib"], " ".join("%.4f" % p for p in result.get("phases", [])),
+                "" if cpu is None else cpu))
     design.clean()
+    design.load.append(os.getloadavg()[0])
     return runs
 
 
@@ -248,11 +263,14 @@ def ratios(a, b, key="wall"):
     return median(r), min(r), max(r)
 
 
-HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB | RapidJSON s | MiB "
-          "| time vs RapidJSON (min-max) | memory vs RapidJSON | RapidJSON streaming MiB | memory vs it "
-          "| simdjson s | read floor s | write floor s | ms per MB | vs 1 job: wall, user+sys "
-          "| user+sys ms per level | vs baseline: wall (min-max); user+sys (min-max) |")
+HEADER = ("| design | MB | levels | jobs | convertmorv s | user+sys s | MiB | MiB per MB "
+          "| RapidJSON s | vs RapidJSON (min-max) | RapidJSON stream s | vs stream (min-max) | faster RapidJSON "
+          "| vs the faster: wall (min-max); user+sys (min-max) | RapidJSON MiB, stream MiB "
+          "| memory vs RapidJSON, stream | simdjson s | read floor s | write floor s | ms per MB "
+          "| vs 1 job: wall, user+sys | user+sys ms per level | load before-after "
+          "| vs baseline: wall (min-max); user+sys (min-max) |")
 RULE = "|" + "---|" * HEADER.count(" |")
+PEERS = {"RapidJSON": "buffer", "RapidJSON stream": "stream"}
 
 
 def rows(design, runs, args):
@@ -271,6 +289,15 @@ def rows(design, runs, args):
     return out
 
 
+def range_of(ratio):
+    return "%.2f (%.2f-%.2f)" % ratio
+
+
+def faster_peer(runs):
+    """Whichever RapidJSON peer has the lower median wall time on the design."""
+    return min(PEERS, key=lambda name: median(r["wall"] for r in runs[name]))
+
+
 def row(design, runs, variant, j, one, seconds, peak):
     """The row of one converter (variant) with j jobs; one: its runs with one job, if timed."""
     name = "%s --jobs %d" % (variant, j)
@@ -281,12 +308,14 @@ def row(design, runs, variant, j, one, seconds, peak):
              "%d" % j if variant == "convertmorv" else "%d, %s" % (j, variant), "%.2f" % wall,
              "%.2f" % work, "%.0f" % peak(name), "%.2f" % (peak(name) / design.megabytes)]
     if "RapidJSON" in runs:
-        m, lo, hi = ratios(conv, runs["RapidJSON"])
-        cells += [seconds("RapidJSON"), "%.0f" % peak("RapidJSON"), "%.2f (%.2f-%.2f)" % (m, lo, hi),
-                  "%.2f" % (peak(name) / peak("RapidJSON")), "%.0f" % peak("RapidJSON streaming"),
-                  "%.2f" % (peak(name) / peak("RapidJSON streaming"))]
+        faster = faster_peer(runs)
+        cells += [seconds("RapidJSON"), range_of(ratios(conv, runs["RapidJSON"])), seconds("RapidJSON stream"),
+                  range_of(ratios(conv, runs["RapidJSON stream"])), PEERS[faster],
+                  "%s; %s" % (range_of(ratios(conv, runs[faster])), range_of(ratios(conv, runs[faster], "cpu"))),
+                  "%.0f, %.0f" % (peak("RapidJSON"), peak("RapidJSON stream")),
+                  "%.2f, %.2f" % (peak(name) / peak("RapidJSON"), peak(name) / peak("RapidJSON stream"))]
     else:
-        cells += ["-"] * 6
+        cells += ["-"] * 8
     cells += [seconds("simdjson"), seconds("read floor"), seconds("write floor"),
               "%.1f" % (1000 * wall / design.megabytes)]
     if one is not None and j != 1:
@@ -294,10 +323,10 @@ def row(design, runs, variant, j, one, seconds, peak):
     else:
         cells.append("-")
     cells.append("%.3f" % (1000 * work / design.levels) if design.levels else "-")
+    cells.append("%.1f-%.1f" % tuple(design.load))
     against = runs.get("baseline --jobs %d" % j)
     if against is not None and variant != "baseline":
-        cells.append("%.2f (%.2f-%.2f); %.2f (%.2f-%.2f)" % (
-            ratios(conv, against) + ratios(conv, against, "cpu")))
+        cells.append("%s; %s" % (range_of(ratios(conv, against)), range_of(ratios(conv, against, "cpu"))))
     else:
         cells.append("-")
     return "| " + " | ".join(cells) + " |"
@@ -319,8 +348,19 @@ def phase_rows(design, runs, args):
     return out
 
 
+def cpu_list(cpus):
+    """Processor numbers as taskset lists them: 0-3,6."""
+    spans = []
+    for cpu in sorted(cpus):
+        if spans and cpu == spans[-1][1] + 1:
+            spans[-1][1] = cpu
+        else:
+            spans.append([cpu, cpu])
+    return ",".join("%d" % a if a == b else "%d-%d" % (a, b) for a, b in spans)
+
+
 def machine():
-    cores = os.cpu_count()
+    """The processor's model, its cores and those this process may use (nproc), memory, compiler."""
     with open("/proc/meminfo") as info:
         memory = int(info.readline().split()[1]) / (1 << 20)
     model = "?"
@@ -329,15 +369,34 @@ def machine():
             if line.startswith("model name"):
                 model = line.split(":", 1)[1].strip()
                 break
+    allowed = os.sched_getaffinity(0)
     compiler = subprocess.run(["c++", "--version"], capture_output=True, text=True).stdout.split("\n")[0]
-    load = os.getloadavg()[0]
-    return "%s, %d cores, %.0f GiB, %s; load average %.1f at the start" % (
-        model, cores, memory, compiler, load)
+    return "%s, %d cores (nproc %d: %s), %.0f GiB, %s" % (
+        model, os.cpu_count(), len(allowed), cpu_list(allowed), memory, compiler)
+
+
+def file_system(folder):
+    """The type, device and mount point of the file system that holds `folder`."""
+    for command in (["findmnt", "-n", "-o", "FSTYPE,SOURCE,TARGET", "-T", folder],
+                    ["df", "--output=fstype,source,target", folder]):
+        try:
+            lines = subprocess.run(command, capture_output=True, text=True, check=True).stdout.splitlines()
+        except (OSError, subprocess.CalledProcessError):
+            continue
+        fields = lines[-1].split() if lines else []
+        if len(fields) == 3:
+            return "%s on %s (%s, mounted at %s)" % (folder, fields[0], fields[1], fields[2])
+    return "%s on an unknown file system" % folder
+
+
+def load():
+    return "%.2f %.2f %.2f" % os.getloadavg()
 
 
 def main():
     args = options()
     os.makedirs(args.out, exist_ok=True)
+    os.makedirs(args.data, exist_ok=True)
     progress = Progress()
     designs = []
     for shape in args.shapes:
@@ -345,7 +404,11 @@ def main():
         designs += [Design(args, shape, int(size)) for size in sizes]
     command = "bench/run.sh " + " ".join(sys.argv[1:])
     rounds = "%d rounds" % args.rounds if args.rounds else "15 rounds under 200 MB, else 5"
-    about = "%s, %s; %s" % (time.strftime("%Y-%m-%d %H:%M"), rounds, machine())
+    pinned = ("runs of one thread held to processor %d" % args.pin if args.pin is not None
+              else "no run held to a processor")
+    # What the figures depend on, at the head of every table.
+    about = "%s, %s; %s; %s; %s; load average %s before (1, 5, 15 minutes)" % (
+        time.strftime("%Y-%m-%d %H:%M"), rounds, machine(), file_system(args.data), pinned, load())
     print(about)
     print(HEADER)
     print(RULE)
@@ -353,7 +416,7 @@ def main():
     table, phase_table, linear = [], [], {}
     began = time.time()
     with open(os.path.join(args.out, "runs.csv"), "w") as log:
-        log.write("shape,size,round,position,program,wall,user,sys,kib,phases\n")
+        log.write("shape,size,round,position,program,wall,user,sys,kib,phases,cpu\n")
         for design in designs:
             design.make(progress)
             runs = measure(args, design, progress, log)
@@ -366,6 +429,7 @@ def main():
             wall = median(r["wall"] for r in runs["convertmorv --jobs %d" % args.jobs[0]])
             linear.setdefault(design.shape, []).append((design.megabytes, 1000 * wall / design.megabytes))
     progress.clear()
+    about += ", %s after" % load()
     notes = []
     for shape, points in linear.items():
         if len(points) > 1 and shape != "tiny":
@@ -373,8 +437,10 @@ def main():
             notes.append("%s, %d job(s): %.1f ms per MB at %.0f MB against %.1f at %.0f MB: %.2f" % (
                 shape, args.jobs[0], large_ms, large, small_ms, small, large_ms / small_ms))
     minutes = (time.time() - began) / 60
+    phases_title = "The converter's phases, medians (s), from its files' times (the same runs):"
+    print("\nLoad average %s after (1, 5, 15 minutes)." % load())
     print()
-    print("The converter's phases, medians (s), from its files' times:")
+    print(phases_title)
     print(PHASE_HEADER)
     print(PHASE_RULE)
     print("\n".join(phase_table))
@@ -382,9 +448,9 @@ def main():
         print("\nTime per MB, the largest design against the smallest:\n" + "\n".join(notes))
     print("\n%.1f minutes; every run in %s" % (minutes, os.path.join(args.out, "runs.csv")))
     with open(os.path.join(args.out, "results.md"), "w") as results:
-        results.write("`%s`: %s\n\n%s\n%s\n%s\n\n" % (command.strip(), about, HEADER, RULE, "\n".join(table)))
-        results.write("The converter's phases, medians (s), from its files' times:\n\n%s\n%s\n%s\n" % (
-            PHASE_HEADER, PHASE_RULE, "\n".join(phase_table)))
+        results.write("`%s`: %s.\n\n%s\n%s\n%s\n\n" % (command.strip(), about, HEADER, RULE, "\n".join(table)))
+        results.write("%s %s.\n\n%s\n%s\n%s\n" % (
+            phases_title, about, PHASE_HEADER, PHASE_RULE, "\n".join(phase_table)))
         if notes:
             results.write("\nTime per MB, the largest design against the smallest:\n\n" +
                           "\n".join("- " + n for n in notes) + "\n")
