@@ -1,7 +1,12 @@
 // The token reader of the design file: braces, brackets, colons, commas and texts, quoted or not,
-// with the line count. A backslash takes the next character literally. The file's bytes are never
-// written: a text without backslashes is a view of them, and one with backslashes is laid out
-// without them in a side buffer (or, where nothing keeps the text, only measured).
+// with the line count, one token at a time. The full parse reads with it (document.h, parser.h),
+// and so does the look for one member of a part read through (Document::apartMemberText). Its texts
+// are those of the scanners in scan.h, which the read-through shares: a backslash takes the next
+// character literally. The file's bytes are never written: a text without backslashes is a view of
+// them, and one with backslashes is laid out without them in a side buffer (or, where nothing keeps
+// the text, only measured). It guarantees to read no byte past the size it is given, to stop at the
+// end of the input and at a line end inside a quoted text (stop() says which), to print a progress
+// line at every thousandth line, and to stop the run at a text or a line the tree cannot hold.
 #pragma once
 
 #include <array>
@@ -11,7 +16,7 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/words.h"
+#include "json/scan.h"
 
 namespace morv::json {
 
@@ -106,19 +111,6 @@ class Lexer {
     text_ = TextRef{};
   }
 
-  // The position of the first '"', '\\' or line end from `i`, or `size`.
-  static size_t findQuotedStop(const char* data, size_t i, size_t size) {
-    while (i + 8 <= size) {
-      const uint64_t word = words::load(data + i);
-      const uint64_t mask =
-          words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-      if (mask != 0) return i + words::firstFlagged(mask);
-      i += 8;
-    }
-    while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-    return i;
-  }
-
   // Goes on at `pos` with the line counter at `line`, as if the bytes before it had been read, up to
   // their last token `last`: the progress lines of the lines passed are printed.
   void skipTo(size_t pos, uint32_t line, Token last) {
@@ -166,7 +158,8 @@ class Lexer {
   inline Token readQuoted();
   Token readEscaped(size_t start, size_t stop);
   Token readUnquoted();
-  bool readProtected(char& c);
+  // The end of a text with a backslash as the scanner found it: its token, or the stop.
+  Token escapedEnd(const scan::Escaped& text, size_t start, size_t at);
   void newLine() {
     if (line_ >= static_cast<uint32_t>(limits_.maxLine)) tooManyLines();
     ++line_;
@@ -196,7 +189,7 @@ class Lexer {
 
 Token Lexer::readQuoted() {
   const size_t start = pos_;
-  const size_t stop = findQuotedStop(data_, start, size_);
+  const size_t stop = scan::quotedStop(data_, start, size_);
   if (stop < size_ && data_[stop] == '"') {
     text_ = textRef(start, stop - start);
     pos_ = stop + 1;
