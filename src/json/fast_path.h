@@ -97,7 +97,7 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
       return true;
     }
     const size_t at = side != nullptr ? side->size() : 0;
-    const scan::Escaped escaped = scan::escapedQuoted(data, start, stop, size, side, lineEnd);
+    const scan::Escaped escaped = scan::escapedText<true>(data, start, stop, size, side, lineEnd);
     if (escaped.how != scan::Escaped::End::kText) return false;
     escapedText(start, at, escaped, escaped.end - 1 - start);
     return true;
@@ -111,7 +111,7 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
     const char c = data[p];
     if (c == '\\') {
       const size_t at = side != nullptr ? side->size() : 0;
-      const scan::Escaped escaped = scan::escapedUnquoted(data, start, p, size, side, lineEnd);
+      const scan::Escaped escaped = scan::escapedText<false>(data, start, p, size, side, lineEnd);
       if (escaped.how != scan::Escaped::End::kText) return false;
       escapedText(start, at, escaped, escaped.end - start);
       return true;

@@ -53,8 +53,8 @@ std::string Lexer::spelled(const char* data, const std::string& side, TextRef te
 Token Lexer::readEscaped(size_t start, size_t stop) {
   const size_t at = side_.size();
   const scan::Escaped text =
-      scan::escapedQuoted(data_, start, stop, size_, escapes_ == Escapes::kLayOut ? &side_ : nullptr,
-                          [this]() MORV_ALWAYS_INLINE { newLine(); });
+      scan::escapedText<true>(data_, start, stop, size_, escapes_ == Escapes::kLayOut ? &side_ : nullptr,
+                              [this]() MORV_ALWAYS_INLINE { newLine(); });
   return escapedEnd(text, start, at);
 }
 
@@ -80,8 +80,8 @@ Token Lexer::readUnquoted() {
   }
   const size_t at = side_.size();
   const scan::Escaped text =
-      scan::escapedUnquoted(data_, start, i, size_, escapes_ == Escapes::kLayOut ? &side_ : nullptr,
-                            [this]() MORV_ALWAYS_INLINE { newLine(); });
+      scan::escapedText<false>(data_, start, i, size_, escapes_ == Escapes::kLayOut ? &side_ : nullptr,
+                               [this]() MORV_ALWAYS_INLINE { newLine(); });
   return escapedEnd(text, start, at);
 }
 

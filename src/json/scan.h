@@ -67,13 +67,15 @@ struct Escaped {
   End how = End::kText;
 };
 
-// The rest of a quoted text that began at `start` from `stop`, the first '"', '\\' or line end
-// after it that is no closing quote (or `size`). Its bytes go to `side` (when not null); when the
-// text is not whole they are taken off again. `lineEnd()` is called for every line end read, the
-// one that stops the text too.
-template <typename LineEnd>
-Escaped escapedQuoted(const char* data, size_t start, size_t stop, size_t size, std::string* side,
-                      LineEnd&& lineEnd) {
+// The rest of a text with a backslash that began at `start` (quoted, or not), from `stop`: for a
+// quoted text the first '"', '\\' or line end after `start` that is no closing quote, for an
+// unquoted one the first backslash (or `size`). Its bytes go to `side` (when not null); when the
+// text is not whole they are taken off again. `lineEnd()` is called for every line end read, one
+// that stops a quoted text too. An unquoted text ends where kUnquotedEnds says; the input ending
+// first is no whole text.
+template <bool kQuoted, typename LineEnd>
+Escaped escapedText(const char* data, size_t start, size_t stop, size_t size, std::string* side,
+                    LineEnd&& lineEnd) {
   const size_t at = side != nullptr ? side->size() : 0;
   if (side != nullptr) side->append(data + start, stop - start);
   Escaped out;
@@ -85,12 +87,23 @@ Escaped escapedQuoted(const char* data, size_t start, size_t stop, size_t size, 
       p = size;
       break;
     }
-    const char c = data[p++];
-    if (c == '"') break;
-    if (c == '\n') {
-      lineEnd();
-      out.how = Escaped::End::kLineEnd;
-      break;
+    const char c = data[p];
+    if constexpr (kQuoted) {
+      ++p;
+      if (c == '"') break;
+      if (c == '\n') {
+        lineEnd();
+        out.how = Escaped::End::kLineEnd;
+        break;
+      }
+    } else {
+      if (c == ',' || c == ':' || c == ']' || c == '}') break;  // kept for the next token
+      ++p;
+      if (c == ' ' || c == '\t') break;
+      if (c == '\n') {
+        lineEnd();
+        break;
+      }
     }
     if (c == '\\') {
       if (p >= size) {
@@ -104,57 +117,7 @@ Escaped escapedQuoted(const char* data, size_t start, size_t stop, size_t size, 
       continue;
     }
     // An ordinary byte after a protected one, and the run of them up to the next stop.
-    const size_t run = quotedStop(data, p, size);
-    if (side != nullptr) {
-      *side += c;
-      side->append(data + p, run - p);
-    }
-    out.length += 1 + (run - p);
-    p = run;
-  }
-  if (out.how != Escaped::End::kText && side != nullptr) side->resize(at);
-  out.end = p;
-  return out;
-}
-
-// The rest of an unquoted text that began at `start` from the backslash at `stop`, as
-// escapedQuoted() reads a quoted one. It ends where kUnquotedEnds says (the input ending first is
-// no whole text).
-template <typename LineEnd>
-Escaped escapedUnquoted(const char* data, size_t start, size_t stop, size_t size, std::string* side,
-                        LineEnd&& lineEnd) {
-  const size_t at = side != nullptr ? side->size() : 0;
-  if (side != nullptr) side->append(data + start, stop - start);
-  Escaped out;
-  out.length = stop - start;
-  size_t p = stop;
-  for (;;) {
-    if (p >= size) {
-      out.how = Escaped::End::kEndOfInput;
-      p = size;
-      break;
-    }
-    const char c = data[p];
-    if (c == ',' || c == ':' || c == ']' || c == '}') break;  // kept for the next token
-    ++p;
-    if (c == ' ' || c == '\t') break;
-    if (c == '\n') {
-      lineEnd();
-      break;
-    }
-    if (c == '\\') {
-      if (p >= size) {
-        out.how = Escaped::End::kEndOfInput;
-        break;
-      }
-      const char taken = data[p++];
-      if (taken == '\n') lineEnd();
-      if (side != nullptr) *side += taken;
-      ++out.length;
-      continue;
-    }
-    // An ordinary byte after a protected one, and the run of them up to the next end.
-    const size_t run = unquotedEnd(data, p, size);
+    const size_t run = kQuoted ? quotedStop(data, p, size) : unquotedEnd(data, p, size);
     if (side != nullptr) {
       *side += c;
       side->append(data + p, run - p);
