@@ -78,53 +78,23 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
     }
     return false;
   };
-  // The text of a scanner's reading with a backslash that began at `start`, its laid-out bytes at
-  // `at` in the side buffer.
-  auto escapedText = [&](size_t start, size_t at, const scan::Escaped& escaped, size_t length) {
-    longest = std::max<uint64_t>(longest, length);
-    text = side != nullptr ? TextRef{start, at, static_cast<uint32_t>(escaped.length), TextRef::Where::kSide}
-                           : TextRef{start, start, static_cast<uint32_t>(length), TextRef::Where::kFile};
-    pos = escaped.end;
-  };
-  // A quoted text from after its opening quote to after its closing one; false at a stop.
-  auto quoted = [&]() MORV_ALWAYS_INLINE {
+  // A text where one begins, quoted or not, read by the scanner of its kind; false at a stop.
+  auto readText = [&]() MORV_ALWAYS_INLINE {
+    const bool quoted = data[pos] == '"';
+    if (quoted) ++pos;
     const size_t start = pos;
-    const size_t stop = scan::quotedStop(data, pos, size);
-    if (stop < size && data[stop] == '"') {
-      pos = stop + 1;
-      text = TextRef{start, start, static_cast<uint32_t>(stop - start), TextRef::Where::kFile};
-      longest = std::max<uint64_t>(longest, stop - start);
-      return true;
-    }
     const size_t at = side != nullptr ? side->size() : 0;
-    const scan::Escaped escaped = scan::escapedText<true>(data, start, stop, size, side, lineEnd);
-    if (escaped.how != scan::Escaped::End::kText) return false;
-    escapedText(start, at, escaped, escaped.end - 1 - start);
-    return true;
-  };
-  // An unquoted text up to the byte that ends it (a line end, space or tab that ends it is taken
-  // with it); false when the input ends first.
-  auto unquoted = [&]() MORV_ALWAYS_INLINE {
-    const size_t start = pos;
-    size_t p = scan::unquotedEnd(data, pos, size);
-    if (p >= size) return false;
-    const char c = data[p];
-    if (c == '\\') {
-      const size_t at = side != nullptr ? side->size() : 0;
-      const scan::Escaped escaped = scan::escapedText<false>(data, start, p, size, side, lineEnd);
-      if (escaped.how != scan::Escaped::End::kText) return false;
-      escapedText(start, at, escaped, escaped.end - start);
-      return true;
-    }
-    text = TextRef{start, start, static_cast<uint32_t>(p - start), TextRef::Where::kFile};
-    longest = std::max<uint64_t>(longest, p - start);
-    if (c == '\n') {
-      ++line;
-      ++p;
-    } else if (c == ' ' || c == '\t') {
-      ++p;
-    }
-    pos = p;
+    const scan::Scanned read = quoted ? scan::quotedText(data, start, size, side, lineEnd)
+                                      : scan::unquotedText(data, start, size, side, lineEnd);
+    if (read.how != scan::Scanned::End::kText) return false;
+    pos = read.end;
+    if (read.lineEnded) ++line;
+    // Its bytes in the file, with its backslashes.
+    const uint64_t spanned = read.inFile ? read.length : read.end - start - (quoted ? 1 : 0);
+    longest = std::max(longest, spanned);
+    text = read.inFile || side == nullptr
+               ? TextRef{start, start, static_cast<uint32_t>(spanned), TextRef::Where::kFile}
+               : TextRef{start, at, static_cast<uint32_t>(read.length), TextRef::Where::kSide};
     return true;
   };
   // Where the path goes after a value.
@@ -159,12 +129,7 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
     if (c == ':' || c == ',' || c == '}' || c == ']') return false;  // an empty value
     ++nodes;
     next = Next::kAfter;
-    if (c == '"') {
-      ++pos;
-      if (!quoted()) return false;
-    } else if (!unquoted()) {
-      return false;
-    }
+    if (!readText()) return false;
     steps.value(name, text, line);
     return true;
   };
@@ -191,13 +156,7 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
         continue;
       } else {
         // A member: its name, a colon, its value.
-        if (c == ':' || c == ',' || c == '{' || c == '}' || c == '[' || c == ']') return false;
-        if (c == '"') {
-          ++pos;
-          if (!quoted()) return false;
-        } else if (!unquoted()) {
-          return false;
-        }
+        if (c == ':' || c == ',' || c == '{' || c == '}' || c == '[' || c == ']' || !readText()) return false;
         name = text;
         if (!skipSpace() || data[pos] != ':') return false;
         ++pos;

@@ -155,11 +155,10 @@ class Lexer {
     return starts;
   }();
 
-  inline Token readQuoted();
-  Token readEscaped(size_t start, size_t stop);
-  Token readUnquoted();
-  // The end of a text with a backslash as the scanner found it: its token, or the stop.
-  Token escapedEnd(const scan::Escaped& text, size_t start, size_t at);
+  // A text from the reading position (after the opening quote of a quoted one), read by the
+  // scanner of its kind: its token, or the stop.
+  template <bool kQuoted>
+  inline Token readText();
   void newLine() {
     if (line_ >= static_cast<uint32_t>(limits_.maxLine)) tooManyLines();
     ++line_;
@@ -187,15 +186,22 @@ class Lexer {
   TextRef text_;
 };
 
-Token Lexer::readQuoted() {
+template <bool kQuoted>
+Token Lexer::readText() {
   const size_t start = pos_;
-  const size_t stop = scan::quotedStop(data_, start, size_);
-  if (stop < size_ && data_[stop] == '"') {
-    text_ = textRef(start, stop - start);
-    pos_ = stop + 1;
+  const size_t at = side_.size();
+  std::string* const side = escapes_ == Escapes::kLayOut ? &side_ : nullptr;
+  const auto lineEnd = [this]() MORV_ALWAYS_INLINE { newLine(); };
+  const scan::Scanned text = kQuoted ? scan::quotedText(data_, start, size_, side, lineEnd)
+                                     : scan::unquotedText(data_, start, size_, side, lineEnd);
+  pos_ = text.end;
+  if (text.how == scan::Scanned::End::kText) {
+    text_ = text.inFile ? textRef(start, text.length) : escapedRef(start, at, text.length);
+    if (text.lineEnded) newLine();
     return Token::kValue;
   }
-  return readEscaped(start, stop);
+  stop_ = text.how == scan::Scanned::End::kEndOfInput ? kEndOfInput : kLineEndInText;
+  return Token::kNone;
 }
 
 Token Lexer::nextLikely(char expected, Token token) {
@@ -203,7 +209,7 @@ Token Lexer::nextLikely(char expected, Token token) {
   if (pos < size_ && data_[pos] == ' ') ++pos;
   if (pos < size_ && data_[pos] == expected) {
     pos_ = pos + 1;
-    return token_ = token == Token::kValue ? readQuoted() : token;
+    return token_ = token == Token::kValue ? readText<true>() : token;
   }
   pos_ = pos;  // a space, which next() would step over too
   return next();
@@ -226,10 +232,10 @@ Token Lexer::next() {
         newLine();
         continue;
       case Starts::kText:
-        return token_ = readUnquoted();
+        return token_ = readText<false>();
       case Starts::kQuote:
         ++pos_;
-        return token_ = readQuoted();
+        return token_ = readText<true>();
       case Starts::kOpenBrace:
         ++pos_;
         return token_ = Token::kOpenBrace;

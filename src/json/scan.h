@@ -53,9 +53,11 @@ MORV_ALWAYS_INLINE inline size_t unquotedEnd(const char* data, size_t i, size_t 
   return i;
 }
 
-// How a text with a backslash ended: where the reading goes on, the text's length without its
-// backslashes, and whether it was whole.
-struct Escaped {
+// How a text was read: where the reading goes on, the text's length without its backslashes,
+// whether it was whole, whether it is the file's bytes as they are (it holds no backslash: `length`
+// bytes from where it began) or was laid out in the side buffer, and whether a line end that ended
+// it was taken with it (and is yet to be counted).
+struct Scanned {
   enum class End : uint8_t {
     kText,        // `end` is after the text (after its closing quote, or after the space, tab or
                   // line end that ended it; at the comma, colon or bracket that did)
@@ -65,6 +67,8 @@ struct Escaped {
   size_t end = 0;
   size_t length = 0;
   End how = End::kText;
+  bool inFile = false;
+  bool lineEnded = false;
 };
 
 // The rest of a text with a backslash that began at `start` (quoted, or not), from `stop`: for a
@@ -74,16 +78,16 @@ struct Escaped {
 // that stops a quoted text too. An unquoted text ends where kUnquotedEnds says; the input ending
 // first is no whole text.
 template <bool kQuoted, typename LineEnd>
-Escaped escapedText(const char* data, size_t start, size_t stop, size_t size, std::string* side,
+Scanned escapedText(const char* data, size_t start, size_t stop, size_t size, std::string* side,
                     LineEnd&& lineEnd) {
   const size_t at = side != nullptr ? side->size() : 0;
   if (side != nullptr) side->append(data + start, stop - start);
-  Escaped out;
+  Scanned out;
   out.length = stop - start;
   size_t p = stop;
   for (;;) {
     if (p >= size) {
-      out.how = Escaped::End::kEndOfInput;
+      out.how = Scanned::End::kEndOfInput;
       p = size;
       break;
     }
@@ -93,7 +97,7 @@ Escaped escapedText(const char* data, size_t start, size_t stop, size_t size, st
       if (c == '"') break;
       if (c == '\n') {
         lineEnd();
-        out.how = Escaped::End::kLineEnd;
+        out.how = Scanned::End::kLineEnd;
         break;
       }
     } else {
@@ -107,7 +111,7 @@ Escaped escapedText(const char* data, size_t start, size_t stop, size_t size, st
     }
     if (c == '\\') {
       if (p >= size) {
-        out.how = Escaped::End::kEndOfInput;
+        out.how = Scanned::End::kEndOfInput;
         break;
       }
       const char taken = data[p++];
@@ -125,9 +129,32 @@ Escaped escapedText(const char* data, size_t start, size_t stop, size_t size, st
     out.length += 1 + (run - p);
     p = run;
   }
-  if (out.how != Escaped::End::kText && side != nullptr) side->resize(at);
+  if (out.how != Scanned::End::kText && side != nullptr) side->resize(at);
   out.end = p;
   return out;
+}
+
+// A quoted text from `start`, after its opening quote, as escapedText() reads one.
+template <typename LineEnd>
+MORV_ALWAYS_INLINE inline Scanned quotedText(const char* data, size_t start, size_t size, std::string* side,
+                                             LineEnd&& lineEnd) {
+  const size_t stop = quotedStop(data, start, size);
+  if (stop < size && data[stop] == '"')
+    return Scanned{stop + 1, stop - start, Scanned::End::kText, true, false};
+  return escapedText<true>(data, start, stop, size, side, lineEnd);
+}
+
+// An unquoted text from `start`, its first byte, as escapedText() reads one: a space, tab or line
+// end that ends a text without a backslash is taken with it (a line end is told in `lineEnded`).
+template <typename LineEnd>
+MORV_ALWAYS_INLINE inline Scanned unquotedText(const char* data, size_t start, size_t size, std::string* side,
+                                               LineEnd&& lineEnd) {
+  const size_t p = unquotedEnd(data, start, size);
+  if (p >= size) return Scanned{size, p - start, Scanned::End::kEndOfInput, true, false};
+  const char c = data[p];
+  if (c == '\\') return escapedText<false>(data, start, p, size, side, lineEnd);
+  const bool taken = c == ' ' || c == '\t' || c == '\n';
+  return Scanned{p + (taken ? 1 : 0), p - start, Scanned::End::kText, true, c == '\n'};
 }
 
 }  // namespace morv::json::scan
