@@ -19,6 +19,9 @@
 //     the items stage is handed to the runner before any level.
 //  4. The items stage waits for its slices and batches in (1) as the run's thread does, granting
 //     each slice its turn before it waits for it.
+//  5. The parse of the design (on the run's thread, before any other task is handed) waits in (1)
+//     for the stretch read ahead that it enters (json/read_ahead.h); a stretch waits for nothing,
+//     and those the parse has not entered when it ends are taken back or waited for there.
 // Workers take the tasks in the order handed. So the earliest task not done is either queued, with
 // a worker free to take it (all those on workers came before it and are done) or run where it is
 // waited for, or running and waiting only for what came before it (done), for its turn (granted, as

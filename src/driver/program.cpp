@@ -475,7 +475,7 @@ int convert(Run& run) {
   // Each section and each level is parsed again when its stage reads it, and freed after it.
   json::Document document(std::move(bytes), context.console, json::Limits{}, json::Document::Parts::kApart);
   // The threads that may convert levels at once read the parts through ahead of the parse first.
-  document.readAhead(static_cast<unsigned>(state.inputs.jobs - 1));
+  document.readAhead(state.inputs.runner);
   bool parseStopped = false;
   std::vector<std::string> checkPlanned;
   bool parsing = false;  // a structural stop of the parse is where the fault lies, not past it

@@ -46,7 +46,7 @@ void convertEventAt(Context& context, json::Cursor& event, json::Writer& out,
 // the converter reads them, taken here without a report of their own.
 void convertEvent(Context& context, json::Cursor& event, json::Writer& out,
                   std::span<const DispatchRow> table) {
-  const json::Document& document = event.document();
+  const json::Tree& document = event.document();
   const json::NodeId id = event.peek("id");
   const json::NodeId type = event.peek("type");
   const int32_t idValue = id == json::kNoNode ? 0 : json::Cursor::leadingInt32(document.value(id));

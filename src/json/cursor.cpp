@@ -81,11 +81,11 @@ struct Cursor::Section {
 
   const Document& whole;
   const NodeId member;
-  std::unique_ptr<Document> tree;
+  std::unique_ptr<Tree> tree;
 };
 
-Cursor::Cursor(const Document& document, OutputSink* reportLog)
-    : document_(&document), reportLog_(reportLog) {}
+Cursor::Cursor(const Tree& document, OutputSink* reportLog)
+    : document_(&document), console_(&document.whole()->console()), reportLog_(reportLog) {}
 
 Cursor Cursor::copy() const {
   Cursor out;
@@ -101,7 +101,7 @@ Cursor Cursor::copy() const {
   return out;
 }
 
-Cursor Cursor::inside(const Document& tree, NodeId element) const {
+Cursor Cursor::inside(const Tree& tree, NodeId element) const {
   Cursor out;
   out.document_ = &tree;
   out.console_ = console_;
@@ -116,7 +116,7 @@ Cursor Cursor::inside(const Document& tree, NodeId element) const {
 
 void Cursor::enterApart() {
   if (!document_->sectionApart(container_)) return;
-  auto section = std::make_shared<const Section>(*document_, container_);
+  auto section = std::make_shared<const Section>(*document_->whole(), container_);
   // The current element stays the same node where it is the section itself; another one lies
   // outside the section's tree, where nothing inside it can step on from.
   element_ = element_ == container_ ? section->tree->root() : kNoNode;
@@ -145,14 +145,13 @@ int32_t Cursor::reportLine() const {
 }
 
 void Cursor::report(std::string_view message) {
-  (console_ != nullptr ? *console_ : document_->console()).report(message, reportLine(), reportLog_);
+  console_->report(message, reportLine(), reportLog_);
 }
 
 void Cursor::reportValue(std::string_view message, std::string_view member, std::string_view value) {
   const ReportedValue reported{memberLine(member), value};
   // An absent member has no value of its own.
-  (console_ != nullptr ? *console_ : document_->console())
-      .report(message, reportLine(), reportLog_, reported.memberLine != 0 ? &reported : nullptr);
+  console_->report(message, reportLine(), reportLog_, reported.memberLine != 0 ? &reported : nullptr);
 }
 
 NodeId Cursor::findMember(std::string_view name) {
@@ -428,11 +427,11 @@ bool Cursor::integerArray(std::string_view name, std::span<int32_t> destination)
   const NodeId member = findMember(name);
   if (member == kNoNode) return false;
   // A section kept apart is read in its tree, for as long as this takes.
-  const Document* document = document_;
+  const Tree* document = document_;
   NodeId array = member;
   std::shared_ptr<const Section> section;
   if (document->sectionApart(member)) {
-    section = std::make_shared<const Section>(*document, member);
+    section = std::make_shared<const Section>(*document->whole(), member);
     document = section->tree.get();
     array = document->root();
   }

@@ -25,14 +25,15 @@ namespace morv::json {
 
 class Cursor {
  public:
-  // A cursor on the root object. Reports go to the document's console and to `reportLog`.
-  Cursor(const Document& document, OutputSink* reportLog);
+  // A cursor on the root object of `document` (a Document's tree, or a part's). Reports go to the
+  // console and to `reportLog`.
+  Cursor(const Tree& document, OutputSink* reportLog);
 
   // A new cursor at the same position, with the same container stack, and not quiet.
   Cursor copy() const;
   // A quiet cursor on `tree` inside its `element`, as one that has just entered it, with no container
   // to leave to; it reports where this cursor does.
-  Cursor inside(const Document& tree, NodeId element) const;
+  Cursor inside(const Tree& tree, NodeId element) const;
   // Sends this cursor's reports (and those of its copies) to `console` and `log` instead: a level
   // converted beside others reports into buffers of its own, handed on in level order.
   void redirectReports(Console& console, OutputSink* log) {
@@ -41,7 +42,7 @@ class Cursor {
   }
   OutputSink* reportLog() const { return reportLog_; }
   // The console the cursor's reports go to.
-  Console& console() const { return console_ != nullptr ? *console_ : document_->console(); }
+  Console& console() const { return *console_; }
   Cursor(Cursor&&) = default;
   Cursor& operator=(Cursor&&) = default;
 
@@ -106,7 +107,8 @@ class Cursor {
 
   NodeId container() const { return container_; }
   NodeId element() const { return element_; }
-  const Document& document() const { return *document_; }
+  // The tree the cursor reads: the whole document's, or that of the part it is in.
+  const Tree& document() const { return *document_; }
   int32_t status() const { return status_; }
 
   // Getters. Each looks the member up with findMember. Those that return a value give the empty
@@ -168,7 +170,7 @@ class Cursor {
   // Goes on in the tree of the container just entered, when it is a section kept apart.
   void enterApart();
 
-  const Document* document_ = nullptr;
+  const Tree* document_ = nullptr;
   Console* console_ = nullptr;  // the document's console unless redirected
   OutputSink* reportLog_ = nullptr;
   NodeId container_ = 0;

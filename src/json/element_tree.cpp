@@ -4,21 +4,31 @@
 
 namespace morv::json {
 
-ElementTree::ElementTree(const Cursor& element)
-    : whole_(element.document()),
-      id_(element.container()),
-      apart_(whole_.apart(id_) ? whole_.takeApart(id_) : nullptr),
-      cursor_(apart_ != nullptr ? element.inside(*apart_, apart_->root()) : element.inside(whole_, id_)) {}
+namespace {
 
-ElementTree::ElementTree(const Document& document, NodeId element)
+// The document that keeps the element apart, or null.
+const Document* keeperOf(const Tree& tree, NodeId element) {
+  return tree.apart(element) ? tree.whole() : nullptr;
+}
+
+}  // namespace
+
+ElementTree::ElementTree(const Cursor& element)
+    : whole_(keeperOf(element.document(), element.container())),
+      id_(element.container()),
+      apart_(whole_ != nullptr ? whole_->takeApart(id_) : nullptr),
+      cursor_(apart_ != nullptr ? element.inside(*apart_, apart_->root())
+                                : element.inside(element.document(), id_)) {}
+
+ElementTree::ElementTree(const Tree& document, NodeId element)
     : ElementTree(Cursor(document, nullptr).inside(document, element)) {}
 
 ElementTree::~ElementTree() {
-  if (apart_ != nullptr) whole_.giveBack(id_, std::move(apart_));
+  if (apart_ != nullptr) whole_->giveBack(id_, std::move(apart_));
 }
 
 GroupTree::GroupTree(const Cursor& array, size_t group)
-    : whole_(array.document()),
+    : whole_(*array.document().whole()),
       id_(array.container()),
       group_(group),
       tree_(whole_.takeGroup(id_, group)),

@@ -19,7 +19,7 @@ class ElementTree {
   explicit ElementTree(const Cursor& element);
   // The element `element` of `document` (an object), for a walk of the tree; its cursor reports
   // only to the console.
-  ElementTree(const Document& document, NodeId element);
+  ElementTree(const Tree& document, NodeId element);
   ~ElementTree();
   ElementTree(const ElementTree&) = delete;
   ElementTree& operator=(const ElementTree&) = delete;
@@ -28,13 +28,13 @@ class ElementTree {
   // tree and must not outlive it.
   Cursor& cursor() { return cursor_; }
   // The tree that holds the element, and the element in it.
-  const Document& document() const { return cursor_.document(); }
+  const Tree& document() const { return cursor_.document(); }
   NodeId element() const { return cursor_.container(); }
 
  private:
-  const Document& whole_;
+  const Document* whole_;  // of the element kept apart, else null
   NodeId id_;
-  std::unique_ptr<Document> apart_;  // the element's own tree, when it was kept apart
+  std::unique_ptr<Tree> apart_;  // the element's own tree, when it was kept apart
   Cursor cursor_;
 };
 
@@ -59,7 +59,7 @@ class GroupTree {
   const Document& whole_;
   NodeId id_;
   size_t group_;
-  std::unique_ptr<Document> tree_;
+  std::unique_ptr<Tree> tree_;
   Cursor cursor_;
 };
 

@@ -1,7 +1,12 @@
 // The token reader of the design file: braces, brackets, colons, commas and texts, quoted or not,
-// with the line count. A backslash takes the next character literally. The file's bytes are never
-// written: a text without backslashes is a view of them, and one with backslashes is laid out
-// without them in a side buffer (or, where nothing keeps the text, only measured).
+// with the line count, one token at a time. The full parse reads with it (document.h, parser.h),
+// and so does the look for one member of a part read through (Document::apartMemberText). Its texts
+// are those of the scanners in scan.h, which the read-through shares: a backslash takes the next
+// character literally. The file's bytes are never written: a text without backslashes is a view of
+// them, and one with backslashes is laid out without them in a side buffer (or, where nothing keeps
+// the text, only measured). It guarantees to read no byte past the size it is given, to stop at the
+// end of the input and at a line end inside a quoted text (stop() says which), to print a progress
+// line at every thousandth line, and to stop the run at a text or a line the tree cannot hold.
 #pragma once
 
 #include <array>
@@ -11,7 +16,7 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/words.h"
+#include "json/scan.h"
 
 namespace morv::json {
 
@@ -106,19 +111,6 @@ class Lexer {
     text_ = TextRef{};
   }
 
-  // The position of the first '"', '\\' or line end from `i`, or `size`.
-  static size_t findQuotedStop(const char* data, size_t i, size_t size) {
-    while (i + 8 <= size) {
-      const uint64_t word = words::load(data + i);
-      const uint64_t mask =
-          words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-      if (mask != 0) return i + words::firstFlagged(mask);
-      i += 8;
-    }
-    while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-    return i;
-  }
-
   // Goes on at `pos` with the line counter at `line`, as if the bytes before it had been read, up to
   // their last token `last`: the progress lines of the lines passed are printed.
   void skipTo(size_t pos, uint32_t line, Token last) {
@@ -163,10 +155,10 @@ class Lexer {
     return starts;
   }();
 
-  inline Token readQuoted();
-  Token readEscaped(size_t start, size_t stop);
-  Token readUnquoted();
-  bool readProtected(char& c);
+  // A text from the reading position (after the opening quote of a quoted one), read by the
+  // scanner of its kind: its token, or the stop.
+  template <bool kQuoted>
+  inline Token readText();
   void newLine() {
     if (line_ >= static_cast<uint32_t>(limits_.maxLine)) tooManyLines();
     ++line_;
@@ -194,15 +186,22 @@ class Lexer {
   TextRef text_;
 };
 
-Token Lexer::readQuoted() {
+template <bool kQuoted>
+Token Lexer::readText() {
   const size_t start = pos_;
-  const size_t stop = findQuotedStop(data_, start, size_);
-  if (stop < size_ && data_[stop] == '"') {
-    text_ = textRef(start, stop - start);
-    pos_ = stop + 1;
+  const size_t at = side_.size();
+  std::string* const side = escapes_ == Escapes::kLayOut ? &side_ : nullptr;
+  const auto lineEnd = [this]() MORV_ALWAYS_INLINE { newLine(); };
+  const scan::Scanned text = kQuoted ? scan::quotedText(data_, start, size_, side, lineEnd)
+                                     : scan::unquotedText(data_, start, size_, side, lineEnd);
+  pos_ = text.end;
+  if (text.how == scan::Scanned::End::kText) {
+    text_ = text.inFile ? textRef(start, text.length) : escapedRef(start, at, text.length);
+    if (text.lineEnded) newLine();
     return Token::kValue;
   }
-  return readEscaped(start, stop);
+  stop_ = text.how == scan::Scanned::End::kEndOfInput ? kEndOfInput : kLineEndInText;
+  return Token::kNone;
 }
 
 Token Lexer::nextLikely(char expected, Token token) {
@@ -210,7 +209,7 @@ Token Lexer::nextLikely(char expected, Token token) {
   if (pos < size_ && data_[pos] == ' ') ++pos;
   if (pos < size_ && data_[pos] == expected) {
     pos_ = pos + 1;
-    return token_ = token == Token::kValue ? readQuoted() : token;
+    return token_ = token == Token::kValue ? readText<true>() : token;
   }
   pos_ = pos;  // a space, which next() would step over too
   return next();
@@ -233,10 +232,10 @@ Token Lexer::next() {
         newLine();
         continue;
       case Starts::kText:
-        return token_ = readUnquoted();
+        return token_ = readText<false>();
       case Starts::kQuote:
         ++pos_;
-        return token_ = readQuoted();
+        return token_ = readText<true>();
       case Starts::kOpenBrace:
         ++pos_;
         return token_ = Token::kOpenBrace;

@@ -29,7 +29,7 @@ struct SideBySide::Slot {
   bool done = false;
   bool walkStopped = false;  // the walk of the levels stopped at this slot's element
 
-  explicit Slot(const json::Document& document) : level(document, nullptr) {}
+  explicit Slot(const json::Tree& document) : level(document, nullptr) {}
 };
 
 SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int jobs)

@@ -267,7 +267,7 @@ class ItemMembers {
   }
 
   json::Cursor& item_;
-  const json::Document& document_;
+  const json::Tree& document_;
   json::NodeId found_[kFieldCount];
 };
 
@@ -812,7 +812,7 @@ std::vector<std::string> readItems(Context& context, json::Cursor& items, std::v
     // The texts laid out without their backslashes lie in the tree of a section kept apart, which
     // is freed once the stage leaves it, before records left to the stage's turn are written.
     auto copies = std::make_shared<std::deque<std::string>>();
-    const json::Document& tree = items.document();
+    const json::Tree& tree = items.document();
     for (ItemRecord& record : records) {
       for (std::string_view* text : {&record.id, &record.identifiedName, &record.specialAbility}) {
         if (text->empty() || tree.inFile(*text)) continue;

@@ -78,7 +78,7 @@ class EquipmentNotes {
  public:
   explicit EquipmentNotes(DatabaseNames* names) : names_(names) {}
 
-  void note(const json::Document& design, std::string_view monster, uint64_t monsterNumber, int32_t line,
+  void note(const json::Tree& design, std::string_view monster, uint64_t monsterNumber, int32_t line,
             int slot, std::string_view item) {
     if (names_ == nullptr) return;
     if (monsterNumber != lastCarrier_) {
@@ -93,7 +93,7 @@ class EquipmentNotes {
 
  private:
   // A view of `text` that stays for the run: of the design's bytes where they hold it as it is.
-  std::string_view kept(const json::Document& design, std::string_view text) {
+  std::string_view kept(const json::Tree& design, std::string_view text) {
     if (design.inFile(text)) return text;
     return names_->kept.emplace_back(text);
   }

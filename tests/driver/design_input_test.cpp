@@ -106,6 +106,48 @@ TEST(DesignInput, ALevelChangedAfterTheReadingStopsTheRun) {
   }
 }
 
+// The same for a group of an array section's elements, whatever the change makes of the group's
+// bytes: its array ending before the group's last element, or a member the fast path gives up on.
+TEST(DesignInput, AGroupChangedAfterTheReadingStopsTheRun) {
+  std::string design = "{\"items\": [\n";
+  for (int i = 0; i < 10; ++i) design += cat(i == 0 ? "" : ",\n", "{\"name\": \"item ", num(i), "\"}");
+  design += "\n],\n\"levels\": [], \"global\": {}}";
+  const size_t second = design.find("},\n{\"name\": \"item 1\"");
+  struct Change {
+    const char* name;
+    size_t at;
+    char byte;
+  };
+  for (const Change& change : {Change{"the array ends early", second + 1, ']'},
+                               Change{"a colon becomes a space", design.find(':', second), ' '}}) {
+    SCOPED_TRACE(change.name);
+    ScratchDir dir;
+    dir.write("design.json", design);
+    Console console;
+    json::Document doc(mapped(dir.file("design.json")), console, json::Limits{},
+                       json::Document::Parts::kApart);
+    doc.groupElements(4);
+    ASSERT_EQ(doc.parse(), json::kOk);
+    json::Cursor items(doc, nullptr);
+    ASSERT_TRUE(items.enterArrayInGroups("items"));
+    ASSERT_EQ(items.groupCount(), 3u);
+    std::string changed = design;
+    changed[change.at] = change.byte;
+    {
+      std::FILE* file = std::fopen(dir.file("design.json").c_str(), "r+b");
+      ASSERT_NE(file, nullptr);
+      ASSERT_EQ(std::fwrite(changed.data(), 1, changed.size(), file), changed.size());
+      std::fclose(file);
+    }
+    try {
+      const json::GroupTree group(items, 0);
+      ADD_FAILURE() << "the changed group was parsed";
+    } catch (const ConversionAbort& stop) {
+      EXPECT_EQ(stop.message, "Design file changed while it was read");
+    }
+  }
+}
+
 // Another program cutting the design file short during the run: reading the mapped bytes past the
 // file's new end gives zeros instead of ending the process with a bus error, and the run stops for
 // the change, whether the file was cut before the reading, between the reading and a level's

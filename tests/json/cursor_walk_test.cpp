@@ -16,7 +16,7 @@ std::string walkRest(Cursor& cursor) {
   for (;;) {
     cursor.setQuiet();
     if (!cursor.next()) break;
-    const Document& doc = cursor.document();
+    const Tree& doc = cursor.document();
     seen += cat("<", doc.name(cursor.element()), ":", doc.value(cursor.element()), ">");
   }
   return seen;

@@ -16,6 +16,7 @@
 #include "core/console.h"
 #include "core/input_bytes.h"
 #include "core/output.h"
+#include "core/task_runner.h"
 #include "core/text.h"
 #include "json/cursor.h"
 #include "json/document.h"
@@ -68,7 +69,8 @@ inline ReadOutcome readWithReference(const std::string& bytes, json::Limits limi
   return readWith(doc, console);
 }
 
-// Helpers reading the parts through ahead of the parse, in stretches of so many bytes.
+// Workers of a task runner reading the parts through ahead of the parse, in stretches of so many
+// bytes.
 struct ReadAhead {
   unsigned helpers = 0;
   size_t stretch = 0;
@@ -78,8 +80,9 @@ inline ReadOutcome readWithReader(InputBytes bytes, json::Limits limits = {},
                                   json::Document::Parts parts = json::Document::Parts::kApart,
                                   ReadAhead ahead = {}) {
   Console console;
+  TaskRunner runner(static_cast<int>(ahead.helpers));
   json::Document doc(std::move(bytes), console, limits, parts);
-  doc.readAhead(ahead.helpers, ahead.stretch);
+  doc.readAhead(&runner, ahead.stretch);
   return readWith(doc, console);
 }
 
@@ -97,7 +100,7 @@ inline ReadOutcome readWithReader(const std::string& bytes, json::Limits limits 
 // transcript, the reports to the cursor's console and log, and structural stops are noted and walked past.
 inline void walkWithCursor(json::Cursor& cursor, std::string& transcript) {
   static constexpr std::string_view kNames[] = {"a", "b", "c"};
-  const json::Document& doc = cursor.document();
+  const json::Tree& doc = cursor.document();
   const json::NodeId container = cursor.container();
   transcript += cat("<", num(cursor.reportLine()), ":", num(cursor.depth()));
   if (doc.kind(container) == json::Kind::kObject) {
