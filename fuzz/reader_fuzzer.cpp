@@ -43,7 +43,8 @@ std::string arrayElements(const Document& doc) {
   morv::json::Cursor root(doc, nullptr);
   for (NodeId m = doc.first(doc.root()); m != morv::json::kNoNode; m = doc.next(m)) {
     const std::string name(doc.name(m));
-    if (doc.kind(m) != morv::json::Kind::kArray || !seen.insert(name).second) continue;
+    // A cursor enters the first member of a name: the arrays walked are those that come first.
+    if (!seen.insert(name).second || doc.kind(m) != morv::json::Kind::kArray) continue;
     out += cat("\n", name, ":");
     morv::json::Cursor array = root.copy();
     auto write = [&](const morv::json::Cursor& at) {
