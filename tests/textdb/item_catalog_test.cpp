@@ -1,7 +1,7 @@
 // The catalog of the names items.txt lists: a name is there exactly as written, among few names or
 // many, and nothing is there in an empty catalog or one replaced by another; many items of one name
 // cost no more than many names.
-#include "core/item_catalog.h"
+#include "textdb/item_catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@
 
 #include "support/cpu_time.h"
 
-namespace morv {
+namespace morv::textdb {
 namespace {
 
 TEST(ItemCatalogTest, ANameIsThereExactlyAsWritten) {
   ItemCatalog catalog;
-  EXPECT_FALSE(catalog.exists(""));
-  EXPECT_FALSE(catalog.exists("Arrow"));
+  EXPECT_FALSE(catalog.has(""));
+  EXPECT_FALSE(catalog.has("Arrow"));
 
   std::vector<std::string> names;
   for (int i = 0; i < 5000; ++i)
@@ -27,14 +27,14 @@ TEST(ItemCatalogTest, ANameIsThereExactlyAsWritten) {
   names.push_back("Arrow|0");  // a name held twice
   catalog.assign(names);
   EXPECT_EQ(catalog.names(), names);
-  for (const std::string& name : names) EXPECT_TRUE(catalog.exists(name)) << name;
+  for (const std::string& name : names) EXPECT_TRUE(catalog.has(name)) << name;
   for (const char* absent : {"Arrow", "Arrow|1", "arrow|0", "Arrow|0 ", "Bolt 0", "Bolt 5000", "|"})
-    EXPECT_FALSE(catalog.exists(absent)) << absent;
+    EXPECT_FALSE(catalog.has(absent)) << absent;
 
   catalog.assign({"Shield"});
-  EXPECT_TRUE(catalog.exists("Shield"));
-  EXPECT_FALSE(catalog.exists("Arrow|0"));
-  EXPECT_FALSE(catalog.exists(""));
+  EXPECT_TRUE(catalog.has("Shield"));
+  EXPECT_FALSE(catalog.has("Arrow|0"));
+  EXPECT_FALSE(catalog.has(""));
 }
 
 // A million items without a name or an id are all named "|" (the pairs of namesakes take their empty
@@ -52,12 +52,13 @@ TEST(ItemCatalogTest, AMillionNamesakesTakeAboutAsLongAsSortingThem) {
   double sort = 1e9;
   for (int run = 0; run < 3; ++run) {
     std::vector<std::string> sorted = names;
-    sort = std::min(sort, testing::threadCpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
+    sort = std::min(sort,
+                    morv::testing::threadCpuSeconds([&sorted] { std::sort(sorted.begin(), sorted.end()); }));
     ItemCatalog catalog;
-    fill = std::min(fill, testing::threadCpuSeconds([&] { catalog.assign(names); }));
-    EXPECT_TRUE(catalog.exists("|"));
-    EXPECT_TRUE(catalog.exists("Long Sword|12"));
-    EXPECT_FALSE(catalog.exists("Long Sword|"));
+    fill = std::min(fill, morv::testing::threadCpuSeconds([&] { catalog.assign(names); }));
+    EXPECT_TRUE(catalog.has("|"));
+    EXPECT_TRUE(catalog.has("Long Sword|12"));
+    EXPECT_FALSE(catalog.has("Long Sword|"));
     EXPECT_EQ(catalog.names().size(), kCount);
   }
   std::printf("sort %.4f s, catalog %.4f s, %.1f times as long\n", sort, fill, fill / sort);
@@ -65,4 +66,4 @@ TEST(ItemCatalogTest, AMillionNamesakesTakeAboutAsLongAsSortingThem) {
 }
 
 }  // namespace
-}  // namespace morv
+}  // namespace morv::textdb

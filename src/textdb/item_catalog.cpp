@@ -1,9 +1,10 @@
-#include "core/item_catalog.h"
+#include "textdb/item_catalog.h"
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
-namespace morv {
+namespace morv::textdb {
 
 uint32_t ItemCatalog::hashOf(std::string_view name) {
   const uint64_t hash = std::hash<std::string_view>()(name);  // 32 bits where size_t has 32
@@ -26,10 +27,9 @@ void ItemCatalog::assign(std::vector<std::string> outputNames) {
     while (index_[slot] != 0 && !holds(index_[slot], hash, names_[position])) slot = (slot + 1) & mask;
     if (index_[slot] == 0) index_[slot] = (static_cast<uint64_t>(hash) << 32) | (position + 1);
   }
-  publish();
 }
 
-bool ItemCatalog::contains(std::string_view name) const {
+bool ItemCatalog::has(std::string_view name) const {
   if (index_.empty()) return false;
   const uint32_t hash = hashOf(name);
   const size_t mask = index_.size() - 1;
@@ -44,21 +44,65 @@ bool ItemCatalog::holds(uint64_t entry, uint32_t hash, std::string_view name) co
   return static_cast<uint32_t>(entry >> 32) == hash && names_[static_cast<uint32_t>(entry) - 1] == name;
 }
 
-void ItemCatalog::abandon() {
-  if (!ready_.load(std::memory_order_acquire)) publish();
+void SharedItemCatalog::settle(std::vector<std::string> outputNames) {
+  catalog_.assign(std::move(outputNames));
+  publish();
 }
 
-void ItemCatalog::publish() {
+void SharedItemCatalog::abandon() {
+  if (!settled_.load(std::memory_order_acquire)) publish();
+}
+
+void SharedItemCatalog::publish() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ready_.store(true, std::memory_order_release);
+    settled_.store(true, std::memory_order_release);
   }
-  readyChanged_.notify_all();
+  changed_.notify_all();
 }
 
-void ItemCatalog::waitUntilReady() const {
+void SharedItemCatalog::offer(TaskRunner& runner, std::vector<Task*> tasks) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  runner_ = &runner;
+  offered_ = std::move(tasks);
+  nextOffered_ = 0;
+}
+
+void SharedItemCatalog::withdrawOffer() {
   std::unique_lock<std::mutex> lock(mutex_);
-  readyChanged_.wait(lock, [&] { return ready_.load(std::memory_order_acquire); });
+  offered_.clear();
+  nextOffered_ = 0;
+  changed_.wait(lock, [&] { return helping_ == 0; });
 }
 
-}  // namespace morv
+const ItemNames& SharedItemCatalog::awaitNames() const {
+  if (!settled_.load(std::memory_order_acquire)) waitUntilSettled();
+  return catalog_;
+}
+
+void SharedItemCatalog::waitUntilSettled() const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!settled_.load(std::memory_order_acquire)) {
+    if (nextOffered_ == offered_.size()) {
+      changed_.wait(lock);
+      continue;
+    }
+    Task& task = *offered_[nextOffered_++];
+    ++helping_;
+    lock.unlock();
+    const auto helped = [&] {
+      lock.lock();
+      --helping_;
+      changed_.notify_all();
+    };
+    try {
+      runner_->wait(task);  // run here unless a worker has started it
+    } catch (...) {
+      helped();
+      throw;
+    }
+    helped();
+  }
+}
+
+}  // namespace morv::textdb
