@@ -916,9 +916,10 @@ void convertItems(Context& context, DatabaseFiles& files, json::Cursor& items, S
   KeptTexts kept;
   catalog.settle(readItems(context, items, records, kept, catalog));
   const std::vector<std::string>& names = catalog.catalog().names();
-  if (context.capture != nullptr && !context.capture->takeTurnIfGranted()) {
+  if (context.capture != nullptr && !context.capture->tookTurn()) {
     // No report comes after the names: the records are written in the stage's turn, straight into
-    // its file.
+    // its file, by the thread that hands the stage on (which waits for it, while this one's worker
+    // lays records out).
     context.capture->finishWith(
         [records = std::move(records), kept = std::move(kept), &names](Context& run, OutputSink& file) {
           file.setMode(OutputSink::Mode::kText);
