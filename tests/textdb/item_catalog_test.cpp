@@ -6,9 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "core/task_runner.h"
 
 #include "support/cpu_time.h"
 
@@ -63,6 +69,67 @@ TEST(ItemCatalogTest, AMillionNamesakesTakeAboutAsLongAsSortingThem) {
   }
   std::printf("sort %.4f s, catalog %.4f s, %.1f times as long\n", sort, fill, fill / sort);
   EXPECT_LT(fill, 10 * sort);
+}
+
+// The catalog shared with the levels converted beside the items stage: a part that asks for the
+// names before they are settled waits for them, and runs meanwhile the tasks the stage offered
+// that no worker has started; the stage takes its offer back only once no waiting part runs one.
+TEST(SharedItemCatalog, APartWaitingForTheNamesRunsTheOfferedTasksNoWorkerStarted) {
+  TaskRunner runner(0);  // no worker: only the waiting part runs the tasks
+  SharedItemCatalog catalog;
+  catalog.expect();
+  std::vector<Task> slices(3);
+  std::vector<Task*> offered;
+  std::mutex mutex;
+  std::condition_variable ran;
+  std::vector<std::thread::id> ranOn;
+  for (Task& slice : slices) {
+    runner.post(slice, [&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      ranOn.push_back(std::this_thread::get_id());
+      ran.notify_all();
+    });
+    offered.push_back(&slice);
+  }
+  catalog.offer(runner, offered);
+  std::thread::id waiter;
+  bool found = false;
+  std::thread level([&] {
+    waiter = std::this_thread::get_id();
+    found = catalog.awaitNames().has("Sword|2");
+  });
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    ran.wait(lock, [&] { return ranOn.size() == slices.size(); });
+  }
+  for (Task& slice : slices) runner.wait(slice);  // run already: nothing runs here
+  catalog.withdrawOffer();
+  catalog.settle({"Sword|1", "Sword|2"});
+  level.join();
+  EXPECT_TRUE(found);
+  EXPECT_EQ(ranOn, std::vector<std::thread::id>(slices.size(), waiter));
+}
+
+// Without the stage (a run that stopped first), the names are abandoned: the parts waiting go on
+// with none. One asking afterwards, or of a catalog never expected, does not wait.
+TEST(SharedItemCatalog, AbandonedNamesLetTheWaitingPartsGoOnWithNone) {
+  SharedItemCatalog catalog;
+  catalog.expect();
+  std::atomic<int> gone{0};
+  std::vector<std::thread> levels;
+  for (int i = 0; i < 3; ++i) {
+    levels.emplace_back([&] {
+      if (!catalog.awaitNames().has("Sword")) ++gone;
+    });
+  }
+  catalog.abandon();
+  for (std::thread& level : levels) level.join();
+  EXPECT_EQ(gone.load(), 3);
+  EXPECT_FALSE(catalog.awaitNames().has("Sword"));
+  catalog.settle({"Sword"});  // settled after all, as one by one
+  EXPECT_TRUE(catalog.awaitNames().has("Sword"));
+  SharedItemCatalog never;
+  EXPECT_FALSE(never.awaitNames().has("Sword"));
 }
 
 }  // namespace
