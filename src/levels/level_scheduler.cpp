@@ -53,11 +53,16 @@ SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int j
   for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>(levels.document()));
   if (runner_ == nullptr) return;
   for (size_t i = 0; i < tasks; ++i) workers_.push_back(std::make_unique<Worker>());
-  std::lock_guard<std::mutex> lock(mutex_);
-  for (const std::unique_ptr<Worker>& worker : workers_) {
-    worker->posted = true;
-    ++running_;
-    runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
+  try {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::unique_ptr<Worker>& worker : workers_) {
+      runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
+      worker->posted = true;
+      ++running_;
+    }
+  } catch (...) {
+    stop();
+    throw;
   }
 }
 
@@ -111,9 +116,9 @@ void SideBySide::postWorker() {
   for (const std::unique_ptr<Worker>& worker : workers_) {
     // A task whose work has ended may not be done yet for the runner: the next hand-on finds it so.
     if (worker->posted && !worker->task.done()) continue;
+    runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
     worker->posted = true;
     ++running_;
-    runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
     return;
   }
 }
