@@ -9,8 +9,14 @@ void PartAside::post(TaskRunner& runner, std::function<void()> work) {
   runner.post(task_, std::move(work));
 }
 
-void PartAside::handOn(Context& context, OutputSink* reportLog, OutputSink& file) {
+void PartAside::grantTurn(Context& context, OutputSink* reportLog) {
+  if (granted_) return;
+  granted_ = true;
   capture_.grantTurn(context, reportLog);
+}
+
+void PartAside::handOn(Context& context, OutputSink* reportLog, OutputSink& file) {
+  grantTurn(context, reportLog);
   if (runner_ != nullptr) runner_->wait(task_);
   replay(context, reportLog, capture_, file);
 }

@@ -28,9 +28,11 @@ class PartAside {
 
   // Hands `work` to `runner`, which must outlive the part.
   void post(TaskRunner& runner, std::function<void()> work);
-  // The part's turn, which it gets before it is waited for: granted on the run's `context` and
-  // `reportLog`, the part waited for (done here when no worker has started it) and its steps
-  // replayed through `file` (see replay()). What stopped the part stops the run here.
+  // The part's turn, which it gets before it is waited for: from now on it may go on on the run's
+  // `context` and `reportLog` (see Capture::grantTurn). For the thread that hands it on.
+  void grantTurn(Context& context, OutputSink* reportLog);
+  // Its turn granted (unless it was), the part waited for (done here when no worker has started it)
+  // and its steps replayed through `file` (see replay()). What stopped the part stops the run here.
   void handOn(Context& context, OutputSink* reportLog, OutputSink& file);
   // Its turn will never come: a part waiting for it stops, one not started never runs. Returns once
   // the part runs no more.
@@ -40,6 +42,7 @@ class PartAside {
   Capture capture_;
   Task task_;  // destroyed before the capture its work fills
   TaskRunner* runner_ = nullptr;
+  bool granted_ = false;
 };
 
 }  // namespace morv

@@ -13,7 +13,8 @@
 // Every wait of the run, and why none of them closes a circle:
 //  1. The run's thread waits for a task in TaskRunner::wait, in the order the results are handed on:
 //     each text database beside the levels in stage order (PartAside::handOn, driver/stages.cpp),
-//     and the items' layout batches in order when it writes the items' records in their turn.
+//     having granted its turn and, for the items stage, run the slices of items no worker has
+//     started (as in 4); and the items' layout batches in order when it writes their records.
 //  2. The run's thread waits for a level that a task has taken (levels::SideBySide::handOn); a level
 //     no task has taken when its turn comes it converts itself.
 //  3. A part whose capture holds much (a text database, a level, a slice of items) waits for its

@@ -92,13 +92,16 @@ static_assert([] {
   return true;
 }());
 
-constexpr size_t kLevelsStage = [] {
+// The stage that writes `file`.
+constexpr size_t stageWriting(std::string_view file) {
   for (size_t i = 0; i < kStages.size(); ++i) {
-    if (kStages[i].file == kLevelFiles) return i;
+    if (kStages[i].file == file) return i;
   }
   return kStages.size();
-}();
-static_assert(kLevelsStage < kStages.size());
+}
+constexpr size_t kItemsStage = stageWriting(textdb::kItemsFileName);
+constexpr size_t kLevelsStage = stageWriting(kLevelFiles);
+static_assert(kItemsStage < kStages.size() && kLevelsStage < kStages.size());
 
 // Enters the stage's section on `cursor`; false for a walked array that is absent, which is only
 // reported.
@@ -149,9 +152,14 @@ class DatabasesAside {
   DatabasesAside(const DatabasesAside&) = delete;
   DatabasesAside& operator=(const DatabasesAside&) = delete;
 
-  // The stage's turn: replayed once it is done; one that stopped stops the run there.
+  // The stage's turn: replayed once it is done; one that stopped stops the run there. Before it
+  // waits for the items stage, the run's thread reads the slices of items that no worker has
+  // started, as a level waiting for the names does.
   void handOn(size_t stage, Context& context, OutputSink* reportLog) {
-    parts_[stage].handOn(context, reportLog, file_);
+    PartAside& part = parts_[stage];
+    part.grantTurn(context, reportLog);
+    if (stage == kItemsStage) items_.help();
+    part.handOn(context, reportLog, file_);
   }
 
   // The stages not handed on will not be (the run stops): none runs on, and no part waits for item

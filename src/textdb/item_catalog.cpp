@@ -65,13 +65,13 @@ void SharedItemCatalog::offer(TaskRunner& runner, std::vector<Task*> tasks) {
   std::lock_guard<std::mutex> lock(mutex_);
   runner_ = &runner;
   offered_ = std::move(tasks);
-  nextOffered_ = 0;
+  unclaimed_ = offered_.size();
 }
 
 void SharedItemCatalog::withdrawOffer() {
   std::unique_lock<std::mutex> lock(mutex_);
   offered_.clear();
-  nextOffered_ = 0;
+  unclaimed_ = 0;
   changed_.wait(lock, [&] { return helping_ == 0; });
 }
 
@@ -83,26 +83,36 @@ const ItemNames& SharedItemCatalog::awaitNames() const {
 void SharedItemCatalog::waitUntilSettled() const {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!settled_.load(std::memory_order_acquire)) {
-    if (nextOffered_ == offered_.size()) {
-      changed_.wait(lock);
-      continue;
-    }
-    Task& task = *offered_[nextOffered_++];
-    ++helping_;
-    lock.unlock();
-    const auto helped = [&] {
-      lock.lock();
-      --helping_;
-      changed_.notify_all();
-    };
-    try {
-      runner_->wait(task);  // run here unless a worker has started it
-    } catch (...) {
-      helped();
-      throw;
-    }
-    helped();
+    if (!runOffered(lock)) changed_.wait(lock);
   }
+}
+
+void SharedItemCatalog::help() const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (runOffered(lock)) {
+  }
+}
+
+bool SharedItemCatalog::runOffered(std::unique_lock<std::mutex>& lock) const {
+  if (unclaimed_ == 0) return false;
+  // From the last: the workers take the tasks from the first, and so does the stage, which waits for
+  // them in order. Once the last is started, every one is, and waiting for it loses nothing.
+  Task& task = *offered_[--unclaimed_];
+  ++helping_;
+  lock.unlock();
+  const auto helped = [&] {
+    lock.lock();
+    --helping_;
+    changed_.notify_all();
+  };
+  try {
+    runner_->wait(task);  // run here unless a worker has started it
+  } catch (...) {
+    helped();
+    throw;
+  }
+  helped();
+  return true;
 }
 
 }  // namespace morv::textdb

@@ -65,6 +65,9 @@ class SharedItemCatalog final : public ItemNamesSource {
   void offer(TaskRunner& runner, std::vector<Task*> tasks);
   // Takes the offer back; returns once no waiting part runs one of its tasks any more.
   void withdrawOffer();
+  // Runs here the offered tasks no waiting part has taken, as a part waiting for the names does, and
+  // returns once none is left, settled or not: for a thread about to wait for the stage itself.
+  void help() const;
 
   const ItemNames& awaitNames() const override;
   const ItemCatalog& catalog() const { return catalog_; }
@@ -72,6 +75,9 @@ class SharedItemCatalog final : public ItemNamesSource {
  private:
   void publish();
   void waitUntilSettled() const;
+  // Under the lock: runs an offered task no waiting part has taken (unlocking meanwhile); false when
+  // there is none.
+  bool runOffered(std::unique_lock<std::mutex>& lock) const;
 
   ItemCatalog catalog_;
   std::atomic<bool> settled_{true};
@@ -79,8 +85,8 @@ class SharedItemCatalog final : public ItemNamesSource {
   mutable std::condition_variable changed_;  // settled, or a helper is done with a task
   TaskRunner* runner_ = nullptr;
   std::vector<Task*> offered_;
-  mutable size_t nextOffered_ = 0;  // the first task no waiting part has taken
-  mutable int helping_ = 0;         // waiting parts running an offered task
+  mutable size_t unclaimed_ = 0;  // the first offered tasks, which no waiting part has taken
+  mutable int helping_ = 0;       // waiting parts running an offered task
 };
 
 }  // namespace morv::textdb
