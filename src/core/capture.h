@@ -118,6 +118,8 @@ class Capture {
   // when the turn has come, replays what was kept and goes on on the run's outputs (a held sink
   // becomes the sink of the file itself). True once the part has its turn.
   bool takeTurnIfGranted();
+  // Whether the part has taken its turn (on its own thread): what it does goes to the run's outputs.
+  bool tookTurn() const { return live_; }
   // At a block of the held file, `held` bytes long: a part that holds kHeldAtMost bytes or more
   // waits for its turn here, so that no part holds much more than that, however large its file.
   void atBlock(size_t held);

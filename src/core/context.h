@@ -13,7 +13,7 @@
 #include "core/art_map.h"
 #include "core/console.h"
 #include "core/input_files.h"
-#include "core/item_catalog.h"
+#include "core/item_names.h"
 #include "core/level_state.h"
 #include "core/output.h"
 #include "core/references.h"
@@ -56,7 +56,9 @@ struct RunInputs {
   // first byte that differs, so that a file whose bytes are the same keeps its times.
   bool keepsSameFiles = false;
   ArtMap artMap;
-  ItemCatalog items;  // the names items.txt lists, once the items stage has run
+  // Where the names items.txt lists come from: the run's items stage, asked through awaitItemNames()
+  // where a name is first needed (null: no items).
+  const ItemNamesSource* items = nullptr;
   // The monsters' and spells' names and the monsters' equipment, once their stages have run; the
   // levels' references are checked against them when the levels are handed on.
   DatabaseNames names;

@@ -11,22 +11,34 @@
 // a task handed after the waiting one never waits for a free worker.
 //
 // Every wait of the run, and why none of them closes a circle:
-//  1. The run's thread waits for a task (a text database, a level, a stretch read ahead) in
-//     TaskRunner::wait, in the order the results are handed on.
-//  2. A task whose capture holds much waits for its turn (Capture), which the thread that hands its
-//     result on grants before it waits for the task in (1).
-//  3. A level waits for the item catalog, which the items stage gives once it has read the items;
-//     the items stage is handed to the runner before any level.
-//  4. The items stage waits for its slices and batches in (1) as the run's thread does, granting
-//     each slice its turn before it waits for it.
-//  5. The parse of the design (on the run's thread, before any other task is handed) waits in (1)
-//     for the stretch read ahead that it enters (json/read_ahead.h); a stretch waits for nothing,
-//     and those the parse has not entered when it ends are taken back or waited for there.
-// Workers take the tasks in the order handed. So the earliest task not done is either queued, with
-// a worker free to take it (all those on workers came before it and are done) or run where it is
-// waited for, or running and waiting only for what came before it (done), for its turn (granted, as
-// the thread handing on has nothing earlier left to wait for), or for a task it handed itself, which
-// wait() runs in place when no worker has started it. The run always moves on.
+//  1. The run's thread waits for a task in TaskRunner::wait, in the order the results are handed on:
+//     each text database beside the levels in stage order (PartAside::handOn, driver/stages.cpp),
+//     having granted its turn and, for the items stage, run the slices of items no worker has
+//     started (as in 4); and the items' layout batches in order when it writes their records.
+//  2. The run's thread waits for a level that a task has taken (levels::SideBySide::handOn); a level
+//     no task has taken when its turn comes it converts itself.
+//  3. A part whose capture holds much (a text database, a level, a slice of items) waits for its
+//     turn (Capture), which the thread that hands it on grants before it waits for the part.
+//  4. A level waits for the item names (ItemNamesSource::awaitNames), which the items stage settles
+//     once it has read every item; meanwhile the level runs the slices of items the stage offered
+//     and no worker has started. The items stage is handed to the runner before any level.
+//  5. The items stage waits for its slices in slice order, granting each its turn first, and for
+//     its layout batches in order, in TaskRunner::wait as in (1); before it goes on, for the levels
+//     that run one of its slices to be done with it (textdb::SharedItemCatalog::withdrawOffer).
+//  6. A run that stops gives its parts up: their turns are cancelled and the item names abandoned
+//     first, then TaskRunner::withdraw waits for the tasks still running.
+//  7. The parse of the design (on the run's thread, before any stage is handed) waits in
+//     TaskRunner::wait for the stretch read ahead that it enters (json/read_ahead.h); a stretch waits
+//     for nothing, and those the parse has not entered when it ends are taken back or waited for.
+// Workers take the tasks in the order handed, and wait() runs a task no worker has started where it
+// is waited for: so a wait for a task (1, 5) is a wait for a running one, on a worker. A running
+// task waits only for its turn, granted by the thread that hands it on once everything before it is
+// handed on (3); for a task it handed itself, which (1) makes a running one or runs in place; or, a
+// level, for the item names (4): the items stage was taken by a worker before any level, or runs
+// where the run's thread waits for it, and it waits for nothing a level holds, only for its slices,
+// which wait for nothing but their turns. The run's thread waits for levels (2) only once the
+// stages beside them are handed on, so the names are settled then. Every wait ends, and the run
+// always moves on.
 #pragma once
 
 #include <atomic>

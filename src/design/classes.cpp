@@ -188,7 +188,7 @@ void warnNoEquipment(Context& context, const json::Cursor& global, std::string_v
   warning.message = cat("\"start_equipment_level\" \"", level,
                         "\" is no row of starting equipment: every class starts with nothing");
   warning.line = global.memberLine("start_equipment_level");
-  warning.file = "Classes.txt";
+  warning.file = kClassesFileName;
   warning.advice =
       cat("The rows are \"poor\", \"Modest\", \"  Average\" (with two blanks before it), \"Prosperous\" (the "
           "fighter's) or \"prosperous\", and \"prosperous +1\" to \"prosperous +4\"; the nearest is \"",
@@ -201,9 +201,9 @@ void warnNoEquipment(Context& context, const json::Cursor& global, std::string_v
 
 void generateClasses(Context& context, json::Cursor& global) {
   OutputSink out(OutputSink::Mode::kText);
-  if (!context.createFile(out, "Classes.txt", IfNotCreated::kGoOn)) {
+  if (!context.createFile(out, kClassesFileName, IfNotCreated::kGoOn)) {
     context.console.message("Cannot open file Classes.txt for writing\n");
-    context.outputs.notWritten.push_back("Classes.txt");
+    context.outputs.notWritten.emplace_back(kClassesFileName);
     return;
   }
   out.write("// Class database file\n");

@@ -215,7 +215,7 @@ void warnNoStart(Context& context, const json::Cursor& global, int32_t level, in
   warning.message = cat("The start (start_level ", num(level), ", start_entrypoint ", num(entryPoint),
                         ") is no entry point of the design: the party starts at [0,0]");
   warning.line = global.memberLine("start_level");
-  warning.file = "GlobalData.txt";
+  warning.file = kGlobalDataFileName;
   warning.advice =
       "Set \"start_level\" to the \"id\" of a level and \"start_entrypoint\" to the \"id\" of one of its "
       "\"entry_points\".";
@@ -301,9 +301,8 @@ void writeGlobalData(Context& context, json::Cursor& global, json::Writer& out) 
 }  // namespace
 
 void convertGlobalData(Context& context, json::Cursor& global) {
-  static constexpr const char* kFileName = "GlobalData.txt";
   OutputSink file(OutputSink::Mode::kBinary);
-  context.createFile(file, kFileName);
+  context.createFile(file, kGlobalDataFileName);
   // A cursor of its own, so that every absent member is reported whatever the levels did.
   json::Cursor reader = global.copy();
   json::Writer out(file);

@@ -30,12 +30,12 @@
 #include "driver/watch.h"
 #include "json/cursor.h"
 #include "json/document.h"
+#include "levels/reference_checks.h"
 
 namespace morv::driver {
 
 namespace {
 
-constexpr std::string_view kReportLog = "JReaderErrors.txt";
 
 constexpr std::string_view kUsageLine =
     "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] [--watch] "
@@ -80,7 +80,7 @@ void cannotOpen(Console& console, const std::string& path, const std::string& wh
 // aside, which is open for the whole run.
 std::string fileBeingWritten(const RunOutputs& outputs) {
   for (auto file = outputs.files.rbegin(); file != outputs.files.rend(); ++file) {
-    if (file->state == OutputFile::State::kWriting && file->name != kReportLog) return file->name;
+    if (file->state == OutputFile::State::kWriting && file->name != kReportLogFile) return file->name;
   }
   return {};
 }
@@ -142,12 +142,10 @@ StopFacts stopOf(const Context& context, const SilentAbort& stop) {
   return facts;
 }
 
-// Every file a run of the design writes, in the order it writes them; the level files as far as
+// The level files a run of the design writes, each once, in the order of its first level, as far as
 // the design's "levels" array can be read.
-std::vector<std::string> plannedFiles(const json::Document& document) {
-  std::vector<std::string> files = {std::string(kReportLog), "monsters.txt", "spells.txt", "items.txt"};
-  // Each level file once, in the order of its first level: a set of the names taken keeps the
-  // list linear in the number of levels.
+void planLevelFiles(const json::Document& document, std::vector<std::string>& files) {
+  // A set of the names taken keeps the list linear in the number of levels.
   std::unordered_set<std::string> taken;
   const auto plan = [&](std::string name) {
     if (taken.insert(name).second) files.push_back(std::move(name));
@@ -166,25 +164,29 @@ std::vector<std::string> plannedFiles(const json::Document& document) {
       } else if (const json::NodeId id = document.findMember(level, "id"); id != json::kNoNode) {
         idText = document.value(id);
       }
-      plan(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(idText)));
+      plan(levels::levelFileOf(json::Cursor::leadingInt32(idText)));
     }
   }
   // The levels read whole before a stop inside "levels", which the stop took out of the tree.
   if (levels == json::kNoNode && document.lost() && document.lost()->levels) {
     for (const std::string& id : document.lost()->levelIds) {
-      plan(sprintfString("Level%03d.txt", json::Cursor::leadingInt32(id)));
+      plan(levels::levelFileOf(json::Cursor::leadingInt32(id)));
     }
   }
-  files.push_back("GlobalData.txt");
-  files.push_back("Classes.txt");
-  return files;
 }
 
-// The sections of the design each output file is written from.
-struct SectionFiles {
-  std::string_view section;
-  std::vector<std::string_view> files;
-};
+// Every file a run of the design writes, in the order it writes them.
+std::vector<std::string> plannedFiles(const json::Document& document) {
+  std::vector<std::string> files = {std::string(kReportLogFile)};
+  for (const Stage& stage : stages()) {
+    if (stage.file == kLevelFiles) {
+      planLevelFiles(document, files);
+    } else if (!stage.file.empty()) {
+      files.emplace_back(stage.file);
+    }
+  }
+  return files;
+}
 
 // What a parse that ended early leaves the run to tell first: where and why, what was lost with the
 // rest of the file, and which files are written without their sections.
@@ -204,16 +206,16 @@ ReadInPart readInPartOf(const json::Document& document) {
     }
     lost.push_back(text + ")");
   }
-  static const SectionFiles kSections[] = {{"monsters", {"monsters.txt"}},
-                                           {"spells", {"spells.txt"}},
-                                           {"items", {"items.txt"}},
-                                           {"levels", {}},
-                                           {"global", {"GlobalData.txt", "Classes.txt"}}};
-  for (const SectionFiles& section : kSections) {
-    if (document.findMember(document.root(), section.section) != json::kNoNode) continue;
-    if (!document.lost() || document.lost()->section != section.section)
-      lost.push_back(cat("\"", section.section, "\""));
-    for (std::string_view file : section.files) part.fromPart.emplace_back(file);
+  // The sections whose absence stops the run, each once, with the files written from them.
+  std::string_view previous;
+  for (const Stage& stage : stages()) {
+    if (stage.entry == Entry::kNone || stage.entry == Entry::kWalked) continue;
+    if (document.findMember(document.root(), stage.section) != json::kNoNode) continue;
+    const bool first = stage.section != previous;
+    previous = stage.section;
+    if (first && (!document.lost() || document.lost()->section != stage.section))
+      lost.push_back(cat("\"", stage.section, "\""));
+    if (stage.file != kLevelFiles) part.fromPart.emplace_back(stage.file);
   }
   for (size_t i = 0; i < lost.size(); ++i)
     part.lost += cat(i == 0 ? "" : i + 1 == lost.size() ? " and " : ", ", lost[i]);
@@ -372,7 +374,7 @@ InputBytes readInputs(Run& run) {
   // An output created over an input would destroy it. Every output is checked as it is created;
   // those whose names are known now are also checked at once, so that such a run stops before it
   // writes anything.
-  for (std::string_view name : kOutputFiles)
+  for (std::string_view name : fixedOutputFiles())
     state.inputs.files.refuseOutput(context.console, cat(state.inputs.outputFolder, name), name);
   // So is a level file's name that the report file has: it is refused before anything is written.
   if (!options.reportFile.empty()) {
@@ -469,7 +471,7 @@ int convert(Run& run) {
   if (!prepareOutputs(run)) return kExitUsage;
   const std::string& path = run.designPath;
   OutputSink reportLog(OutputSink::Mode::kText);
-  context.createFile(reportLog, kReportLog);
+  context.createFile(reportLog, kReportLogFile);
   CheckStops checkStops(run);
   if (options.check) state.inputs.levelStops = &checkStops;
   // Each section and each level is parsed again when its stage reads it, and freed after it.

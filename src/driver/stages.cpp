@@ -3,233 +3,293 @@
 #include <array>
 #include <exception>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "core/capture.h"
+#include "core/part_aside.h"
 #include "design/classes.h"
 #include "design/global_data.h"
-#include "json/cursor.h"
 #include "levels/level_file.h"
 #include "levels/level_scheduler.h"
+#include "textdb/item_catalog.h"
 #include "textdb/items.h"
 #include "textdb/monsters.h"
 #include "textdb/spells.h"
 
 namespace morv::driver {
 
+struct StageWork {
+  Context& context;  // the run's, or that of a stage converted aside
+  DatabaseNames& names;
+  textdb::DatabaseFiles& databases;
+  textdb::SharedItemCatalog& items;
+  levels::SideBySide* sideBySide;  // the levels converted side by side, when they are
+};
+
 namespace {
 
-// "art" and "sounds" are only walked: every element must be an object.
-void walkArray(json::Cursor cursor, std::string_view name) {
-  cursor.walkArray(name, [](json::Cursor&) {});
+void walk(StageWork&, json::Cursor& array) {
+  array.forEachElement([](json::Cursor&) {});
 }
 
-template <typename Convert>
-void convertArray(const json::Cursor& base, std::string_view name, Convert convert) {
-  json::Cursor cursor = base.copy();
-  cursor.enterArray(name);
-  convert(cursor);
-  cursor.leave();
+void monsters(StageWork& work, json::Cursor& monsters) {
+  textdb::convertMonsters(work.context, work.databases, monsters, &work.names);
 }
 
-// The levels and the global data, on cursors that have entered "levels" and "global"; the levels
-// side by side when `sideBySide` has them.
-void convertLevelsAndGlobal(Context& context, const json::Cursor& base, levels::SideBySide* sideBySide) {
-  json::Cursor levels = base.copy();
-  json::Cursor global = base.copy();
-  levels.enterArray("levels");
-  global.enterObject("global");  // looked for before the levels: its report comes first
+void spells(StageWork& work, json::Cursor& spells) {
+  textdb::convertSpells(work.context, work.databases, spells, &work.names);
+}
+
+void items(StageWork& work, json::Cursor& items) {
+  textdb::convertItems(work.context, work.databases, items, work.items);
+}
+
+void equipment(StageWork& work, json::Cursor&) {
+  textdb::checkMonsterEquipment(work.context);
+}
+
+void levelFiles(StageWork& work, json::Cursor& levels) {
   levels::ReferenceChecks checks;
-  if (sideBySide != nullptr) {
-    sideBySide->handOn(context, levels.reportLog(), &checks);
+  if (work.sideBySide != nullptr) {
+    work.sideBySide->handOn(work.context, levels.reportLog(), &checks);
   } else {
-    levels::convertLevels(context, levels, &checks);
+    levels::convertLevels(work.context, levels, &checks);
   }
-  checks.design(context);
-  design::convertGlobalData(context, global);
-  global.leave();
-  levels.leave();
+  checks.design(work.context);
 }
 
-void generateClasses(Context& context, const json::Cursor& base) {
-  json::Cursor global = base.copy();
-  global.enterObject("global");
-  design::generateClasses(context, global);
-  global.leave();
+void globalData(StageWork& work, json::Cursor& global) {
+  design::convertGlobalData(work.context, global);
 }
 
-// The stages one after the other on the run's context.
-void runOneByOne(RunState& run, const json::Cursor& base) {
-  Context& context = run.context;
-  textdb::DatabaseFiles databases;
-  convertArray(base, "monsters", [&](json::Cursor& monsters) {
-    textdb::convertMonsters(context, databases, monsters, &run.inputs.names);
-  });
-  convertArray(base, "spells", [&](json::Cursor& spells) {
-    textdb::convertSpells(context, databases, spells, &run.inputs.names);
-  });
-  {
-    json::Cursor items = base.copy();
-    items.enterArrayInGroups("items");
-    run.inputs.items.assign(textdb::convertItems(context, databases, items));
-    items.leave();
+void classes(StageWork& work, json::Cursor& global) {
+  design::generateClasses(work.context, global);
+}
+
+constexpr std::array<Stage, 9> kStages = {{
+    {"art", Entry::kWalked, "", walk, false},
+    {"sounds", Entry::kWalked, "", walk, false},
+    {"monsters", Entry::kArray, textdb::kMonstersFileName, monsters, true},
+    {"spells", Entry::kArray, textdb::kSpellsFileName, spells, true},
+    {"items", Entry::kArrayInGroups, textdb::kItemsFileName, items, true},
+    {"", Entry::kNone, "", equipment, false},
+    // "global" is looked for before the levels are converted: its report comes first.
+    {"levels", Entry::kArrayAroundNext, kLevelFiles, levelFiles, false},
+    {"global", Entry::kObject, design::kGlobalDataFileName, globalData, false},
+    {"global", Entry::kObject, design::kClassesFileName, classes, false},
+}};
+
+// The stages converted beside the levels come before any other that writes a file, as their files
+// come first; a stage around the next one is followed by one converted in order.
+static_assert([] {
+  bool fileBefore = false;
+  for (size_t i = 0; i < kStages.size(); ++i) {
+    if (kStages[i].besideLevels && fileBefore) return false;
+    if (!kStages[i].besideLevels && !kStages[i].file.empty()) fileBefore = true;
+    if (kStages[i].entry == Entry::kArrayAroundNext &&
+        (i + 1 == kStages.size() || kStages[i + 1].besideLevels || kStages[i + 1].entry == Entry::kNone))
+      return false;
   }
-  textdb::checkMonsterEquipment(context);
-  convertLevelsAndGlobal(context, base, nullptr);
-  generateClasses(context, base);
+  return true;
+}());
+
+// The stage that writes `file`.
+constexpr size_t stageWriting(std::string_view file) {
+  for (size_t i = 0; i < kStages.size(); ++i) {
+    if (kStages[i].file == file) return i;
+  }
+  return kStages.size();
+}
+constexpr size_t kItemsStage = stageWriting(textdb::kItemsFileName);
+constexpr size_t kLevelsStage = stageWriting(kLevelFiles);
+static_assert(kItemsStage < kStages.size() && kLevelsStage < kStages.size());
+
+// Enters the stage's section on `cursor`; false for a walked array that is absent, which is only
+// reported.
+bool enter(json::Cursor& cursor, const Stage& stage) {
+  switch (stage.entry) {
+    case Entry::kNone:
+      return true;
+    case Entry::kWalked:
+      return cursor.enterArray(stage.section);
+    case Entry::kArray:
+    case Entry::kArrayAroundNext:
+      cursor.enterArray(stage.section);
+      return true;
+    case Entry::kArrayInGroups:
+      cursor.enterArrayInGroups(stage.section);
+      return true;
+    case Entry::kObject:
+      cursor.enterObject(stage.section);
+      return true;
+  }
+  return true;
 }
 
-// The monsters, spells and items, each converted on a thread of its own into a capture, replayed
-// in stage order before the first level is handed on.
+// Leaves the section entered: a section that was absent stops the run here.
+void leave(json::Cursor& cursor, const Stage& stage) {
+  if (stage.entry != Entry::kNone) cursor.leave();
+}
+
+void convert(StageWork& work, json::Cursor& cursor, const Stage& stage) {
+  if (!enter(cursor, stage)) return;
+  stage.convert(work, cursor);
+  leave(cursor, stage);
+}
+
+// The stages converted beside the levels, each a part done aside on the run's runner from the start
+// of the run, handed on in its place among the stages.
 class DatabasesAside {
  public:
-  enum Stage { kMonsters, kSpells, kItems, kStages };
-
-  DatabasesAside(RunState& run, const json::Cursor& base) : run_(run), base_(base) {
-    run.inputs.items.expect();
-    for (int stage = 0; stage < kStages; ++stage) {
-      try {
-        threads_[stage] = std::thread([this, stage] { convert(static_cast<Stage>(stage)); });
-      } catch (const std::system_error&) {
-        // No thread to be had: the stage is converted in its turn, on the thread that hands on.
-      }
+  DatabasesAside(RunState& run, const json::Cursor& base, textdb::SharedItemCatalog& items)
+      : run_(run), base_(base), items_(items) {
+    items.expect();
+    for (size_t stage = 0; stage < kStages.size(); ++stage) {
+      if (kStages[stage].besideLevels)
+        parts_[stage].post(*run.inputs.runner, [this, stage] { convert(stage); });
     }
   }
-  ~DatabasesAside() {
-    // A stage that waits for a turn that will not come stops waiting.
-    for (Capture& capture : captures_) capture.cancel();
-    join();
-  }
+  ~DatabasesAside() { giveUp(); }
   DatabasesAside(const DatabasesAside&) = delete;
   DatabasesAside& operator=(const DatabasesAside&) = delete;
 
-  // Replays the stages in order, each once its thread is done; a stage that stopped stops the run
-  // there.
-  void handOn(Context& context, OutputSink* reportLog) {
-    OutputSink file(OutputSink::Mode::kBinary);
-    try {
-      for (int stage = 0; stage < kStages; ++stage) {
-        // Its turn: a stage still running goes on on the run's outputs from its next file step on.
-        captures_[stage].grantTurn(context, reportLog);
-        if (threads_[stage].joinable()) {
-          threads_[stage].join();
-        } else {
-          convert(static_cast<Stage>(stage));
-        }
-        replay(context, reportLog, captures_[stage], file);
-      }
-    } catch (...) {
-      // Stopped before the items had a thread to convert them: levels waiting for the catalog go on
-      // (and are not kept). An items thread that runs fills the catalog itself.
-      if (!threads_[kItems].joinable()) run_.inputs.items.abandon();
-      throw;
-    }
+  // The stage's turn: replayed once it is done; one that stopped stops the run there. Before it
+  // waits for the items stage, the run's thread reads the slices of items that no worker has
+  // started, as a level waiting for the names does.
+  void handOn(size_t stage, Context& context, OutputSink* reportLog) {
+    PartAside& part = parts_[stage];
+    part.grantTurn(context, reportLog);
+    if (stage == kItemsStage) items_.help();
+    part.handOn(context, reportLog, file_);
+  }
+
+  // The stages not handed on will not be (the run stops): none runs on, and no part waits for item
+  // names that no items stage will settle.
+  void giveUp() {
+    for (PartAside& part : parts_) part.giveUp();
+    items_.abandon();
   }
 
  private:
-  void join() {
-    for (std::thread& thread : threads_) {
-      if (thread.joinable()) thread.join();
-    }
-  }
-
-  void convert(Stage stage) {
-    const json::Cursor& base = base_;
-    Capture& capture = captures_[stage];
+  void convert(size_t stage) {
+    Capture& capture = parts_[stage].capture();
     try {
       Console console(capture);
       RunOutputs outputs;
       capture.countsIn(outputs);
-      convertInto(stage, base, console, outputs, capture);
+      try {
+        // The text databases read no level state: the run's is handed on only to complete the context.
+        Context context(console, run_.inputs, outputs, run_.level);
+        context.capture = &capture;
+        // Each stage has its file of its own open: the check for another one left open never fires,
+        // as it never does one by one, where a stage that leaves its file open stops the run.
+        textdb::DatabaseFiles databases;
+        json::Cursor cursor = base_.copy();
+        // Its reports are kept as reports, marked as logged when the run logs them.
+        cursor.redirectReports(console, base_.reportLog());
+        StageWork work{context, run_.inputs.names, databases, items_, nullptr};
+        driver::convert(work, cursor, kStages[stage]);
+      } catch (...) {
+        capture.stopWith(std::current_exception());
+      }
       capture.ended(console.place(), outputs.counts);
     } catch (...) {
       // Memory that could not be had around the stage's own work: a stop all the same.
-      capture.stopWith(std::current_exception());
-    }
-    if (stage == kItems) run_.inputs.items.abandon();  // when the catalog was never assigned
-  }
-
-  void convertInto(Stage stage, const json::Cursor& base, Console& console, RunOutputs& outputs,
-                   Capture& capture) {
-    try {
-      // The text databases read no level state: the run's is handed on only to complete the context.
-      Context context(console, run_.inputs, outputs, run_.level);
-      context.capture = &capture;
-      // Each stage has its file of its own open: the check for another one left open never fires,
-      // as it never does one by one, where a stage that leaves its file open stops the run.
-      textdb::DatabaseFiles databases;
-      json::Cursor cursor = base.copy();
-      // Its reports are kept as reports, marked as logged when the run logs them.
-      cursor.redirectReports(console, base.reportLog());
-      switch (stage) {
-        case kMonsters:
-          cursor.enterArray("monsters");
-          textdb::convertMonsters(context, databases, cursor, &run_.inputs.names);
-          break;
-        case kSpells:
-          cursor.enterArray("spells");
-          textdb::convertSpells(context, databases, cursor, &run_.inputs.names);
-          break;
-        case kItems:
-          cursor.enterArrayInGroups("items");
-          textdb::convertItemsInto(context, databases, cursor, run_.inputs.items);
-          break;
-        case kStages:
-          break;
-      }
-      cursor.leave();
-    } catch (...) {
       capture.stopWith(std::current_exception());
     }
   }
 
   RunState& run_;
   const json::Cursor& base_;
-  std::array<Capture, kStages> captures_;
-  std::array<std::thread, kStages> threads_;
+  textdb::SharedItemCatalog& items_;
+  OutputSink file_{OutputSink::Mode::kBinary};  // every stage's file is replayed through it
+  std::array<PartAside, kStages.size()> parts_;
 };
+
+// The stages in order on the run's context, those converted beside the levels (by `aside`, when
+// given) handed on in their place.
+void runInOrder(StageWork& work, const json::Cursor& base, DatabasesAside* aside) {
+  for (size_t i = 0; i < kStages.size(); ++i) {
+    const Stage& stage = kStages[i];
+    if (aside != nullptr && stage.besideLevels) {
+      aside->handOn(i, work.context, base.reportLog());
+      continue;
+    }
+    json::Cursor cursor = base.copy();
+    if (stage.entry != Entry::kArrayAroundNext) {
+      convert(work, cursor, stage);
+      continue;
+    }
+    const Stage& next = kStages[++i];
+    json::Cursor inner = base.copy();
+    enter(cursor, stage);
+    const bool innerEntered = enter(inner, next);
+    stage.convert(work, cursor);
+    if (innerEntered) {
+      next.convert(work, inner);
+      leave(inner, next);
+    }
+    leave(cursor, stage);
+  }
+}
 
 // The stages with the text databases and the levels converted beside one another, handed on in
 // the order of the stages, so that the run is the one of the stages one by one.
-void runSideBySide(RunState& run, const json::Cursor& base) {
+void runSideBySide(RunState& run, const json::Cursor& base, textdb::SharedItemCatalog& items) {
   Context& context = run.context;
-  DatabasesAside databases(run, base);
+  // Gone after the databases, which give up the item names that levels may wait for.
+  std::optional<levels::SideBySide> sideBySide;
+  DatabasesAside databases(run, base, items);
   // The levels are converted from the start on, when they are there: found quietly here, they
   // are entered again in stage order, with the reports of their absence.
-  std::optional<levels::SideBySide> sideBySide;
   {
+    const std::string_view section = kStages[kLevelsStage].section;
     json::Cursor probe = base.copy();
     probe.setQuiet();
-    const json::NodeId member = probe.findMember("levels");
+    const json::NodeId member = probe.findMember(section);
     if (member != json::kNoNode && probe.document().kind(member) == json::Kind::kArray) {
-      probe.enterArray("levels");
+      probe.enterArray(section);
       sideBySide.emplace(context, probe, run.inputs.jobs);
     }
   }
-  databases.handOn(context, base.reportLog());
-  textdb::checkMonsterEquipment(context);
-  convertLevelsAndGlobal(context, base, sideBySide ? &*sideBySide : nullptr);
-  generateClasses(context, base);
+  textdb::DatabaseFiles files;
+  StageWork work{context, run.inputs.names, files, items, sideBySide ? &*sideBySide : nullptr};
+  runInOrder(work, base, &databases);
 }
 
 }  // namespace
+
+std::span<const Stage> stages() {
+  return kStages;
+}
+
+std::vector<std::string_view> fixedOutputFiles() {
+  std::vector<std::string_view> files = {kReportLogFile};
+  for (const Stage& stage : kStages) {
+    if (!stage.file.empty() && stage.file != kLevelFiles) files.push_back(stage.file);
+  }
+  return files;
+}
 
 void runStages(RunState& run, const json::Document& document, OutputSink& reportLog) {
   // The texts of the tree are read from the file while the stages run: a file that another program
   // changes meanwhile gives other bytes (zeros, once cut short), so no file is complete that is
   // closed after that, and a stop after it is the change, whatever the other bytes made of the run.
   run.inputs.design = &document.input();
+  textdb::SharedItemCatalog items;
+  struct Lent {
+    RunInputs& inputs;
+    ~Lent() { inputs.items = nullptr; }
+  } lent{run.inputs};
+  run.inputs.items = &items;
   try {
     json::Cursor base(document, &reportLog);
     base.rewind();
-
-    walkArray(base.copy(), "art");
-    walkArray(base.copy(), "sounds");
-    if (run.inputs.jobs <= 1) {
-      runOneByOne(run, base);
+    if (run.inputs.jobs <= 1 || run.inputs.runner == nullptr) {
+      textdb::DatabaseFiles databases;
+      StageWork work{run.context, run.inputs.names, databases, items, nullptr};
+      runInOrder(work, base, nullptr);
     } else {
-      runSideBySide(run, base);
+      runSideBySide(run, base, items);
     }
   } catch (...) {
     document.stopIfCutShort();

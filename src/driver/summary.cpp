@@ -7,12 +7,13 @@
 #include <unordered_map>
 
 #include "core/text.h"
+#include "driver/stages.h"
+#include "levels/reference_checks.h"
 
 namespace morv::driver {
 
 namespace {
 
-constexpr std::string_view kReportLog = "JReaderErrors.txt";
 // A list of more level files than this shows them as a count and the first and last name.
 constexpr size_t kLevelFilesListed = 8;
 
@@ -64,7 +65,7 @@ class FileStates {
                                  const std::vector<std::string>& leftOut = {}) const {
     std::vector<std::string> out;
     for (const OutputFile* file : order_) {
-      if (file->state != state || (!withReportLog && file->name == kReportLog)) continue;
+      if (file->state != state || (!withReportLog && file->name == kReportLogFile)) continue;
       if (std::find(leftOut.begin(), leftOut.end(), file->name) != leftOut.end()) continue;
       out.push_back(file->name);
     }
@@ -249,10 +250,10 @@ std::string summaryText(const SummaryFacts& facts) {
     std::vector<std::string> writing = files.names(OutputFile::State::kWriting, false);
     // The log is partial when its own write stopped the run, or when it could not take what it held
     // at the stop.
-    const OutputFile* log = files.find(kReportLog);
+    const OutputFile* log = files.find(kReportLogFile);
     const bool logTailLost = log != nullptr && log->tailLost;
-    const bool logPartial = facts.stop->file == kReportLog || logTailLost;
-    if (logPartial) writing.push_back(std::string(kReportLog));
+    const bool logPartial = facts.stop->file == kReportLogFile || logTailLost;
+    if (logPartial) writing.push_back(std::string(kReportLogFile));
     std::vector<std::string> notWritten;
     for (const std::string& name : facts.planned) {
       if (!files.created(name)) notWritten.push_back(name);
@@ -267,12 +268,12 @@ std::string summaryText(const SummaryFacts& facts) {
                        nameList(writing), "."));
     }
     if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
-    if (!check && !logPartial && files.created(kReportLog))
-      addLine(out, cat(kReportLog, " holds the reports up to the stop."));
-    if (logTailLost && facts.stop->file != kReportLog) {
+    if (!check && !logPartial && files.created(kReportLogFile))
+      addLine(out, cat(kReportLogFile, " holds the reports up to the stop."));
+    if (logTailLost && facts.stop->file != kReportLogFile) {
       addLine(
           out,
-          cat(kReportLog,
+          cat(kReportLogFile,
               " could not take all its reports at the stop (a full disk or a file size limit): it holds the "
               "first of them, not all of those up to the stop."));
     }
@@ -282,9 +283,9 @@ std::string summaryText(const SummaryFacts& facts) {
                      nameList(facts.olderFiles), "."));
   }
   addGroups(out, facts.journal);
-  if (facts.journal.reports() > 0 && !check && files.created(kReportLog) && facts.stop == nullptr) {
+  if (facts.journal.reports() > 0 && !check && files.created(kReportLogFile) && facts.stop == nullptr) {
     addLine(out,
-            cat("Every report is in ", oneLine(inputs.outputFolder), kReportLog, ", with its design line",
+            cat("Every report is in ", oneLine(inputs.outputFolder), kReportLogFile, ", with its design line",
                 facts.journal.messages() > 0 ? "; the other messages are not." : "."));
   }
   if (facts.seconds) {
@@ -296,9 +297,7 @@ std::string summaryText(const SummaryFacts& facts) {
 }
 
 bool isOutputName(const std::string& name) {
-  static const char* const kFixed[] = {"monsters.txt", "spells.txt",     "items.txt",
-                                       "Classes.txt",  "GlobalData.txt", "JReaderErrors.txt"};
-  for (const char* fixed : kFixed) {
+  for (std::string_view fixed : fixedOutputFiles()) {
     if (name == fixed) return true;
   }
   if (!isLevelFile(name) || name.size() > 24) return false;
@@ -312,7 +311,7 @@ bool isOutputName(const std::string& name) {
   }
   const long long value = std::stoll(digits);
   if (value < INT32_MIN || value > INT32_MAX) return false;
-  return sprintfString("Level%03d.txt", static_cast<int>(value)) == name;
+  return levels::levelFileOf(static_cast<int32_t>(value)) == name;
 }
 
 std::vector<std::string> olderOutputFiles(const std::string& folder, const RunOutputs& outputs,

@@ -11,7 +11,7 @@ void readItemList(const Context& context, json::Cursor& cursor, std::string_view
     ItemEntry entry;
     std::string_view name = item.text("name");
     std::string_view id = item.text("id");
-    entry.itemId = context.inputs.items.exists(name) ? std::string(name) : cat(name, "|", id);
+    entry.itemId = awaitItemNames(context.inputs.items).has(name) ? std::string(name) : cat(name, "|", id);
     entry.key = ++position;
     items.push_back(std::move(entry));
   });

@@ -125,7 +125,7 @@ void enterLevel(Console& console, const json::Cursor& level) {
 }
 
 std::string levelFileName(json::Cursor& level) {
-  return sprintfString("Level%03d.txt", level.integer("id"));
+  return levelFileOf(level.integer("id"));
 }
 
 void writeLevel(Context& context, json::Cursor& level, OutputSink& file) {

@@ -1,7 +1,5 @@
 #include "levels/level_scheduler.h"
 
-#include <system_error>
-
 #include "core/capture.h"
 #include "core/output.h"
 #include "levels/level_file.h"
@@ -32,40 +30,96 @@ struct SideBySide::Slot {
   explicit Slot(const json::Tree& document) : level(document, nullptr) {}
 };
 
+// A task converting levels, with the level state and the buffer of the files it lays out, kept
+// from one task to the next.
+struct SideBySide::Worker {
+  LevelState state;
+  std::string layout;
+  bool posted = false;  // the task was handed to the runner at least once
+  Task task;            // destroyed first: it runs on the state and the buffer
+};
+
 SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int jobs)
-    : inputs_(context.inputs), reportLog_(levels.reportLog()), source_(levels) {
-  const size_t threads = jobs < 1 ? 1 : static_cast<size_t>(jobs);
-  // Twice as many slots as threads converting and one level being handed on, and a thread that
-  // waits for a slot is woken once half of them are free: a thread woken for tiny levels converts
-  // several in a row instead of sleeping and waking for each.
-  const size_t slots = 2 * (threads + 1);
-  wakeAt_ = threads + 1;
+    : inputs_(context.inputs),
+      reportLog_(levels.reportLog()),
+      source_(levels),
+      runner_(context.inputs.runner != nullptr && context.inputs.runner->threads() > 0 ? context.inputs.runner
+                                                                                       : nullptr) {
+  const size_t tasks = jobs < 1 ? 1 : static_cast<size_t>(jobs);
+  // Twice as many slots as tasks converting and one level being handed on, and a task handed to
+  // the runner again once half of them are free.
+  const size_t slots = 2 * (tasks + 1);
+  wakeAt_ = tasks + 1;
   for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>(levels.document()));
-  threads_.reserve(threads);
+  if (runner_ == nullptr) return;
+  for (size_t i = 0; i < tasks; ++i) workers_.push_back(std::make_unique<Worker>());
   try {
-    for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // No more threads to be had: those started do the work, or handOn() does it alone.
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::unique_ptr<Worker>& worker : workers_) {
+      runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
+      worker->posted = true;
+      ++running_;
+    }
   } catch (...) {
-    stopThreads();
+    stop();
     throw;
   }
 }
 
 SideBySide::~SideBySide() {
-  stopThreads();
+  stop();
 }
 
-void SideBySide::stopThreads() {
+void SideBySide::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     // A level that waits for its turn with much of its file held stops waiting.
     for (const std::unique_ptr<Slot>& slot : slots_) slot->capture.cancel();
   }
-  slotFree_.notify_all();
-  for (std::thread& thread : threads_) {
-    if (thread.joinable()) thread.join();
+  for (const std::unique_ptr<Worker>& worker : workers_) runner_->withdraw(worker->task);
+}
+
+SideBySide::Slot* SideBySide::take() {
+  if (stopping_ || ended_ || taken_ >= handedOn_ + slots_.size()) return nullptr;
+  const size_t i = taken_++;
+  Slot* slot = slots_[i % slots_.size()].get();
+  slot->capture.clear();
+  slot->outputs.levelEntryPoints.clear();
+  slot->outputs.counts = ConversionCounts{};
+  // The levels are taken from the source one after the other, as the walk one by one takes them;
+  // an element that stops the walk is the last "level", handed on as a stop.
+  bool more = false;
+  try {
+    more = source_.next(slot->level);
+  } catch (...) {
+    slot->capture.stopWith(std::current_exception());
+    slot->walkStopped = true;
+    slot->done = true;
+    ended_ = true;
+    count_ = i + 1;
+    if (handOnWaiting_) levelDone_.notify_one();
+    return nullptr;
+  }
+  if (!more) {
+    ended_ = true;
+    count_ = i;
+    if (handOnWaiting_) levelDone_.notify_one();
+    return nullptr;
+  }
+  return slot;
+}
+
+void SideBySide::postWorker() {
+  if (running_ == workers_.size() || stopping_ || ended_ || taken_ + wakeAt_ > handedOn_ + slots_.size())
+    return;
+  for (const std::unique_ptr<Worker>& worker : workers_) {
+    // A task whose work has ended may not be done yet for the runner: the next hand-on finds it so.
+    if (worker->posted && !worker->task.done()) continue;
+    runner_->post(worker->task, [this, at = worker.get()] { work(*at); });
+    worker->posted = true;
+    ++running_;
+    return;
   }
 }
 
@@ -88,96 +142,32 @@ void SideBySide::convert(Slot& slot, LevelState& state, std::string& layout) {
   source_.done(slot.level);
 }
 
-void SideBySide::work() {
+void SideBySide::work(Worker& worker) {
+  std::unique_lock<std::mutex> lock(mutex_);
   try {
-    LevelState state;    // kept and reset from one level to the next
-    std::string layout;  // the level files are laid out in it
-    Slot* converted = nullptr;
-    for (;;) {
-      Slot* slot = nullptr;
-      {
-        // One hold of the lock per level: the level just converted is marked done where the next
-        // one is taken.
-        std::unique_lock<std::mutex> lock(mutex_);
-        if (converted != nullptr) {
-          converted->done = true;
-          converted = nullptr;
-          if (handOnWaiting_) levelDone_.notify_one();
-        }
-        ++workersWaiting_;
-        slotFree_.wait(lock, [&] { return stopping_ || ended_ || taken_ < handedOn_ + slots_.size(); });
-        --workersWaiting_;
-        if (stopping_ || ended_) return;
-        const size_t i = taken_++;
-        slot = slots_[i % slots_.size()].get();
-        slot->capture.clear();
-        slot->outputs.levelEntryPoints.clear();
-        slot->outputs.counts = ConversionCounts{};
-        if (i == waitingFor_) slot->capture.grantTurn(*handOnContext_, handOnLog_);
-        // The levels are taken from the source one after the other, as the walk one by one takes
-        // them; an element that stops the walk is the last "level", handed on as a stop.
-        bool more = false;
-        try {
-          more = source_.next(slot->level);
-        } catch (...) {
-          slot->capture.stopWith(std::current_exception());
-          slot->walkStopped = true;
-          ended_ = true;
-          count_ = i + 1;
-          slot->done = true;
-          if (handOnWaiting_) levelDone_.notify_one();
-          slotFree_.notify_all();
-          return;
-        }
-        if (!more) {
-          ended_ = true;
-          count_ = i;
-          if (handOnWaiting_) levelDone_.notify_one();
-          slotFree_.notify_all();
-          return;
-        }
-      }
-      convert(*slot, state, layout);
-      converted = slot;
+    // One hold of the lock per level: the level just converted is marked done where the next one is
+    // taken.
+    while (Slot* slot = take()) {
+      lock.unlock();
+      convert(*slot, worker.state, worker.layout);
+      lock.lock();
+      slot->done = true;
+      if (handOnWaiting_) levelDone_.notify_one();
     }
   } catch (...) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    if (!lock.owns_lock()) lock.lock();
     if (!failure_) failure_ = std::current_exception();
     stopping_ = true;
     levelDone_.notify_one();
-    slotFree_.notify_all();
   }
+  --running_;
 }
 
 void SideBySide::handOn(Context& context, OutputSink* reportLog, ReferenceChecks* checks) {
-  if (threads_.empty()) {
-    // No thread could be started: each level is converted here just before it is handed on.
-    LevelState& state = context.level;
-    OutputSink file(OutputSink::Mode::kBinary);
-    std::string layout;
-    Slot& slot = *slots_.front();
-    for (;;) {
-      slot.capture.clear();
-      slot.outputs.levelEntryPoints.clear();
-      slot.outputs.counts = ConversionCounts{};
-      slot.capture.grantTurn(context, reportLog);  // its turn at once: it writes straight to the run
-      bool more = false;
-      try {
-        more = source_.next(slot.level);
-      } catch (...) {
-        slot.capture.stopWith(std::current_exception());
-      }
-      if (!more && !slot.capture.stopped()) return;
-      if (more) convert(slot, state, layout);
-      // A stop of the walk itself (an element that is no level) ends the run in any case.
-      if (!more) replay(context, reportLog, slot.capture, file);
-      replaySlot(context, reportLog, slot, file, checks);
-    }
-  }
-
   OutputSink file(OutputSink::Mode::kBinary);  // every level file is written through it
   for (size_t i = 0;; ++i) {
     Slot& slot = *slots_[i % slots_.size()];
+    bool here = false;
     {
       // One hold of the lock per level: the slot of the level handed on last is freed where this
       // one is waited for.
@@ -185,23 +175,28 @@ void SideBySide::handOn(Context& context, OutputSink* reportLog, ReferenceChecks
       if (i > 0) {
         slots_[(i - 1) % slots_.size()]->done = false;
         handedOn_ = i;
-        if (workersWaiting_ > 0 && taken_ + wakeAt_ <= handedOn_ + slots_.size()) slotFree_.notify_one();
+        if (runner_ != nullptr) postWorker();
       }
-      // Its turn: a level still being converted goes on on the run's outputs from its next file
-      // step on, instead of holding the rest of its file; one not taken yet gets it when taken.
-      if (!slot.done) {
-        if (i < taken_) slot.capture.grantTurn(context, reportLog);
-        waitingFor_ = i;
-        handOnContext_ = &context;
-        handOnLog_ = reportLog;
-      }
-      handOnWaiting_ = true;
-      levelDone_.wait(lock, [&] { return slot.done || failure_ || (ended_ && i >= count_); });
-      handOnWaiting_ = false;
-      waitingFor_ = kNone;
       if (failure_) std::rethrow_exception(failure_);
-      if (!slot.done) return;
+      if (taken_ == i) {
+        // No task has taken the level: it is converted here, with its turn at once, so that it
+        // writes straight to the run.
+        here = take() != nullptr;
+        if (here) slot.capture.grantTurn(context, reportLog);
+      } else if (!slot.done) {
+        // Its turn: a level still being converted goes on on the run's outputs from its next file
+        // step on, instead of holding the rest of its file.
+        slot.capture.grantTurn(context, reportLog);
+      }
+      if (!here) {
+        handOnWaiting_ = true;
+        levelDone_.wait(lock, [&] { return slot.done || failure_ || (ended_ && i >= count_); });
+        handOnWaiting_ = false;
+        if (failure_) std::rethrow_exception(failure_);
+        if (!slot.done) return;
+      }
     }
+    if (here) convert(slot, context.level, layout_);
     // The stop of the walk itself (an element that is no level) ends the run in any case.
     if (slot.walkStopped) replay(context, reportLog, slot.capture, file);
     replaySlot(context, reportLog, slot, file, checks);

@@ -8,10 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/context.h"
+#include "core/task_runner.h"
 #include "json/cursor.h"
 #include "levels/reference_checks.h"
 
@@ -35,21 +35,28 @@ class LevelSource {
   json::Cursor walker_;
 };
 
-// Levels converted by `jobs` threads, each into a capture of its own (console lines, reports, the
-// level file's bytes and the blocks it is written in), and handed to the run strictly in level order
-// by the thread that calls handOn(), so that files, console lines, reports and entry points, a stop in
-// the middle of a level and a file that fails to take its bytes are those of the conversion one by
-// one. At most 2 (`jobs` + 1) levels are in flight (the one being handed on, those converted and
-// waiting for their turn, those being converted), each in a slot whose buffers are kept from one
-// level to the next, and the threads keep their level state: memory is bounded by that many
-// levels, whatever the number of levels.
+// Levels converted as tasks of the run's runner (context.inputs.runner), each into a capture of its
+// own (console lines, reports, the level file's bytes and the blocks it is written in), and handed
+// to the run strictly in level order by the thread that calls handOn(), so that files, console
+// lines, reports and entry points, a stop in the middle of a level and a file that fails to take its
+// bytes are those of the conversion one by one. At most 2 (`jobs` + 1) levels are in flight (the one
+// being handed on, those converted and waiting for their turn, those being converted), each in a
+// slot whose buffers are kept from one level to the next: memory is bounded by that many levels,
+// whatever the number of levels.
+//
+// A task converts levels one after the other while the window of slots has room, and ends when it
+// has none (it never waits for a slot); at most `jobs` run at once, each with a level state kept
+// from one task to the next. The hand-on gives the runner a task again once half the window is
+// free, so that a task started for tiny levels converts several in a row instead of a wake-up each.
+// A level that no task has taken when its turn comes is converted by the hand-on itself: without a
+// runner, or one without workers, every level is.
 class SideBySide {
  public:
   // Starts converting at once. `levels` has entered the "levels" array; `context` gives the run's
-  // inputs, which must stay as they are while the threads run (the item catalog may still be filled
-  // beside them: it makes its readers wait).
+  // inputs, which must stay as they are while the levels are converted (the item names may still be
+  // settled beside them: a level asks for them where it first needs one).
   SideBySide(const Context& context, const json::Cursor& levels, int jobs);
-  // Stops the threads (a level being converted is finished) and joins them.
+  // Stops converting (a level being converted is finished) and waits for its tasks.
   ~SideBySide();
   SideBySide(const SideBySide&) = delete;
   SideBySide& operator=(const SideBySide&) = delete;
@@ -63,38 +70,41 @@ class SideBySide {
 
  private:
   struct Slot;
+  struct Worker;
 
-  void work();
+  // Under the lock: the next level taken into its slot, or null when the window is full, the levels
+  // have ended (the walk may have stopped at this one) or the conversion stops.
+  Slot* take();
+  // Under the lock: hands a worker's task to the runner when one is free and half the window is.
+  void postWorker();
+  // A worker's task: levels converted while the window has room.
+  void work(Worker& worker);
   void convert(Slot& slot, LevelState& state, std::string& layout);
   // Replays the slot's level on the run and adds what it recorded to the run's.
   void replaySlot(Context& context, OutputSink* reportLog, Slot& slot, OutputSink& file,
                   ReferenceChecks* checks);
-  void stopThreads();
+  void stop();
 
   const RunInputs& inputs_;
   OutputSink* const reportLog_;  // the run's, when it logs reports
   LevelSource source_;
-  std::vector<std::unique_ptr<Slot>> slots_;  // level i goes to slots_[i % size]
-  std::vector<std::thread> threads_;
+  TaskRunner* const runner_;                      // null or without workers: all is done in handOn()
+  std::vector<std::unique_ptr<Slot>> slots_;      // level i goes to slots_[i % size]
+  std::vector<std::unique_ptr<Worker>> workers_;  // at most `jobs`
+  std::string layout_;  // the level files converted by the hand-on are laid out in it
 
   std::mutex mutex_;
-  std::condition_variable slotFree_;   // workers wait for the window to move on
   std::condition_variable levelDone_;  // the hand-on waits for the next level
-  size_t taken_ = 0;                   // levels given to a thread
+  size_t taken_ = 0;                   // levels taken into their slot
   size_t handedOn_ = 0;                // levels handed to the run
   size_t count_ = 0;                   // levels in all, once the source has ended
   bool ended_ = false;                 // the source has given its last level
   bool stopping_ = false;
-  int workersWaiting_ = 0;
-  size_t wakeAt_ = 1;  // free slots at which a waiting thread is woken
-  // The level the hand-on waits for, whose turn it is, with the run's context and report log.
-  static constexpr size_t kNone = SIZE_MAX;
-  size_t waitingFor_ = kNone;
-  Context* handOnContext_ = nullptr;
-  OutputSink* handOnLog_ = nullptr;
+  size_t running_ = 0;  // workers whose task has not ended
+  size_t wakeAt_ = 1;   // free slots at which a worker's task is handed to the runner again
   bool handOnWaiting_ = false;
-  // What went wrong in a thread outside any level (such as memory that could not be had): it ends
-  // the run at the next hand-on.
+  // What went wrong in a task outside any level (such as memory that could not be had): it ends the
+  // run at the next hand-on.
   std::exception_ptr failure_;
 };
 

@@ -157,8 +157,9 @@ bool isNoItem(std::string_view name) {
 }
 
 void checkNames(const LevelWarnings& out, const RunInputs& inputs) {
+  const ItemNames& itemNames = awaitItemNames(inputs.items);
   for (const NameReference& item : out.references.items) {
-    if (isNoItem(item.name) || inputs.items.exists(item.name)) continue;
+    if (isNoItem(item.name) || itemNames.has(item.name)) continue;
     out.warn(warnings::kItem, out.eventOf(item), item.line,
              cat("Item ", quoted(item.name), " of ", quoted(item.member), " is not in items.txt"),
              "items.txt names each item by its \"identified_name\" (with \"|\" and its \"id\" where items "

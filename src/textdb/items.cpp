@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "core/capture.h"
+#include "core/part_aside.h"
+#include "core/task_runner.h"
 #include "core/text.h"
 #include "json/element_tree.h"
 #include "json/names.h"
@@ -27,7 +25,7 @@ namespace morv::textdb {
 
 namespace {
 
-constexpr DatabaseFile kItemsFile = {"items.txt", "// Item database file",
+constexpr DatabaseFile kItemsFile = {kItemsFileName, "// Item database file",
                                      "// The line above **must** be the first line of the items file!!!",
                                      "Internal error in items.  f not null"};
 
@@ -562,20 +560,21 @@ std::string readiedLocationText(uint32_t code) {
 
 namespace {
 
-// The threads a stage's work may take: the run's jobs.
+// The tasks a stage's work is spread over: the run's jobs, on the run's runner.
 size_t threadsOf(const Context& context) {
-  return context.inputs.jobs > 1 ? static_cast<size_t>(context.inputs.jobs) : 1;
+  return context.inputs.runner != nullptr && context.inputs.jobs > 1
+             ? static_cast<size_t>(context.inputs.jobs)
+             : 1;
 }
 
-// A stretch of the items array read on a helper thread: its first item's cursor, the items it
-// holds, and what reading them would print (with the stop that ended it, if one did), given out in
-// item order once the items before it are read.
+// A stretch of the items array read aside: its first item's cursor, the items it holds, and what
+// reading them would print (with the stop that ended it, if one did), given out in item order once
+// the items before it are read.
 struct ItemSlice {
   std::optional<json::Cursor> first;
   size_t begin = 0;
   size_t end = 0;
-  Capture capture;
-  std::thread thread;
+  PartAside part;
 };
 
 // Reads the items of `slice` into their places in `records`, its reports kept in its capture.
@@ -583,7 +582,8 @@ struct ItemSlice {
 // stopped) is never given out, and goes no further.
 void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& records,
                std::atomic<size_t>& firstStop) {
-  Console console(slice.capture);
+  Capture& capture = slice.part.capture();
+  Console console(capture);
   console.place() = place;
   try {
     json::Cursor& at = *slice.first;
@@ -597,10 +597,10 @@ void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& re
       json::Cursor item = at.copy();
       records[i] = readItem(item);
     }
-    slice.capture.ended(console.place(), {});
+    capture.ended(console.place(), {});
   } catch (...) {
-    slice.capture.ended(console.place(), {});
-    slice.capture.stopWith(std::current_exception());
+    capture.ended(console.place(), {});
+    capture.stopWith(std::current_exception());
     size_t earlier = firstStop.load(std::memory_order_relaxed);
     while (slice.begin < earlier && !firstStop.compare_exchange_weak(earlier, slice.begin)) {
     }
@@ -650,69 +650,64 @@ void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* co
   }
 }
 
-// Reads `slices` at once: each after the first on a thread of its own through `readAside`, which
-// keeps what the slice prints in its capture; the first on this thread through `readFirst`. Then
-// the captures are given out in slice order, in the console the items report to, each followed by
-// `done(slice)`: a slice still being read when its turn comes goes on reporting there itself, and
-// one that has kept much waits for its turn, so that a slice holds a bounded part of its reports. A
-// slice whose thread cannot be had is read here in its turn, and no thread outlives the call, also
-// when the first slice stops the run.
+// Reads `slices` at once: each after the first as a task of the run's runner through `readAside`,
+// which keeps what the slice prints in its capture, offered to the parts waiting for `catalog`
+// meanwhile; the first here through `readFirst`. Then the captures are given out in slice order,
+// in the console the items report to, each followed by `done(slice)`: a slice still being read when
+// its turn comes goes on reporting there itself, and one that has kept much waits for its turn, so
+// that a slice holds a bounded part of its reports. No slice runs on after the call, also when the
+// first slice stops the run.
 template <typename Slice, typename ReadAside, typename ReadFirst, typename Done>
 void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice>& slices,
-                  std::atomic<size_t>& firstStop, ReadAside readAside, ReadFirst readFirst, Done done) {
-  struct Joiner {
+                  std::atomic<size_t>& firstStop, SharedItemCatalog& catalog, ReadAside readAside,
+                  ReadFirst readFirst, Done done) {
+  struct GiveUp {
     std::vector<Slice>& slices;
     std::atomic<size_t>& firstStop;
-    ~Joiner() {
+    SharedItemCatalog& catalog;
+    ~GiveUp() {
       firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
-      for (Slice& slice : slices) {
-        slice.capture.cancel();  // one waiting for its turn stops waiting
-        if (slice.thread.joinable()) slice.thread.join();
-      }
+      for (Slice& slice : slices) slice.part.capture().cancel();  // one waiting for its turn stops waiting
+      catalog.withdrawOffer();
+      for (Slice& slice : slices) slice.part.giveUp();
     }
-  } joiner{slices, firstStop};
+  } giveUp{slices, firstStop, catalog};
+  TaskRunner& runner = *context.inputs.runner;
+  std::vector<Task*> tasks;
   for (size_t s = 1; s < slices.size(); ++s) {
-    try {
-      slices[s].thread = std::thread(readAside, std::ref(slices[s]));
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the slices left are read here, in their turn
-    }
+    slices[s].part.post(runner, [&readAside, &slice = slices[s]] { readAside(slice); });
+    tasks.push_back(&slices[s].part.task());
   }
+  catalog.offer(runner, std::move(tasks));
   readFirst();
   Context reports(items.console(), context.inputs, context.outputs, context.level);
   OutputSink noFile(OutputSink::Mode::kBinary);
   for (size_t s = 1; s < slices.size(); ++s) {
-    slices[s].capture.grantTurn(reports, items.reportLog());
-    if (slices[s].thread.joinable()) {
-      slices[s].thread.join();
-    } else {
-      readAside(slices[s]);
-    }
-    replay(reports, items.reportLog(), slices[s].capture, noFile);
+    slices[s].part.handOn(reports, items.reportLog(), noFile);
     done(slices[s]);
   }
 }
 
-// A run of groups read on a helper thread, as ItemSlice is for a run of items.
+// A run of groups read aside, as ItemSlice is for a run of items.
 struct GroupSlice {
   size_t begin = 0;  // groups
   size_t end = 0;
   size_t first = 0;  // the first item
-  Capture capture;
   KeptTexts kept;
-  std::thread thread;
+  PartAside part;
 };
 
 void readGroupSlice(const json::Cursor& items, GroupSlice& slice, const Place& place,
                     std::vector<ItemRecord>& records, std::atomic<size_t>& firstStop) {
-  Console console(slice.capture);
+  Capture& capture = slice.part.capture();
+  Console console(capture);
   console.place() = place;
   try {
     readGroups(items, slice.begin, slice.end, &console, records, slice.kept, &firstStop, slice.first);
-    slice.capture.ended(console.place(), {});
+    capture.ended(console.place(), {});
   } catch (...) {
-    slice.capture.ended(console.place(), {});
-    slice.capture.stopWith(std::current_exception());
+    capture.ended(console.place(), {});
+    capture.stopWith(std::current_exception());
     size_t earlier = firstStop.load(std::memory_order_relaxed);
     while (slice.first < earlier && !firstStop.compare_exchange_weak(earlier, slice.first)) {
     }
@@ -724,7 +719,7 @@ void readGroupSlice(const json::Cursor& items, GroupSlice& slice, const Place& p
 // others given out after it in their order, up to the first stop, as reading them one by one gives
 // them.
 void readRecordsInGroups(Context& context, const json::Cursor& items, std::vector<ItemRecord>& records,
-                         KeptTexts& kept) {
+                         KeptTexts& kept, SharedItemCatalog& catalog) {
   const size_t groups = items.groupCount();
   const size_t count = static_cast<size_t>(items.document().groupedElements(items.container()));
   const size_t perGroup = items.document().groupElements();
@@ -743,7 +738,7 @@ void readRecordsInGroups(Context& context, const json::Cursor& items, std::vecto
   std::atomic<size_t> firstStop{count};
   const Place place = context.console.place();
   readInSlices(
-      context, items, slices, firstStop,
+      context, items, slices, firstStop, catalog,
       [&](GroupSlice& slice) { readGroupSlice(items, slice, place, records, firstStop); },
       [&] { readGroups(items, slices[0].begin, slices[0].end, nullptr, records, kept, nullptr, 0); },
       [&](GroupSlice& slice) {
@@ -755,7 +750,8 @@ void readRecordsInGroups(Context& context, const json::Cursor& items, std::vecto
 // does, and leaves the cursor where that leaves it. With more than one thread the items are read in
 // consecutive slices at once, the first on this thread; the reports of the others are given out
 // after it in their order, up to the first stop, as reading them one by one gives them.
-void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records) {
+void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records,
+                 SharedItemCatalog& catalog) {
   const size_t threads = threadsOf(context);
   size_t count = 0;
   if (threads > 1) {
@@ -785,7 +781,7 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
   std::atomic<size_t> firstStop{count};
   const Place place = context.console.place();
   readInSlices(
-      context, items, slices, firstStop,
+      context, items, slices, firstStop, catalog,
       [&](ItemSlice& slice) { readSlice(slice, place, records, firstStop); },
       [&] {
         const ItemSlice& own = slices[0];
@@ -802,13 +798,14 @@ void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>&
       [](ItemSlice&) {});
 }
 
-// Reads every item into `records` and gives the final names, in order.
+// Reads every item into `records` and gives the final names, in order; the slices read aside are
+// offered to the parts waiting for `catalog`.
 std::vector<std::string> readItems(Context& context, json::Cursor& items, std::vector<ItemRecord>& records,
-                                   KeptTexts& kept) {
+                                   KeptTexts& kept, SharedItemCatalog& catalog) {
   if (items.groupCount() > 0) {
-    readRecordsInGroups(context, items, records, kept);
+    readRecordsInGroups(context, items, records, kept, catalog);
   } else {
-    readRecords(context, items, records);
+    readRecords(context, items, records, catalog);
     // The texts laid out without their backslashes lie in the tree of a section kept apart, which
     // is freed once the stage leaves it, before records left to the stage's turn are written.
     auto copies = std::make_shared<std::deque<std::string>>();
@@ -854,110 +851,44 @@ void layOutItems(const std::vector<ItemRecord>& records, const std::vector<std::
   text.append(rest);
 }
 
-// The records laid out in batches on `threads` helpers, and written in order on this thread: each
-// helper takes the next batch b and lays it out into slot b % slots once the writer is done with
-// what the slot held, so no more than two batches a helper are held at once.
+// The records laid out in batches as tasks of `runner`, and written in order here: batch b is laid
+// out in slot b % slots, handed to the runner once the batch the slot held before is written, so
+// that no more than two batches a thread are held at once.
 void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
-                     const std::vector<std::string>& names, size_t threads) {
+                     const std::vector<std::string>& names, size_t threads, TaskRunner& runner) {
   constexpr size_t kBatch = 1024;  // records: about a MiB of text
   const size_t batches = (records.size() + kBatch - 1) / kBatch;
   const size_t batch = batches >= threads ? kBatch : (records.size() + threads - 1) / threads;
   const size_t count = (records.size() + batch - 1) / batch;
-  const size_t helpers = std::min(threads, count);
   struct Slot {
-    std::string text;
-    size_t filled = SIZE_MAX;  // the batch the text holds
-    std::exception_ptr failure;
-  };
-  std::vector<Slot> slots(2 * helpers);
-  std::mutex mutex;
-  std::condition_variable changed;
-  size_t taken = 0;    // batches taken by a helper
-  size_t written = 0;  // batches written
-  bool stop = false;
-  auto layOut = [&] {
     RecordText record;
     std::string text;
-    for (;;) {
-      size_t b = 0;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (stop || taken >= count) return;
-        b = taken++;
-      }
-      std::exception_ptr failure;
-      try {
-        layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), record, text);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-      std::unique_lock<std::mutex> lock(mutex);
-      // The slot is free once the batch it held before is written.
-      changed.wait(lock, [&] { return stop || written + slots.size() > b; });
-      if (stop) return;
-      Slot& slot = slots[b % slots.size()];
-      slot.text.swap(text);
-      slot.filled = b;
-      slot.failure = failure;
-      changed.notify_all();
-      if (failure) return;
-    }
+    Task task;  // destroyed first: one still queued is taken back, one running waited for
   };
-  std::vector<std::thread> running;
-  struct Joiner {
-    std::vector<std::thread>& running;
-    std::mutex& mutex;
-    std::condition_variable& changed;
-    bool& stop;
-    ~Joiner() {
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        stop = true;
-      }
-      changed.notify_all();
-      for (std::thread& thread : running) thread.join();
-    }
-  } joiner{running, mutex, changed, stop};
-  running.reserve(helpers);
-  for (size_t helper = 0; helper < helpers; ++helper) {
-    try {
-      running.emplace_back(layOut);
-    } catch (const std::system_error&) {
-      break;  // fewer helpers
-    }
-  }
-  std::string text;
-  if (running.empty()) {
-    RecordText record;
-    for (size_t b = 0; b < count; ++b) {
-      layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), record, text);
-      file.writeConverted(text);
-    }
-    return;
-  }
+  std::vector<Slot> slots(std::min(2 * threads, count));
+  const auto layOut = [&](size_t b) {
+    Slot& slot = slots[b % slots.size()];
+    runner.post(slot.task, [&records, &names, &slot, b, batch] {
+      layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), slot.record,
+                  slot.text);
+    });
+  };
+  for (size_t b = 0; b < slots.size(); ++b) layOut(b);
   for (size_t b = 0; b < count; ++b) {
     Slot& slot = slots[b % slots.size()];
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      changed.wait(lock, [&] { return slot.filled == b; });
-      if (slot.failure) std::rethrow_exception(slot.failure);
-      text.swap(slot.text);
-    }
-    file.writeConverted(text);
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      written = b + 1;
-    }
-    changed.notify_all();
+    runner.wait(slot.task);  // laid out here when no worker has started it
+    file.writeConverted(slot.text);
+    if (b + slots.size() < count) layOut(b + slots.size());
   }
 }
 
 // An item's name is final once its own comparisons are done, so the names can all be settled
 // before the first record is written.
-void writeItems(OutputSink& file, const std::vector<ItemRecord>& records,
-                const std::vector<std::string>& names, size_t threads) {
+void writeItems(const Context& context, OutputSink& file, const std::vector<ItemRecord>& records,
+                const std::vector<std::string>& names) {
+  const size_t threads = threadsOf(context);
   if (threads > 1 && records.size() > 1) {
-    writeItemsAside(file, records, names, threads);
+    writeItemsAside(file, records, names, threads, *context.inputs.runner);
     return;
   }
   RecordText record;
@@ -973,37 +904,32 @@ void writeItems(OutputSink& file, const std::vector<ItemRecord>& records,
 
 }  // namespace
 
-std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items) {
+void convertItems(Context& context, DatabaseFiles& files, json::Cursor& items, SharedItemCatalog& catalog) {
+  // Ended without settling the names (a stop), the stage abandons them: no part waits on for them.
+  struct Abandon {
+    SharedItemCatalog& catalog;
+    ~Abandon() { catalog.abandon(); }
+  } abandon{catalog};
   Database db(context, files);
   db.open(kItemsFile);
   std::vector<ItemRecord> records;
   KeptTexts kept;
-  std::vector<std::string> names = readItems(context, items, records, kept);
-  writeItems(db.sink(), records, names, threadsOf(context));
-  db.close();
-  context.outputs.counts.items = static_cast<int64_t>(records.size());
-  return names;
-}
-
-void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& items, ItemCatalog& catalog) {
-  Database db(context, files);
-  db.open(kItemsFile);
-  std::vector<ItemRecord> records;
-  KeptTexts kept;
-  catalog.assign(readItems(context, items, records, kept));
-  if (context.capture != nullptr && !context.capture->takeTurnIfGranted()) {
+  catalog.settle(readItems(context, items, records, kept, catalog));
+  const std::vector<std::string>& names = catalog.catalog().names();
+  if (context.capture != nullptr && !context.capture->tookTurn()) {
     // No report comes after the names: the records are written in the stage's turn, straight into
-    // its file.
+    // its file, by the thread that hands the stage on (which waits for it, while this one's worker
+    // lays records out).
     context.capture->finishWith(
-        [records = std::move(records), kept = std::move(kept), &catalog](Context& run, OutputSink& file) {
+        [records = std::move(records), kept = std::move(kept), &names](Context& run, OutputSink& file) {
           file.setMode(OutputSink::Mode::kText);
-          writeItems(file, records, catalog.names(), threadsOf(run));
+          writeItems(run, file, records, names);
           file.close();
           run.outputs.counts.items += static_cast<int64_t>(records.size());
         });
     return;
   }
-  writeItems(db.sink(), records, catalog.names(), threadsOf(context));
+  writeItems(context, db.sink(), records, names);
   db.close();
   context.outputs.counts.items = static_cast<int64_t>(records.size());
 }

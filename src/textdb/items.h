@@ -3,23 +3,24 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/context.h"
-#include "core/item_catalog.h"
 #include "json/cursor.h"
 #include "textdb/database.h"
+#include "textdb/item_catalog.h"
 
 namespace morv::textdb {
 
-// `items` is a cursor that has entered the "items" array (or failed to). Reads every item, makes
-// equal names distinct and writes items.txt; gives the final names, in order, which the run keeps
-// as its item catalog.
-std::vector<std::string> convertItems(Context& context, DatabaseFiles& files, json::Cursor& items);
-// The same, with the final names assigned to `catalog` as soon as they are settled, before the
-// records are written: the levels converted beside the items wait for no more than that. Done
-// aside (the context has a capture), the records are left to be written in the stage's turn.
-void convertItemsInto(Context& context, DatabaseFiles& files, json::Cursor& items, ItemCatalog& catalog);
+inline constexpr std::string_view kItemsFileName = "items.txt";
+
+// `items` is a cursor that has entered the "items" array (or failed to). Reads every item (with more
+// than one job in slices at once, on the run's runner), makes equal names distinct, settles them in
+// `catalog` as soon as they are final, before the records are written (the levels converted beside
+// the items wait for no more than that), and writes items.txt. Done aside (the context has a
+// capture), the records are left to be written in the stage's turn.
+void convertItems(Context& context, DatabaseFiles& files, json::Cursor& items, SharedItemCatalog& catalog);
 
 // Item by item in order, each name is compared with every later one as the names stand at that
 // moment; on a match both get "|" and their own id appended. So of three equal names only the

@@ -17,7 +17,7 @@ namespace morv::textdb {
 namespace {
 
 constexpr DatabaseFile kMonstersFile = {
-    "monsters.txt", "// Monster database file",
+    kMonstersFileName, "// Monster database file",
     "// The line above **must** be the first line of the monsters file!!!",
     "Internal error in Monsters.  f not null"};
 
@@ -174,10 +174,11 @@ void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monst
 
 void checkMonsterEquipment(Context& run) {
   const DatabaseNames& names = run.inputs.names;
+  const ItemNames& items = awaitItemNames(run.inputs.items);
   std::vector<bool> there;
   there.reserve(names.carried.size());
   for (const std::string_view item : names.carried)
-    there.push_back(item.empty() || item == "none" || run.inputs.items.exists(item));
+    there.push_back(item.empty() || item == "none" || items.has(item));
   for (const DatabaseNames::Equipment& equipment : names.equipment) {
     if (there[equipment.item]) continue;
     if (!toldInFull(run, warnings::kEquipment)) {
@@ -190,7 +191,7 @@ void checkMonsterEquipment(Context& run) {
     warning.message = cat("Monster \"", names.carriers[equipment.carrier], "\" carries \"", item,
                           "\", which is not in items.txt");
     warning.line = equipment.line;
-    warning.file = "monsters.txt";
+    warning.file = kMonstersFileName;
     warning.advice =
         cat("Give \"", equipmentMember(equipment.slot),
             "\" the \"identified_name\" of an item of \"items\" (with \"|\" and its \"id\" where "

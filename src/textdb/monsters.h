@@ -1,11 +1,15 @@
 // monsters.txt: one record per element of the design's "monsters" array.
 #pragma once
 
+#include <string_view>
+
 #include "core/context.h"
 #include "json/cursor.h"
 #include "textdb/database.h"
 
 namespace morv::textdb {
+
+inline constexpr std::string_view kMonstersFileName = "monsters.txt";
 
 // `monsters` is a cursor that has entered the "monsters" array (or failed to). The monsters' names
 // and equipment go to `names`, when given, for the checks of what the design refers to.

@@ -10,7 +10,7 @@ namespace morv::textdb {
 
 namespace {
 
-constexpr DatabaseFile kSpellsFile = {"spells.txt", "// Spell database file",
+constexpr DatabaseFile kSpellsFile = {kSpellsFileName, "// Spell database file",
                                       "// The line above **must** be the first line of the spells file!!!",
                                       "Internal error in Spells.  f not null"};
 

@@ -145,6 +145,18 @@ std::vector<Design> designs() {
                  designOf(Sections{.items = kSharedNames, .levels = shops})});
   std::vector<std::string> tiny;
   for (int i = 1; i <= 300; ++i) tiny.push_back(level(i, i % 2 == 0 ? kShops : kChain));
+  // Items enough to be read in slices (groups of 4096), which the levels wait for while they are
+  // read, and read themselves where no thread has started them; and a stop among them.
+  std::vector<std::string> swords;
+  for (int i = 1; i <= 20000; ++i)
+    swords.push_back(R"({"identified_name":"Sword","id":")" + std::to_string(i % 3) + "\"}");
+  std::vector<std::string> slicedItems = swords;
+  slicedItems[2] = R"({"identified_name":"Axe","id":"3"})";
+  all.push_back({"items read in slices, which many levels wait for", "",
+                 designOf(Sections{.items = "[" + joined(slicedItems) + "]", .levels = tiny})});
+  slicedItems[15000] = "\"x\"";
+  all.push_back({"a stop among items read in slices, which many levels wait for", "",
+                 designOf(Sections{.items = "[" + joined(slicedItems) + "]", .levels = tiny})});
   all.push_back({"many tiny levels", "", designOf(Sections{.items = kSharedNames, .levels = tiny})});
 
   // Files that fail to take their bytes: one by one stops at the first block that a file does not

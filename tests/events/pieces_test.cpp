@@ -78,7 +78,7 @@ TEST(TransferTest, ReportsOnlyTheExecuteMemberAndLeavesTheCursorQuiet) {
 
 TEST(ItemListTest, NamesItemsAsTheCatalogDoes) {
   Scene scene;
-  scene.run.inputs.items.assign({"Sword", "Shield|12", "Shield|13"});
+  scene.giveItemNames({"Sword", "Shield|12", "Shield|13"});
   json::Cursor cursor = scene.load(R"({"items":[
     {"name":"Sword","id":"5"},
     {"name":"Shield","id":"12"},

@@ -244,7 +244,8 @@ inline std::string walkedArrays(const std::string& bytes, size_t groupElements, 
   std::set<std::string, std::less<>> seen;
   for (json::NodeId m = doc->first(doc->root()); m != json::kNoNode; m = doc->next(m)) {
     const std::string name(doc->name(m));
-    if (doc->kind(m) != json::Kind::kArray || !seen.insert(name).second) continue;
+    // A cursor enters the first member of a name: the arrays walked are those that come first.
+    if (!seen.insert(name).second || doc->kind(m) != json::Kind::kArray) continue;
     transcript += cat("\n", name, ":");
     json::Cursor array = root.copy();
     auto walkElements = [&](json::Cursor& cursor) {

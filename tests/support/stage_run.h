@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/console.h"
 #include "core/context.h"
@@ -16,6 +17,7 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/writer.h"
+#include "support/item_names.h"
 #include "support/test_files.h"
 
 namespace morv::testing {
@@ -47,6 +49,12 @@ class StageRun {
     return cursor;
   }
 
+  // The names the items stage would have settled, for the parts that look items up.
+  void giveItemNames(const std::vector<std::string>& names) {
+    itemNames = std::make_unique<GivenItemNames>(names);
+    run.inputs.items = itemNames.get();
+  }
+
   const std::string& consoleText() const { return console.capturedOut(); }
   const std::string& logText() const { return reportLog.contents(); }
   const std::string& written() const { return sink.contents(); }
@@ -59,6 +67,7 @@ class StageRun {
   OutputSink sink;
   json::Writer out{sink};
   std::unique_ptr<json::Document> document;
+  std::unique_ptr<GivenItemNames> itemNames;
 };
 
 }  // namespace morv::testing

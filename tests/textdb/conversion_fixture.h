@@ -2,6 +2,7 @@
 // design folder, and keeps what it wrote: the file, the console and the report log.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -9,11 +10,13 @@
 #include "core/console.h"
 #include "core/context.h"
 #include "core/output.h"
+#include "core/task_runner.h"
 #include "json/cursor.h"
 #include "json/document.h"
 #include "support/reports.h"
 #include "support/stage_run.h"
 #include "textdb/database.h"
+#include "textdb/item_catalog.h"
 
 namespace morv::textdb::testing {
 
@@ -41,14 +44,26 @@ class Conversion : morv::testing::StageRun {
     }
     if constexpr (std::is_invocable_v<Convert, Context&, DatabaseFiles&, json::Cursor&, DatabaseNames*>) {
       convert(context, databases_, cursor, &StageRun::run.inputs.names);  // the monsters and spells
-    } else if constexpr (std::is_void_v<decltype(convert(context, databases_, cursor))>) {
-      convert(context, databases_, cursor);
+    } else if constexpr (std::is_invocable_v<Convert, Context&, DatabaseFiles&, json::Cursor&,
+                                             SharedItemCatalog&>) {
+      StageRun::run.inputs.items = &items_;  // the items stage
+      convert(context, databases_, cursor, items_);
     } else {
-      StageRun::run.inputs.items.assign(convert(context, databases_, cursor));  // the items stage
+      convert(context, databases_, cursor);
     }
   }
 
+  // The stage's work spread over `jobs` tasks, on a runner of `workers` threads (none: each task
+  // runs where it is waited for).
+  void useJobs(int jobs, int workers) {
+    StageRun::run.inputs.jobs = jobs;
+    runner_.emplace(workers);
+    StageRun::run.inputs.runner = &*runner_;
+  }
+
   RunInputs& inputs() { return StageRun::run.inputs; }
+  // The names the items stage settled.
+  const ItemCatalog& items() const { return items_.catalog(); }
   DatabaseFiles& databases() { return databases_; }
   std::string file(const std::string& name) const { return folder.read(name); }
   bool exists(const std::string& name) const { return folder.exists(name); }
@@ -59,6 +74,8 @@ class Conversion : morv::testing::StageRun {
   json::Cursor root_;
   bool inGroups_ = false;
   DatabaseFiles databases_;
+  SharedItemCatalog items_;
+  std::optional<TaskRunner> runner_;
 };
 
 }  // namespace morv::textdb::testing

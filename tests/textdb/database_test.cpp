@@ -34,7 +34,8 @@ const Kind kKinds[] = {
      "Internal error in Spells.  f not null"},
     {"items",
      [](Context& context, DatabaseFiles& files, json::Cursor& items, DatabaseNames*) {
-       convertItems(context, files, items);
+       SharedItemCatalog catalog;
+       convertItems(context, files, items, catalog);
      },
      "items.txt",
      "// Item database file\n// The line above **must** be the first line of the items file!!!\n\n",

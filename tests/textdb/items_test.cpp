@@ -223,8 +223,8 @@ usable = no
 \(END)
 )"));
   EXPECT_EQ(conversion.consoleText(), "");
-  EXPECT_TRUE(conversion.inputs().items.exists("Dagger of Venom"));
-  EXPECT_FALSE(conversion.inputs().items.exists("Dagger"));
+  EXPECT_TRUE(conversion.items().has("Dagger of Venom"));
+  EXPECT_FALSE(conversion.items().has("Dagger"));
 }
 
 // Absent members are reported in the order read, with the line of the item's brace. The integers
@@ -460,21 +460,21 @@ TEST(ItemsTest, EqualNamesAreMadeDistinct) {
     Conversion conversion(namedItems(c.items));
     conversion.run("items", convertItems);
     EXPECT_EQ(writtenNames(conversion.file("items.txt")), c.names);
-    EXPECT_EQ(conversion.inputs().items.names(), c.names);
-    for (const std::string& name : c.names) EXPECT_TRUE(conversion.inputs().items.exists(name)) << name;
+    EXPECT_EQ(conversion.items().names(), c.names);
+    for (const std::string& name : c.names) EXPECT_TRUE(conversion.items().has(name)) << name;
   }
 }
 
 TEST(ItemsTest, ItemExistsTakesTheFinalNamesOnly) {
   Conversion conversion(namedItems({{"Long Sword", "12"}, {"Long Sword", "40"}, {"Shield", "3"}}));
   conversion.run("items", convertItems);
-  const ItemCatalog& catalog = conversion.inputs().items;
-  EXPECT_TRUE(catalog.exists("Long Sword|12"));
-  EXPECT_TRUE(catalog.exists("Long Sword|40"));
-  EXPECT_TRUE(catalog.exists("Shield"));
-  EXPECT_FALSE(catalog.exists("Long Sword"));
-  EXPECT_FALSE(catalog.exists("shield"));
-  EXPECT_FALSE(catalog.exists("Shield "));
+  const ItemCatalog& catalog = conversion.items();
+  EXPECT_TRUE(catalog.has("Long Sword|12"));
+  EXPECT_TRUE(catalog.has("Long Sword|40"));
+  EXPECT_TRUE(catalog.has("Shield"));
+  EXPECT_FALSE(catalog.has("Long Sword"));
+  EXPECT_FALSE(catalog.has("shield"));
+  EXPECT_FALSE(catalog.has("Shield "));
 }
 
 // The rule as stated: every name against every later one, as they stand at that moment.
@@ -598,6 +598,11 @@ const std::vector<JobsItem> kJobsItems = {
 // A design read whole into one tree, as opposed to in groups.
 constexpr size_t kWhole = SIZE_MAX;
 
+// The tasks the items are spread over (the run's jobs) and the threads of the runner they are
+// handed to: as many, fewer, or none (each task then runs where it is waited for).
+constexpr std::pair<int, int> kJobsAndThreads[] = {{1, 0}, {2, 2},   {3, 3}, {4, 4},
+                                                   {6, 6}, {16, 16}, {4, 0}, {16, 2}};
+
 TEST(ItemsJobs, EveryNumberOfJobsGivesWhatOneGives) {
   std::string file = kHeader;
   std::string reports;
@@ -611,16 +616,17 @@ TEST(ItemsJobs, EveryNumberOfJobsGivesWhatOneGives) {
                                           "Arrow",   "Bolt"};
   // Read whole, or in groups of items (of one, of a few, of all in one).
   for (size_t group : {kWhole, size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{100}}) {
-    for (int jobs : {1, 2, 3, 4, 6, 16}) {
-      SCOPED_TRACE(cat("groups of ", num(static_cast<int64_t>(group)), ", jobs ", num(jobs)));
+    for (auto [jobs, threads] : kJobsAndThreads) {
+      SCOPED_TRACE(cat("groups of ", num(static_cast<int64_t>(group)), ", jobs ", num(jobs), " on ",
+                       num(threads), " threads"));
       Conversion conversion =
           group == kWhole ? Conversion(jobsDesign(kJobsItems)) : Conversion(jobsDesign(kJobsItems), group);
-      conversion.inputs().jobs = jobs;
+      conversion.useJobs(jobs, threads);
       conversion.run("items", convertItems);
       EXPECT_EQ(conversion.file("items.txt"), crlf(file));
       EXPECT_EQ(conversion.consoleText(), reports);
       EXPECT_EQ(conversion.logText(), crlf(reports));
-      EXPECT_EQ(conversion.inputs().items.names(), names);
+      EXPECT_EQ(conversion.items().names(), names);
     }
   }
 }
@@ -635,12 +641,13 @@ TEST(ItemsJobs, AStopAmongTheItemsEndsTheReportsThere) {
     for (size_t i = 0; i < at; ++i) reports += kJobsItems[i].reports;
     // Groups of 1, 3 and 4 items put the stops at the edges of groups, and inside them.
     for (size_t group : {kWhole, size_t{1}, size_t{3}, size_t{4}}) {
-      for (int jobs : {1, 2, 3, 4, 6, 16}) {
+      for (auto [jobs, threads] : kJobsAndThreads) {
         SCOPED_TRACE(cat("stop at ", num(static_cast<int64_t>(at)), ", groups of ",
-                         num(static_cast<int64_t>(group)), ", jobs ", num(jobs)));
+                         num(static_cast<int64_t>(group)), ", jobs ", num(jobs), " on ", num(threads),
+                         " threads"));
         Conversion conversion =
             group == kWhole ? Conversion(jobsDesign(items)) : Conversion(jobsDesign(items), group);
-        conversion.inputs().jobs = jobs;
+        conversion.useJobs(jobs, threads);
         SilentAbort stop;
         EXPECT_THROW(
             {

@@ -61,7 +61,7 @@ class LevelScene : public morv::testing::StageRun {
  public:
   void setUp(const LevelSetup& setup) {
     for (const ArtRow& row : setup.art) run.inputs.artMap.add(row);
-    if (!setup.items.empty()) run.inputs.items.assign(setup.items);
+    if (!setup.items.empty()) giveItemNames(setup.items);
     context.level.currentLevelIndex = setup.levelIndex;
   }
 
