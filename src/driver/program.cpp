@@ -36,7 +36,6 @@ namespace morv::driver {
 
 namespace {
 
-
 constexpr std::string_view kUsageLine =
     "Usage: convertmorv [--no-pause] [--jobs N] [--check] [-o DIR] [--report FILE] [--quiet] [--watch] "
     "path/to/design.json\n";
@@ -482,6 +481,8 @@ int convert(Run& run) {
   std::vector<std::string> checkPlanned;
   bool parsing = false;  // a structural stop of the parse is where the fault lies, not past it
   try {
+    // With more than one job, the stages begin as the parse reads their parts.
+    Stages stages(state, document, reportLog);
     context.console.out("Reading MORV file.....");
     parsing = true;
     const int32_t status = document.parse();
@@ -490,7 +491,7 @@ int convert(Run& run) {
       parseStopped = true;
       tellParseStop(run, document);
     }
-    runStages(state, document, reportLog);
+    stages.run();
     // The texts of the tree are read from the file: a file cut short during the stages gave zeros.
     document.stopIfCutShort();
     reportLog.close();

@@ -136,21 +136,33 @@ void convert(StageWork& work, json::Cursor& cursor, const Stage& stage) {
   leave(cursor, stage);
 }
 
-// The stages converted beside the levels, each a part done aside on the run's runner from the start
-// of the run, handed on in its place among the stages.
+// The stages converted beside the levels, each a part done aside on the run's runner, handed on in
+// its place among the stages. Each is handed to the runner once its section can be entered: while
+// the parse goes on, from a tree of the root as far as the section (post()); after it, from the
+// whole tree (postRest()).
 class DatabasesAside {
  public:
-  DatabasesAside(RunState& run, const json::Cursor& base, textdb::SharedItemCatalog& items)
-      : run_(run), base_(base), items_(items) {
+  explicit DatabasesAside(RunState& run, textdb::SharedItemCatalog& items) : run_(run), items_(items) {
     items.expect();
-    for (size_t stage = 0; stage < kStages.size(); ++stage) {
-      if (kStages[stage].besideLevels)
-        parts_[stage].post(*run.inputs.runner, [this, stage] { convert(stage); });
-    }
   }
   ~DatabasesAside() { giveUp(); }
   DatabasesAside(const DatabasesAside&) = delete;
   DatabasesAside& operator=(const DatabasesAside&) = delete;
+
+  bool posted(size_t stage) const { return bases_[stage].has_value(); }
+  // Hands the stage to the runner, entering its section from `base`, a cursor on `root` (the tree
+  // of the root so far, kept while the stage runs) or on the whole tree (for a null `root`).
+  void post(size_t stage, json::Cursor base, std::unique_ptr<json::Tree> root) {
+    roots_[stage] = std::move(root);
+    bases_[stage].emplace(std::move(base));
+    parts_[stage].post(*run_.inputs.runner, [this, stage] { convert(stage); });
+  }
+  // The stages beside the levels not handed to the runner yet, in stage order, from the whole tree.
+  void postRest(const json::Cursor& whole) {
+    for (size_t stage = 0; stage < kStages.size(); ++stage) {
+      if (kStages[stage].besideLevels && !posted(stage)) post(stage, whole.copy(), nullptr);
+    }
+  }
 
   // The stage's turn: replayed once it is done; one that stopped stops the run there. Before it
   // waits for the items stage, the run's thread reads the slices of items that no worker has
@@ -183,9 +195,9 @@ class DatabasesAside {
         // Each stage has its file of its own open: the check for another one left open never fires,
         // as it never does one by one, where a stage that leaves its file open stops the run.
         textdb::DatabaseFiles databases;
-        json::Cursor cursor = base_.copy();
+        json::Cursor cursor = bases_[stage]->copy();
         // Its reports are kept as reports, marked as logged when the run logs them.
-        cursor.redirectReports(console, base_.reportLog());
+        cursor.redirectReports(console, bases_[stage]->reportLog());
         StageWork work{context, run_.inputs.names, databases, items_, nullptr};
         driver::convert(work, cursor, kStages[stage]);
       } catch (...) {
@@ -199,10 +211,11 @@ class DatabasesAside {
   }
 
   RunState& run_;
-  const json::Cursor& base_;
   textdb::SharedItemCatalog& items_;
   OutputSink file_{OutputSink::Mode::kBinary};  // every stage's file is replayed through it
-  std::array<PartAside, kStages.size()> parts_;
+  std::array<std::unique_ptr<json::Tree>, kStages.size()> roots_;
+  std::array<std::optional<json::Cursor>, kStages.size()> bases_;
+  std::array<PartAside, kStages.size()> parts_;  // last: gone first, each task waited for
 };
 
 // The stages in order on the run's context, those converted beside the levels (by `aside`, when
@@ -232,31 +245,93 @@ void runInOrder(StageWork& work, const json::Cursor& base, DatabasesAside* aside
   }
 }
 
-// The stages with the text databases and the levels converted beside one another, handed on in
-// the order of the stages, so that the run is the one of the stages one by one.
-void runSideBySide(RunState& run, const json::Cursor& base, textdb::SharedItemCatalog& items) {
-  Context& context = run.context;
-  // Gone after the databases, which give up the item names that levels may wait for.
-  std::optional<levels::SideBySide> sideBySide;
-  DatabasesAside databases(run, base, items);
-  // The levels are converted from the start on, when they are there: found quietly here, they
-  // are entered again in stage order, with the reports of their absence.
-  {
-    const std::string_view section = kStages[kLevelsStage].section;
-    json::Cursor probe = base.copy();
-    probe.setQuiet();
-    const json::NodeId member = probe.findMember(section);
-    if (member != json::kNoNode && probe.document().kind(member) == json::Kind::kArray) {
-      probe.enterArray(section);
-      sideBySide.emplace(context, probe, run.inputs.jobs);
+}  // namespace
+
+// The stages with the text databases and the levels converted beside one another, begun as the
+// parse reads their parts and handed on in the order of the stages once it has ended, so that the
+// run is the one of the stages one by one. A text database is begun once the parse has read its
+// section; the levels, each as the parse reads it, once the items stage has begun (a level may
+// wait for the item names). What the parse has not read by its end begins after it, from the
+// whole tree; levels the parse lost, or that the whole tree does not have as the levels stage's
+// array, are dropped unseen, and the levels begin again after the parse as they would without this.
+class Stages::Ahead final : public json::PartsFound {
+ public:
+  Ahead(RunState& run, const json::Document& document, OutputSink& reportLog,
+        textdb::SharedItemCatalog& items)
+      : run_(run), document_(document), reportLog_(reportLog), databases_(run, items) {}
+
+  void section(json::NodeId node) override {
+    const std::string_view name = document_.name(node);
+    for (size_t stage = 0; stage < kStages.size(); ++stage) {
+      if (!kStages[stage].besideLevels || kStages[stage].section != name || databases_.posted(stage))
+        continue;
+      // Entered from the root as read so far, where its section is the first of its name it would be
+      // in the whole tree too.
+      std::unique_ptr<json::Tree> root = document_.rootSoFar(node);
+      json::Cursor base(*root, &reportLog_);
+      databases_.post(stage, std::move(base), std::move(root));
     }
   }
-  textdb::DatabaseFiles files;
-  StageWork work{context, run.inputs.names, files, items, sideBySide ? &*sideBySide : nullptr};
-  runInOrder(work, base, &databases);
-}
+  void levelsOpened(json::NodeId array) override {
+    if (!databases_.posted(kItemsStage)) return;
+    levelsArray_ = array;
+    early_.emplace(run_.context, document_, array, &reportLog_, run_.inputs.jobs);
+  }
+  void level(json::NodeId node) override {
+    if (early_ && !dropped_) early_->fed(node);
+  }
+  void levelsClosed() override {
+    if (early_ && !dropped_) {
+      early_->fedAll();
+      complete_ = true;
+    }
+  }
+  void levelsBroken() override { drop(); }
 
-}  // namespace
+  // After the parse: the stages in order, the parts not begun yet begun now.
+  void run(const json::Cursor& base, textdb::SharedItemCatalog& items) {
+    Context& context = run_.context;
+    levels::SideBySide* sideBySide = nullptr;
+    {
+      // Found quietly here, the levels are entered again in stage order, with the reports of their
+      // absence.
+      const std::string_view section = kStages[kLevelsStage].section;
+      json::Cursor probe = base.copy();
+      probe.setQuiet();
+      const json::NodeId member = probe.findMember(section);
+      const bool array = member != json::kNoNode && probe.document().kind(member) == json::Kind::kArray;
+      if (early_ && !(complete_ && !dropped_ && member == levelsArray_)) drop();
+      databases_.postRest(base);
+      if (early_ && !dropped_) {
+        sideBySide = &*early_;
+      } else if (array) {
+        probe.enterArray(section);
+        late_.emplace(context, probe, run_.inputs.jobs);
+        sideBySide = &*late_;
+      }
+    }
+    textdb::DatabaseFiles files;
+    StageWork work{context, run_.inputs.names, files, items, sideBySide};
+    runInOrder(work, base, &databases_);
+  }
+
+ private:
+  void drop() {
+    if (early_ && !dropped_) early_->drop();
+    dropped_ = true;
+  }
+
+  RunState& run_;
+  const json::Document& document_;
+  OutputSink& reportLog_;
+  json::NodeId levelsArray_ = json::kNoNode;
+  bool complete_ = false;  // the parse read the levels fed to their end
+  bool dropped_ = false;
+  // Gone after the databases, which give up the item names that levels may wait for.
+  std::optional<levels::SideBySide> early_;  // the levels begun as the parse read them
+  std::optional<levels::SideBySide> late_;   // the levels begun after the parse
+  DatabasesAside databases_;
+};
 
 std::span<const Stage> stages() {
   return kStages;
@@ -270,29 +345,43 @@ std::vector<std::string_view> fixedOutputFiles() {
   return files;
 }
 
-void runStages(RunState& run, const json::Document& document, OutputSink& reportLog) {
+Stages::Stages(RunState& run, json::Document& document, OutputSink& reportLog)
+    : run_(run), document_(document), reportLog_(reportLog) {
   // The texts of the tree are read from the file while the stages run: a file that another program
   // changes meanwhile gives other bytes (zeros, once cut short), so no file is complete that is
   // closed after that, and a stop after it is the change, whatever the other bytes made of the run.
   run.inputs.design = &document.input();
-  textdb::SharedItemCatalog items;
-  struct Lent {
-    RunInputs& inputs;
-    ~Lent() { inputs.items = nullptr; }
-  } lent{run.inputs};
-  run.inputs.items = &items;
+  run.inputs.items = &items_;
+  if (run.inputs.jobs > 1 && run.inputs.runner != nullptr && run.inputs.runner->threads() > 0) {
+    ahead_ = std::make_unique<Ahead>(run, document, reportLog, items_);
+    document.watchParts(ahead_.get());
+  }
+}
+
+Stages::~Stages() {
+  document_.watchParts(nullptr);
+  ahead_.reset();
+  run_.inputs.items = nullptr;
+}
+
+void Stages::run() {
+  document_.watchParts(nullptr);
   try {
-    json::Cursor base(document, &reportLog);
+    json::Cursor base(document_, &reportLog_);
     base.rewind();
-    if (run.inputs.jobs <= 1 || run.inputs.runner == nullptr) {
+    if (run_.inputs.jobs <= 1 || run_.inputs.runner == nullptr) {
       textdb::DatabaseFiles databases;
-      StageWork work{run.context, run.inputs.names, databases, items, nullptr};
+      StageWork work{run_.context, run_.inputs.names, databases, items_, nullptr};
       runInOrder(work, base, nullptr);
     } else {
-      runSideBySide(run, base, items);
+      if (ahead_ == nullptr) ahead_ = std::make_unique<Ahead>(run_, document_, reportLog_, items_);
+      ahead_->run(base, items_);
+      // Every task of the stages is done before the design's bytes may go.
+      ahead_.reset();
     }
   } catch (...) {
-    document.stopIfCutShort();
+    ahead_.reset();
+    document_.stopIfCutShort();
     throw;
   }
 }

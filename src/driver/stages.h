@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/output.h"
 #include "json/cursor.h"
 #include "json/document.h"
+#include "textdb/item_catalog.h"
 
 namespace morv::driver {
 
@@ -54,8 +56,30 @@ std::span<const Stage> stages();
 // log, then each stage's but the level files, whose names come from the design.
 std::vector<std::string_view> fixedOutputFiles();
 
-// The stages on the run's context; the items stage's names become the run's item catalog for the
-// time of the stages.
-void runStages(RunState& run, const json::Document& document, OutputSink& reportLog);
+// The stages of a run, set up before its design is read, run once it is. With more than one job
+// (and a runner with workers), the text databases beside the levels and the levels themselves
+// begin on the run's runner as the parse reads their parts, each kept in a capture, and run() hands
+// them on in stage order; with one job, run() converts every stage in order. The items stage's
+// names are the run's item catalog for the time of the stages.
+class Stages {
+ public:
+  Stages(RunState& run, json::Document& document, OutputSink& reportLog);
+  // Gives up what was begun and not handed on (the run stopped before run() ended).
+  ~Stages();
+  Stages(const Stages&) = delete;
+  Stages& operator=(const Stages&) = delete;
+
+  // After the parse: every stage, in order. When it returns, or throws, nothing of the stages runs.
+  void run();
+
+ private:
+  class Ahead;
+
+  RunState& run_;
+  json::Document& document_;
+  OutputSink& reportLog_;
+  textdb::SharedItemCatalog items_;
+  std::unique_ptr<Ahead> ahead_;
+};
 
 }  // namespace morv::driver

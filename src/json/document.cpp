@@ -98,7 +98,7 @@ int32_t Document::parseFile() {
     const size_t stretch = stretch_ != 0 ? stretch_ : ReadAhead::stretchFor(size(), runner_->threads());
     if (size() > 2 * stretch) ahead = std::make_unique<ReadAhead>(bytes(), size(), stretch, *runner_);
   }
-  const Parser::InParts inParts{parts_, input_, ahead.get(), groupElements_};
+  const Parser::InParts inParts{parts_, input_, ahead.get(), groupElements_, found_};
   const int32_t status = parser_.parseFile(&inParts);
   if (ahead != nullptr) ahead->finish();
   return status;
@@ -108,6 +108,12 @@ int32_t Document::parseFile() {
 // them, the run stops for the change.
 void Document::stopIfCutShort() const {
   if (input_.changed()) abortConversion("Design file changed while it was read");
+}
+
+std::unique_ptr<Tree> Document::rootSoFar(NodeId last) const {
+  auto tree = std::make_unique<Tree>(bytes(), size(), this);
+  tree->copyPrefix(*this, last);
+  return tree;
 }
 
 std::string Document::apartMemberText(NodeId object, std::string_view name) const {
@@ -130,9 +136,10 @@ std::unique_ptr<Tree> Document::spare() const {
 std::unique_ptr<Tree> Document::takeApart(NodeId id) const {
   // A section's tree, which can be most of the design, is freed after it; the storage of another
   // part is kept for the next one.
-  std::unique_ptr<Tree> tree = sectionApart(id) ? nullptr : spare();
+  const Part& part = partAt(id);
+  std::unique_ptr<Tree> tree = part.section ? nullptr : spare();
   if (tree == nullptr) tree = std::make_unique<Tree>(bytes(), size(), this);
-  buildPart(*tree, source(), partAt(id));
+  buildPart(*tree, source(), part);
   return tree;
 }
 
@@ -154,7 +161,7 @@ void Document::giveBackGroup(NodeId id, size_t group, std::unique_ptr<Tree> tree
 void Document::giveBack(NodeId id, std::unique_ptr<Tree> tree) const {
   const Part& part = partAt(id);
   input_.forget(part.begin, part.end);
-  if (sectionApart(id)) return;
+  if (part.section) return;
   keepSpare(std::move(tree));
 }
 

@@ -32,6 +32,7 @@
 #include "json/lexer.h"
 #include "json/parser.h"
 #include "json/part_tree.h"
+#include "json/parts_found.h"
 #include "json/read_through.h"
 #include "json/tree.h"
 
@@ -71,6 +72,12 @@ class Document : private FileBytes, public Tree {
     runner_ = runner;
     stretch_ = stretch;
   }
+  // Tells `found` of the parts as the parse reads them (parts_found.h). Set before parse().
+  void watchParts(PartsFound* found) { found_ = found; }
+  // A tree of the root as the parse has read it so far, up to its member `last`, the last read: a
+  // stage may look its section up in it while the parse goes on, and find what it would find in the
+  // whole tree. Only during a call of the PartsFound, on the parse's thread.
+  std::unique_ptr<Tree> rootSoFar(NodeId last) const;
   // The elements of an array section kept apart come in groups of this many consecutive ones (0:
   // none), each of which can be parsed into a tree of its own (see groupCount()). Set before parse().
   void groupElements(size_t elements) { groupElements_ = elements; }
@@ -142,6 +149,7 @@ class Document : private FileBytes, public Tree {
   PartIndex parts_;
   TaskRunner* runner_ = nullptr;
   size_t stretch_ = 0;
+  PartsFound* found_ = nullptr;
   size_t groupElements_ = 4096;
   bool released_ = false;
 

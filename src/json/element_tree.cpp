@@ -23,6 +23,12 @@ ElementTree::ElementTree(const Cursor& element)
 ElementTree::ElementTree(const Tree& document, NodeId element)
     : ElementTree(Cursor(document, nullptr).inside(document, element)) {}
 
+ElementTree::ElementTree(const Cursor& reporter, const Document& whole, NodeId element)
+    : whole_(&whole),
+      id_(element),
+      apart_(whole.takeApart(element)),
+      cursor_(reporter.inside(*apart_, apart_->root())) {}
+
 ElementTree::~ElementTree() {
   if (apart_ != nullptr) whole_->giveBack(id_, std::move(apart_));
 }

@@ -20,6 +20,10 @@ class ElementTree {
   // The element `element` of `document` (an object), for a walk of the tree; its cursor reports
   // only to the console.
   ElementTree(const Tree& document, NodeId element);
+  // The element that `whole` keeps apart at `element`, had by its node alone, without a look at the
+  // whole tree: while the parse still adds to it (parts_found.h). Its cursor reports where
+  // `reporter` does.
+  ElementTree(const Cursor& reporter, const Document& whole, NodeId element);
   ~ElementTree();
   ElementTree(const ElementTree&) = delete;
   ElementTree& operator=(const ElementTree&) = delete;

@@ -114,6 +114,9 @@ void Parser::openApart(TextRef name, Kind kind, bool section) {
   tree_.markApart(id, section);
   Part part;
   part.node = id;
+  part.name = name;
+  if (name.where == TextRef::Where::kSide) part.laidOutName = Lexer::spelled(bytes_, tree_.side(), name);
+  part.section = section;
   part.kind = kind;
   part.begin = lexer_.position() - 1;
   part.listLine = listLine;
@@ -141,6 +144,13 @@ void Parser::closeApart() {
   lexer_.setEscapes(Lexer::Escapes::kLayOut);
   // Read again only when the part is.
   inParts_->input.forget(part.begin, part.end);
+  if (PartsFound* const found = inParts_->found) {
+    if (part.section) {
+      found->section(id);
+    } else {
+      found->level(id);
+    }
+  }
 }
 
 // Reads a part kept apart through. On the read-through the parse reads the same tokens, counts the
@@ -201,6 +211,8 @@ bool Parser::closeContainer() {
     if (frames_.empty()) return true;
     tree_.setLine(id, static_cast<int32_t>(lexer_.line()));
     tree_.append(frames_.back().open, id);
+    if (id == levelsArray_ && inParts_ != nullptr && inParts_->found != nullptr)
+      inParts_->found->levelsClosed();
     return false;
   }
 }
@@ -314,6 +326,7 @@ Parser::State Parser::read(State state) {
               if (kind == Kind::kArray) {
                 openContainer(name, kind);
                 levelsArray_ = frames_.back().open.node;
+                if (inParts_->found != nullptr) inParts_->found->levelsOpened(levelsArray_);
                 state = State::kElementOrEnd;
                 continue;
               }
@@ -336,11 +349,14 @@ Parser::State Parser::read(State state) {
           continue;
         }
         if constexpr (!kApart) {
-          if (token == Token::kOpenBrace && frames_.back().open.node == levelsArray_) {
-            openApart(TextRef{}, Kind::kObject, false);
-            if (!skimApart(Kind::kObject)) return State::kMemberOrEnd;
-            state = State::kAfterChild;
-            continue;
+          if (frames_.back().open.node == levelsArray_) {
+            if (token == Token::kOpenBrace) {
+              openApart(TextRef{}, Kind::kObject, false);
+              if (!skimApart(Kind::kObject)) return State::kMemberOrEnd;
+              state = State::kAfterChild;
+              continue;
+            }
+            if (inParts_->found != nullptr) inParts_->found->levelsBroken();
           }
         }
         state = startValue<kApart>(token, TextRef{});

@@ -21,6 +21,7 @@
 #include "core/console.h"
 #include "core/input_bytes.h"
 #include "json/lexer.h"
+#include "json/parts_found.h"
 #include "json/read_through.h"
 #include "json/tree.h"
 
@@ -65,13 +66,14 @@ class FreedLists {
 class Parser {
  public:
   // How a whole file is read in parts: where the parts go, the file whose pages of a part read
-  // through are given back, the read-ahead (or null), and the elements of a group of an array
-  // section (0: no groups).
+  // through are given back, the read-ahead (or null), the elements of a group of an array section
+  // (0: no groups), and who is told of the parts read (or null).
   struct InParts {
     PartIndex& parts;
     const InputBytes& input;
     ReadAhead* ahead;
     size_t groupElements;
+    PartsFound* found;
   };
 
   // Reads the `size` bytes at `data` into `tree` (whose side buffer takes the texts with

@@ -65,7 +65,7 @@ class BuildSteps {
 void buildPart(Tree& tree, const PartSource& source, const Part& part) {
   const char* const bytes = source.whole.bytes();
   const size_t size = source.whole.size();
-  tree.reset(source.whole, part.node, part.kind, part.listLine, part.nodes, part.lists, 0);
+  tree.reset(part.name, part.laidOutName, part.kind, part.listLine, part.nodes, part.lists, 0);
   BuildSteps steps(tree, 0);
   Reading path;
   bool same =
@@ -74,7 +74,7 @@ void buildPart(Tree& tree, const PartSource& source, const Part& part) {
   uint64_t line = path.line;
   if (!same) {
     // Off the fast path (an empty value, say): the part once more, by the parse itself.
-    tree.reset(source.whole, part.node, part.kind, part.listLine, part.nodes, part.lists, 0);
+    tree.reset(part.name, part.laidOutName, part.kind, part.listLine, part.nodes, part.lists, 0);
     FreedLists uncounted(nullptr);
     Parser parser(tree, bytes, size, nullptr, source.limits, uncounted);
     same = parser.parsePart(part.begin + 1, static_cast<uint32_t>(part.listLine), part.kind);
@@ -98,7 +98,7 @@ void buildGroup(Tree& tree, const PartSource& source, const Part& part, size_t g
   const uint64_t count = std::min<uint64_t>(perGroup, part.elements - first);
   const uint64_t nodes = 1 + to.nodes - from.nodes;
   const uint64_t lists = 1 + to.lists - from.lists;
-  tree.reset(source.whole, part.node, Kind::kArray, part.listLine, nodes, lists, first);
+  tree.reset(part.name, part.laidOutName, Kind::kArray, part.listLine, nodes, lists, first);
   tree.setLine(0, part.line);
   BuildSteps steps(tree, count);
   Reading path;

@@ -46,9 +46,20 @@ class ThroughSteps {
 
 }  // namespace
 
+Part& PartIndex::add(Part part) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return parts_.emplace_back(std::move(part));
+}
+
 const Part& PartIndex::at(NodeId node) const {
+  std::lock_guard<std::mutex> lock(mutex_);
   return *std::lower_bound(parts_.begin(), parts_.end(), node,
                            [](const Part& part, NodeId id) { return part.node < id; });
+}
+
+void PartIndex::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::deque<Part>().swap(parts_);
 }
 
 bool readThrough(const char* data, size_t size, size_t pos, uint64_t line, size_t depth, Kind kind,

@@ -13,6 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/input_bytes.h"
@@ -32,10 +35,14 @@ struct Mark {
   uint64_t lists = 0;
 };
 
-// A part kept apart: its node in the whole tree, its bytes from its opening bracket to after its
-// closing one, the lines of both, and what its tree holds.
+// A part kept apart: its node in the whole tree, its name (a view of the file, or the text laid out
+// without its backslashes), whether it is a section of the root, its bytes from its opening bracket
+// to after its closing one, the lines of both, and what its tree holds.
 struct Part {
   NodeId node = kNoNode;
+  TextRef name;
+  std::string laidOutName;  // of a name with backslashes
+  bool section = false;
   Kind kind = Kind::kObject;
   uint64_t begin = 0;
   uint64_t end = 0;
@@ -50,17 +57,21 @@ struct Part {
   uint64_t elements = 0;
 };
 
-// The parts of a document, in the order of their nodes.
+// The parts of a document, in the order of their nodes. Parts are added by the parse, the last one
+// completed by it, while the parts before it may be looked up from other threads: a part stays where
+// it is once added.
 class PartIndex {
  public:
-  Part& add(Part part) { return parts_.emplace_back(std::move(part)); }
+  Part& add(Part part);
+  // The part being read; only the parse changes it.
   Part& last() { return parts_.back(); }
   // The part whose node is `node`, which must be one.
   const Part& at(NodeId node) const;
-  void clear() { std::vector<Part>().swap(parts_); }
+  void clear();
 
  private:
-  std::vector<Part> parts_;
+  mutable std::mutex mutex_;
+  std::deque<Part> parts_;
 };
 
 // Of a read-through that gave up: the opening brackets of the containers open there, the container

@@ -66,27 +66,29 @@ void Tree::dropFrom(NodeId id) {
 
 // The root of a part's tree has the part's name, as its node has in the whole tree (an element's is
 // empty): a stop inside the part names it.
-void Tree::reset(const Tree& whole, NodeId name, Kind kind, int32_t listLine, uint64_t nodes, uint64_t lists,
-                 uint64_t elementsBefore) {
+void Tree::reset(TextRef name, std::string_view laidOut, Kind kind, int32_t listLine, uint64_t nodes,
+                 uint64_t lists, uint64_t elementsBefore) {
   nodes_.clear();
   lists_.clear();
   side_.clear();
   for (MemberIndex& index : memberIndexes_) index = MemberIndex{};
   elementsBefore_ = elementsBefore;
   reserve(nodes, lists);
-  addRoot(0);
-  const Node& node = whole.nodes_[name];
-  Node& root = nodes_[0];
-  root.nameLen = node.nameLen;
-  if ((node.bits & kNameSide) != 0) {
-    root.nameLow = static_cast<uint32_t>(side_.size());
-    root.bits |= kNameSide | static_cast<uint32_t>(static_cast<uint64_t>(side_.size()) >> 32);
-    side_.append(whole.name(name));
-  } else {
-    root.nameLow = node.nameLow;
-    root.bits |= node.bits & kHighMask;
+  if (name.where == TextRef::Where::kSide) {
+    name = TextRef{name.off, 0, static_cast<uint32_t>(laidOut.size()), TextRef::Where::kSide};
+    side_.append(laidOut);
   }
+  add(name, Kind::kValue, 0);
+  nodes_[0].bits |= kLastBit;
   makeList(0, kind, listLine);
+}
+
+void Tree::copyPrefix(const Tree& from, NodeId last) {
+  nodes_.assign(from.nodes_.begin(), from.nodes_.begin() + last + 1);
+  lists_ = from.lists_;
+  side_ = from.side_;
+  for (MemberIndex& index : memberIndexes_) index = MemberIndex{};
+  elementsBefore_ = 0;
 }
 
 void Tree::clear() {

@@ -169,12 +169,16 @@ class Tree {
   const char* bytes() const { return bytes_; }
   size_t size() const { return size_; }
 
-  // Empties the tree for the part `name` of `whole` (its root named as the part's node) of this
-  // kind, which holds about `nodes` nodes and `lists` lists, with its opening bracket at `listLine`
-  // and the elements of the section before its first one: the one beginning of the trees of parts
-  // and of groups alike.
-  void reset(const Tree& whole, NodeId name, Kind kind, int32_t listLine, uint64_t nodes, uint64_t lists,
-             uint64_t elementsBefore);
+  // Empties the tree for a part named `name` (a view of the file, or, where it is of the side
+  // buffer, the text `laidOut`) of this kind, which holds about `nodes` nodes and `lists` lists, with
+  // its opening bracket at `listLine` and the elements of the section before its first one: the one
+  // beginning of the trees of parts and of groups alike. The whole tree is not read, so that a part
+  // can be had while the parse still adds to it.
+  void reset(TextRef name, std::string_view laidOut, Kind kind, int32_t listLine, uint64_t nodes,
+             uint64_t lists, uint64_t elementsBefore);
+  // Makes this tree the nodes of `from` up to `last`, the last of them, with their lists and side
+  // buffer: `from` as it was when `last` was added.
+  void copyPrefix(const Tree& from, NodeId last);
   // Room for so many nodes and lists, taken at once.
   void reserve(size_t nodes, size_t lists) {
     nodes_.reserve(nodes);

@@ -166,10 +166,9 @@ void writeLevelInfo(Context& context, json::Cursor& config, json::Writer& out) {
   out.closeObject();
 }
 
-void convertLevelFile(Context& context, const json::Cursor& element) {
-  // The level's tree, parsed here on the thread that converts the level, lives while it is converted.
-  json::ElementTree tree(element);
-  json::Cursor& level = tree.cursor();
+namespace {
+
+void convertLevelIn(Context& context, json::Cursor& level) {
   enterLevel(context.console, level);
   const std::string fileName = levelFileName(level);
   OutputSink file(OutputSink::Mode::kBinary);
@@ -177,6 +176,20 @@ void convertLevelFile(Context& context, const json::Cursor& element) {
   writeLevel(context, level, file);
   file.close();
   context.console.place().leave();
+}
+
+}  // namespace
+
+void convertLevelFile(Context& context, const json::Cursor& element) {
+  // The level's tree, parsed here on the thread that converts the level, lives while it is converted.
+  json::ElementTree tree(element);
+  convertLevelIn(context, tree.cursor());
+}
+
+void convertLevelFile(Context& context, const json::Cursor& reporter, const json::Document& document,
+                      json::NodeId level) {
+  json::ElementTree tree(reporter, document, level);
+  convertLevelIn(context, tree.cursor());
 }
 
 void levelHandedOn(Context& run, LevelReferences& references, ReferenceChecks* checks) {

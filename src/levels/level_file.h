@@ -29,6 +29,10 @@ void enterLevel(Console& console, const json::Cursor& level);
 // One level into its file, created through the context: `element` is a cursor inside the level
 // element. The level's tree is had through a json::ElementTree for the time of the conversion.
 void convertLevelFile(Context& context, const json::Cursor& element);
+// The same for the level that `document` keeps apart at `level`, had by its node while the parse
+// may still read the design; reports go where `reporter` sends them.
+void convertLevelFile(Context& context, const json::Cursor& reporter, const json::Document& document,
+                      json::NodeId level);
 
 // The name of a level's file: "Level" and the level's id in at least three digits.
 std::string levelFileName(json::Cursor& level);

@@ -1,5 +1,7 @@
 #include "levels/level_scheduler.h"
 
+#include <algorithm>
+
 #include "core/capture.h"
 #include "core/output.h"
 #include "levels/level_file.h"
@@ -22,6 +24,7 @@ bool LevelSource::next(json::Cursor& level) {
 // the entry points it recorded. The buffers stay allocated from one level to the next.
 struct SideBySide::Slot {
   json::Cursor level;
+  json::NodeId fed = json::kNoNode;  // the level's node, when the parse fed it
   Capture capture;
   RunOutputs outputs;
   bool done = false;
@@ -39,20 +42,43 @@ struct SideBySide::Worker {
   Task task;            // destroyed first: it runs on the state and the buffer
 };
 
+namespace {
+
+TaskRunner* runnerOf(const Context& context) {
+  TaskRunner* const runner = context.inputs.runner;
+  return runner != nullptr && runner->threads() > 0 ? runner : nullptr;
+}
+
+}  // namespace
+
 SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int jobs)
+    : inputs_(context.inputs), reportLog_(levels.reportLog()), source_(levels), runner_(runnerOf(context)) {
+  for (size_t i = 0; i < 2 * (static_cast<size_t>(std::max(jobs, 1)) + 1); ++i)
+    slots_.push_back(std::make_unique<Slot>(levels.document()));
+  start(jobs, true);
+}
+
+// The levels' tasks are handed to the runner as the levels come.
+SideBySide::SideBySide(const Context& context, const json::Document& document, json::NodeId levels,
+                       OutputSink* reportLog, int jobs)
     : inputs_(context.inputs),
-      reportLog_(levels.reportLog()),
-      source_(levels),
-      runner_(context.inputs.runner != nullptr && context.inputs.runner->threads() > 0 ? context.inputs.runner
-                                                                                       : nullptr) {
+      reportLog_(reportLog),
+      fedFrom_(&document),
+      firstFed_(levels + 1),
+      runner_(runnerOf(context)) {
+  for (size_t i = 0; i < 2 * (static_cast<size_t>(std::max(jobs, 1)) + 1); ++i)
+    slots_.push_back(std::make_unique<Slot>(document));
+  start(jobs, false);
+}
+
+void SideBySide::start(int jobs, bool post) {
   const size_t tasks = jobs < 1 ? 1 : static_cast<size_t>(jobs);
   // Twice as many slots as tasks converting and one level being handed on, and a task handed to
   // the runner again once half of them are free.
-  const size_t slots = 2 * (tasks + 1);
   wakeAt_ = tasks + 1;
-  for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>(levels.document()));
   if (runner_ == nullptr) return;
   for (size_t i = 0; i < tasks; ++i) workers_.push_back(std::make_unique<Worker>());
+  if (!post) return;
   try {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const std::unique_ptr<Worker>& worker : workers_) {
@@ -80,18 +106,49 @@ void SideBySide::stop() {
   for (const std::unique_ptr<Worker>& worker : workers_) runner_->withdraw(worker->task);
 }
 
+void SideBySide::fed(json::NodeId level) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (level != firstFed_ + fedCount_) return;  // not the next element: never so
+  ++fedCount_;
+  if (runner_ != nullptr) postWorker();
+}
+
+void SideBySide::fedAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  fedEnded_ = true;
+  if (handOnWaiting_) levelDone_.notify_one();
+}
+
+void SideBySide::drop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stopping_ = true;
+  for (const std::unique_ptr<Slot>& slot : slots_) slot->capture.cancel();
+}
+
 SideBySide::Slot* SideBySide::take() {
   if (stopping_ || ended_ || taken_ >= handedOn_ + slots_.size()) return nullptr;
+  // A level the parse has not read yet is taken once it has.
+  if (fedFrom_ != nullptr && taken_ == fedCount_ && !fedEnded_) return nullptr;
   const size_t i = taken_++;
   Slot* slot = slots_[i % slots_.size()].get();
   slot->capture.clear();
   slot->outputs.levelEntryPoints.clear();
   slot->outputs.counts = ConversionCounts{};
+  if (fedFrom_ != nullptr) {
+    if (i < fedCount_) {
+      slot->fed = firstFed_ + static_cast<json::NodeId>(i);
+      return slot;
+    }
+    ended_ = true;
+    count_ = i;
+    if (handOnWaiting_) levelDone_.notify_one();
+    return nullptr;
+  }
   // The levels are taken from the source one after the other, as the walk one by one takes them;
   // an element that stops the walk is the last "level", handed on as a stop.
   bool more = false;
   try {
-    more = source_.next(slot->level);
+    more = source_->next(slot->level);
   } catch (...) {
     slot->capture.stopWith(std::current_exception());
     slot->walkStopped = true;
@@ -113,6 +170,7 @@ SideBySide::Slot* SideBySide::take() {
 void SideBySide::postWorker() {
   if (running_ == workers_.size() || stopping_ || ended_ || taken_ + wakeAt_ > handedOn_ + slots_.size())
     return;
+  if (fedFrom_ != nullptr && taken_ == fedCount_) return;  // nothing to take yet
   for (const std::unique_ptr<Worker>& worker : workers_) {
     // A task whose work has ended may not be done yet for the runner: the next hand-on finds it so.
     if (worker->posted && !worker->task.done()) continue;
@@ -133,13 +191,17 @@ void SideBySide::convert(Slot& slot, LevelState& state, std::string& layout) {
     slot.level.redirectReports(console, reportLog_);
     Context context(console, inputs_, slot.outputs, state);
     context.capture = &capture;
-    convertLevelFile(context, slot.level);
+    if (slot.fed != json::kNoNode) {
+      convertLevelFile(context, slot.level, *fedFrom_, slot.fed);
+    } else {
+      convertLevelFile(context, slot.level);
+    }
   } catch (...) {
     capture.stopWith(std::current_exception());
   }
   capture.layOutIn(nullptr);
   capture.ended(console.place(), slot.outputs.counts);
-  source_.done(slot.level);
+  if (source_) source_->done(slot.level);
 }
 
 void SideBySide::work(Worker& worker) {

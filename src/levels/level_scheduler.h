@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,10 +57,24 @@ class SideBySide {
   // inputs, which must stay as they are while the levels are converted (the item names may still be
   // settled beside them: a level asks for them where it first needs one).
   SideBySide(const Context& context, const json::Cursor& levels, int jobs);
+  // Starts converting the levels of `document` as its parse reads them, before the "levels" array
+  // can be entered: each level told of through fed() is converted by a task as the window has room,
+  // from its node alone (json/parts_found.h), its reports kept for `reportLog`. The hand-on waits,
+  // as ever, for the levels in order; it comes once the parse has ended, after fedAll().
+  SideBySide(const Context& context, const json::Document& document, json::NodeId levels,
+             OutputSink* reportLog, int jobs);
   // Stops converting (a level being converted is finished) and waits for its tasks.
   ~SideBySide();
   SideBySide(const SideBySide&) = delete;
   SideBySide& operator=(const SideBySide&) = delete;
+
+  // For the parse (the run's thread): the next level of the array was read whole at `level`.
+  void fed(json::NodeId level);
+  // The parse read the whole array: the levels fed are all there are.
+  void fedAll();
+  // The levels fed will never be handed on (the parse lost them): no level is taken from now on and
+  // none waits for its turn; those being converted end by themselves (the destructor waits).
+  void drop();
 
   // Hands every level on in level order, waiting for each: its file created through `context`, its
   // console lines, its reports into `reportLog` (when there is one) and its file's blocks replayed
@@ -85,9 +100,17 @@ class SideBySide {
                   ReferenceChecks* checks);
   void stop();
 
+  void start(int jobs, bool post);
+
   const RunInputs& inputs_;
-  OutputSink* const reportLog_;  // the run's, when it logs reports
-  LevelSource source_;
+  OutputSink* const reportLog_;        // the run's, when it logs reports
+  std::optional<LevelSource> source_;  // of the levels walked in the whole tree, else empty
+  // Of the levels fed by the parse: the document, the first level's node, how many were fed, and
+  // whether that is all of them.
+  const json::Document* fedFrom_ = nullptr;
+  json::NodeId firstFed_ = json::kNoNode;
+  size_t fedCount_ = 0;
+  bool fedEnded_ = false;
   TaskRunner* const runner_;                      // null or without workers: all is done in handOn()
   std::vector<std::unique_ptr<Slot>> slots_;      // level i goes to slots_[i % size]
   std::vector<std::unique_ptr<Worker>> workers_;  // at most `jobs`
