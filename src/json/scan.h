@@ -9,13 +9,12 @@
 // a text is told to the caller, who counts it as it must.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/words.h"
+#include "json/scan_blocks.h"
 
 // The steps of the hot loops are small functions that the compiler is told to inline.
 #if defined(__GNUC__) || defined(__clang__)
@@ -26,31 +25,66 @@
 
 namespace morv::json::scan {
 
-// The bytes that end an unquoted text, the backslash among them (it does not end it, but the text
-// goes on as one with a backslash).
-inline constexpr std::array<bool, 256> kUnquotedEnds = [] {
-  std::array<bool, 256> ends{};
-  for (unsigned char c : std::string_view(" \t\n,:]}\\")) ends[c] = true;
-  return ends;
-}();
+// The scans below look at the first block of bytes themselves, inlined where they are read, and
+// leave longer runs to the variant in use (scan_blocks.h); with the plain variant, and on machines
+// without a block, they are the plain loops.
 
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 MORV_ALWAYS_INLINE inline size_t quotedStop(const char* data, size_t i, size_t size) {
-  while (i + 8 <= size) {
-    const uint64_t word = words::load(data + i);
-    const uint64_t mask =
-        words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-    if (mask != 0) return i + words::firstFlagged(mask);
-    i += 8;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size) {
+      const uint32_t stops = block::quotedStops(data + i);
+      if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
+      i += block::kSize;
+    }
+    return scanners.quotedStop(data, i, size);
   }
-  while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-  return i;
+#endif
+  return plain::quotedStop(data, i, size);
 }
 
 // The position of the first byte from `i` that ends an unquoted text (or a backslash), or `size`.
 MORV_ALWAYS_INLINE inline size_t unquotedEnd(const char* data, size_t i, size_t size) {
-  while (i < size && !kUnquotedEnds[static_cast<unsigned char>(data[i])]) ++i;
-  return i;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size) {
+      const uint32_t ends = block::unquotedEnds(data + i);
+      if (ends != 0) return i + static_cast<size_t>(std::countr_zero(ends));
+      i += block::kSize;
+    }
+    return scanners.unquotedEnd(data, i, size);
+  }
+#endif
+  return plain::unquotedEnd(data, i, size);
+}
+
+// The position of the first byte from `i` that is no space, tab or line end, or `size`; the line
+// ends stepped over are added to `lines`. A token right at `i`, or after one space, is the most
+// common case and is taken without a block.
+MORV_ALWAYS_INLINE inline size_t spaceEnd(const char* data, size_t i, size_t size, uint64_t& lines) {
+  const auto blank = [](char c) MORV_ALWAYS_INLINE { return c == ' ' || c == '\t' || c == '\n'; };
+  if (i < size && !blank(data[i])) return i;
+  if (i + 1 < size && data[i] == ' ' && !blank(data[i + 1])) return i + 1;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size) {
+      const block::Spaces found = block::spaces(data + i);
+      if (found.other != 0) {
+        const int at = std::countr_zero(found.other);
+        lines += flaggedCount(found.lineEnds & ((1u << at) - 1));
+        return i + static_cast<size_t>(at);
+      }
+      lines += flaggedCount(found.lineEnds);
+      i += block::kSize;
+    }
+    return scanners.spaceEnd(data, i, size, lines);
+  }
+#endif
+  return plain::spaceEnd(data, i, size, lines);
 }
 
 // How a text was read: where the reading goes on, the text's length without its backslashes,
