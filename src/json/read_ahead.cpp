@@ -125,7 +125,7 @@ void ReadAhead::readStretch(size_t index, std::vector<Found>& found) const {
     while (backslashes < at && data_[at - 1 - backslashes] == '\\') ++backslashes;
     from = at + 1;
     if (backslashes % 2 != 0) continue;  // taken into a text
-    uint64_t lines = 0;  // not counted here
+    uint64_t lines = 0;                  // not counted here
     const size_t start = scan::spaceEnd(data_, from, end, lines);
     if (start >= end) return;
     // The line ends of the white space begin no container either: the next line end to look at

@@ -79,7 +79,8 @@ MORV_AVX2 size_t quotedStop32(const char* data, size_t i, size_t size) {
 MORV_AVX2 size_t unquotedEnd32(const char* data, size_t i, size_t size) {
   for (; i + 32 <= size; i += 32) {
     const __m256i v = load32(data + i);
-    const __m256i blanks = _mm256_or_si256(_mm256_or_si256(equal32(v, ' '), equal32(v, '\t')), equal32(v, '\n'));
+    const __m256i blanks =
+        _mm256_or_si256(_mm256_or_si256(equal32(v, ' '), equal32(v, '\t')), equal32(v, '\n'));
     const __m256i marks = _mm256_or_si256(_mm256_or_si256(equal32(v, ','), equal32(v, ':')),
                                           _mm256_or_si256(equal32(v, ']'), equal32(v, '}')));
     const uint32_t ends = flags32(_mm256_or_si256(_mm256_or_si256(blanks, marks), equal32(v, '\\')));
@@ -92,7 +93,8 @@ MORV_AVX2 size_t spaceEnd32(const char* data, size_t i, size_t size, uint64_t& l
   for (; i + 32 <= size; i += 32) {
     const __m256i v = load32(data + i);
     const __m256i lineEnds = equal32(v, '\n');
-    const uint32_t blank = flags32(_mm256_or_si256(_mm256_or_si256(equal32(v, ' '), equal32(v, '\t')), lineEnds));
+    const uint32_t blank =
+        flags32(_mm256_or_si256(_mm256_or_si256(equal32(v, ' '), equal32(v, '\t')), lineEnds));
     const uint32_t ends = flags32(lineEnds);
     if (blank != 0xFFFFFFFFu) {
       const int at = __builtin_ctz(~blank);
