@@ -46,10 +46,12 @@ inline size_t escapeAt(std::string_view text, size_t from) {
 template <typename Emit>
 void emitEscaped(std::string_view text, Emit&& emit) {
   size_t run = 0;
-  for (size_t i = escapeAt(text, 0); i < text.size(); i = escapeAt(text, i + 1)) {
+  for (size_t i = escapeAt(text, 0); i < text.size();) {
     emit(text.substr(run, i - run));
     emit(std::string_view("\\", 1));
-    run = i;  // the character itself follows with the next run
+    run = i++;  // the character itself follows with the next run
+    // Texts of many escapes have them side by side.
+    if (i == text.size() || !needsEscape(text[i])) i = escapeAt(text, i);
   }
   emit(text.substr(run));
 }
