@@ -16,13 +16,6 @@
 
 #include "json/scan_blocks.h"
 
-// The steps of the hot loops are small functions that the compiler is told to inline.
-#if defined(__GNUC__) || defined(__clang__)
-#define MORV_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define MORV_ALWAYS_INLINE
-#endif
-
 namespace morv::json::scan {
 
 // The scans below look at the first block of bytes themselves, inlined where they are read, and
@@ -34,11 +27,7 @@ MORV_ALWAYS_INLINE inline size_t quotedStop(const char* data, size_t i, size_t s
 #if defined(MORV_SCAN_BLOCKS)
   const Scanners& scanners = inUse();
   if (scanners.blocks) {
-    if (i + block::kSize <= size) {
-      const uint32_t stops = block::quotedStops(data + i);
-      if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
-      i += block::kSize;
-    }
+    if (i + block::kSize <= size && block::stopIn(data, i, block::quotedStops)) return i;
     return scanners.quotedStop(data, i, size);
   }
 #endif
@@ -50,11 +39,7 @@ MORV_ALWAYS_INLINE inline size_t unquotedEnd(const char* data, size_t i, size_t 
 #if defined(MORV_SCAN_BLOCKS)
   const Scanners& scanners = inUse();
   if (scanners.blocks) {
-    if (i + block::kSize <= size) {
-      const uint32_t ends = block::unquotedEnds(data + i);
-      if (ends != 0) return i + static_cast<size_t>(std::countr_zero(ends));
-      i += block::kSize;
-    }
+    if (i + block::kSize <= size && block::stopIn(data, i, block::unquotedEnds)) return i;
     return scanners.unquotedEnd(data, i, size);
   }
 #endif
@@ -71,16 +56,7 @@ MORV_ALWAYS_INLINE inline size_t spaceEnd(const char* data, size_t i, size_t siz
 #if defined(MORV_SCAN_BLOCKS)
   const Scanners& scanners = inUse();
   if (scanners.blocks) {
-    if (i + block::kSize <= size) {
-      const block::Spaces found = block::spaces(data + i);
-      if (found.other != 0) {
-        const int at = std::countr_zero(found.other);
-        lines += flaggedCount(found.lineEnds & ((1u << at) - 1));
-        return i + static_cast<size_t>(at);
-      }
-      lines += flaggedCount(found.lineEnds);
-      i += block::kSize;
-    }
+    if (i + block::kSize <= size && block::spaceStopIn(data, i, lines)) return i;
     return scanners.spaceEnd(data, i, size, lines);
   }
 #endif

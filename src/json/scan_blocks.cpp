@@ -14,30 +14,22 @@ constexpr Scanners kPlain{Variant::kPlain, false, plain::quotedStop, plain::unqu
 
 // The loops over blocks of 16 bytes (SSE2, WebAssembly SIMD), the rest by the plain loop.
 size_t quotedStop16(const char* data, size_t i, size_t size) {
-  for (; i + block::kSize <= size; i += block::kSize) {
-    const uint32_t stops = block::quotedStops(data + i);
-    if (stops != 0) return i + static_cast<size_t>(std::countr_zero(stops));
+  while (i + block::kSize <= size) {
+    if (block::stopIn(data, i, block::quotedStops)) return i;
   }
   return plain::quotedStop(data, i, size);
 }
 
 size_t unquotedEnd16(const char* data, size_t i, size_t size) {
-  for (; i + block::kSize <= size; i += block::kSize) {
-    const uint32_t ends = block::unquotedEnds(data + i);
-    if (ends != 0) return i + static_cast<size_t>(std::countr_zero(ends));
+  while (i + block::kSize <= size) {
+    if (block::stopIn(data, i, block::unquotedEnds)) return i;
   }
   return plain::unquotedEnd(data, i, size);
 }
 
 size_t spaceEnd16(const char* data, size_t i, size_t size, uint64_t& lines) {
-  for (; i + block::kSize <= size; i += block::kSize) {
-    const block::Spaces found = block::spaces(data + i);
-    if (found.other != 0) {
-      const int at = std::countr_zero(found.other);
-      lines += flaggedCount(found.lineEnds & ((1u << at) - 1));
-      return i + static_cast<size_t>(at);
-    }
-    lines += flaggedCount(found.lineEnds);
+  while (i + block::kSize <= size) {
+    if (block::spaceStopIn(data, i, lines)) return i;
   }
   return plain::spaceEnd(data, i, size, lines);
 }

@@ -27,6 +27,13 @@
 #define MORV_SCAN_WASM 1
 #endif
 
+// The steps of the hot loops are small functions that the compiler is told to inline.
+#if defined(__GNUC__) || defined(__clang__)
+#define MORV_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define MORV_ALWAYS_INLINE
+#endif
+
 namespace morv::json::scan {
 
 // The bytes that end an unquoted text, the backslash among them (it does not end it, but the text
@@ -113,13 +120,13 @@ inline uint32_t flags(Bytes v) {
 #endif
 
 // '"', '\\' and line ends.
-inline uint32_t quotedStops(const char* p) {
+MORV_ALWAYS_INLINE inline uint32_t quotedStops(const char* p) {
   const Bytes v = load(p);
   return flags(either(either(equal(v, '"'), equal(v, '\\')), equal(v, '\n')));
 }
 
 // The bytes of kUnquotedEnds.
-inline uint32_t unquotedEnds(const char* p) {
+MORV_ALWAYS_INLINE inline uint32_t unquotedEnds(const char* p) {
   const Bytes v = load(p);
   const Bytes blanks = either(either(equal(v, ' '), equal(v, '\t')), equal(v, '\n'));
   const Bytes marks = either(either(equal(v, ','), equal(v, ':')), either(equal(v, ']'), equal(v, '}')));
@@ -138,15 +145,43 @@ inline Spaces spaces(const char* p) {
   return Spaces{~blank & 0xFFFFu, flags(lineEnds)};
 }
 
-}  // namespace block
-#endif
-
 // The line ends flagged in `mask`, counted: mostly none or one.
 inline uint64_t flaggedCount(uint32_t mask) {
   uint64_t count = 0;
   for (; mask != 0; mask &= mask - 1) ++count;
   return count;
 }
+
+// The block at `i`, which lies wholly before the input's end, searched for the first byte that
+// `flagged` flags: true with `i` at it, or false with `i` after the block.
+template <typename Flagged>
+MORV_ALWAYS_INLINE inline bool stopIn(const char* data, size_t& i, Flagged flagged) {
+  const uint32_t found = flagged(data + i);
+  if (found != 0) {
+    i += static_cast<size_t>(std::countr_zero(found));
+    return true;
+  }
+  i += kSize;
+  return false;
+}
+
+// The same for the first byte that is no space, tab or line end, the line ends before it (or in
+// the whole block) added to `lines`.
+MORV_ALWAYS_INLINE inline bool spaceStopIn(const char* data, size_t& i, uint64_t& lines) {
+  const Spaces found = spaces(data + i);
+  if (found.other != 0) {
+    const int at = std::countr_zero(found.other);
+    lines += flaggedCount(found.lineEnds & ((1u << at) - 1));
+    i += static_cast<size_t>(at);
+    return true;
+  }
+  lines += flaggedCount(found.lineEnds);
+  i += kSize;
+  return false;
+}
+
+}  // namespace block
+#endif
 
 enum class Variant : uint8_t { kPlain, kSse2, kAvx2, kWasmSimd };
 
