@@ -1,5 +1,6 @@
-// The scanners of the design's texts, which every way of reading the file steps over them with: the
-// token reader (lexer.h), the read-through of a part and the building of a part's tree (fast_path.h).
+// The scanners of the design's texts and of the white space between them, which every way of
+// reading the file steps over them with: the token reader (lexer.h), the read-through of a part and
+// the building of a part's tree (fast_path.h), the read-ahead's look for containers (read_ahead.h).
 //
 // A text is quoted (it ends at its closing double quote, and a line end inside it is a stop) or not
 // (it ends at a space, tab, line end, comma, colon, closing bracket or brace; the first three are
