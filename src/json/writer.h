@@ -41,17 +41,21 @@ inline size_t escapeAt(std::string_view text, size_t from) {
 }
 
 // Hands `emit` the pieces of `text` as they are written between quotes: the runs between the
-// characters that need escaping, each such character preceded by a backslash. The writer's texts
-// and the bulk-written map cells are escaped by it alike.
+// characters that need escaping, and those characters each preceded by a backslash (side by side
+// ones in one piece). The writer's texts and the bulk-written map cells are escaped by it alike.
 template <typename Emit>
 void emitEscaped(std::string_view text, Emit&& emit) {
   size_t run = 0;
-  for (size_t i = escapeAt(text, 0); i < text.size();) {
+  for (size_t i = escapeAt(text, 0); i < text.size(); i = escapeAt(text, i)) {
     emit(text.substr(run, i - run));
-    emit(std::string_view("\\", 1));
-    run = i++;  // the character itself follows with the next run
-    // Texts of many escapes have them side by side.
-    if (i == text.size() || !needsEscape(text[i])) i = escapeAt(text, i);
+    char escaped[64];
+    size_t laid = 0;
+    for (; i < text.size() && laid < sizeof escaped && needsEscape(text[i]); ++i) {
+      escaped[laid++] = '\\';
+      escaped[laid++] = text[i];
+    }
+    emit(std::string_view(escaped, laid));
+    run = i;
   }
   emit(text.substr(run));
 }

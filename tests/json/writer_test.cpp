@@ -98,7 +98,8 @@ TEST(Writer, WritesEveryScalarQuoted) {
 }
 
 // The escaping looks at eight bytes at a time: a quote or a backslash at every offset of texts of
-// every length up to three words, alone, in pairs and next to each other, escaped as byte by byte.
+// every length up to three words, alone, in pairs and next to each other, and long runs of them,
+// escaped as byte by byte.
 TEST(Writer, EscapesAQuoteOrBackslashAtEveryOffset) {
   auto byteByByte = [](std::string_view text) {
     std::string out;
@@ -127,6 +128,13 @@ TEST(Writer, EscapesAQuoteOrBackslashAtEveryOffset) {
         ASSERT_EQ(f.text(), "{\"" + key + "\":\"" + byteByByte(text) + "\"}") << text;
       }
     }
+  }
+  // Runs of escapes longer than the piece they are laid out in.
+  for (const std::string& text : {std::string(70, '\\') + "x" + std::string(33, '"'), std::string(32, '"'),
+                                  "a" + std::string(31, '\\') + "\"b"}) {
+    std::string escaped;
+    emitEscaped(text, [&](std::string_view piece) { escaped.append(piece); });
+    EXPECT_EQ(escaped, byteByByte(text)) << text;
   }
 }
 
