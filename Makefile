@@ -126,7 +126,7 @@ test-threads: deps-test
 	  morv_core_tests
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*:DesignCut.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_textdb_tests --gtest_filter='ItemsJobs.*:SharedItemCatalog.*'
-	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='ReaderComparison.ReadAhead*:ReadAheadRule.*'
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='*ReaderComparison.ReadAhead*:ReadAheadRule.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_core_tests --gtest_filter='TaskRunner.*' --gtest_repeat=20
 
 # The groups one after the other, each one's output kept in build/test-logs/; the last line says

@@ -14,6 +14,7 @@ if [ $# -eq 0 ]; then
   set -- today= simd=-DCMAKE_CXX_FLAGS=-msimd128 lto=-DCMAKE_CXX_FLAGS=-flto o2link=-DCMAKE_EXE_LINKER_FLAGS=-O2
 fi
 design=build/bench-web/design.json
+mkdir -p "$(dirname "$design")"
 [ -f "$design" ] || python3 bench/make_design.py 50 "$design"
 pages=()
 for variant in "$@"; do

@@ -11,7 +11,11 @@
 # at link runs wasm-opt at -O3. Timed against that, -O2 at link or throughout is slower under Node by
 # about a quarter and no quicker in the worker; -msimd128 and -flto, alone or together, are within
 # the noise in both (medians of the run-by-run ratios between 0.92 and 1.05 over four sets of runs)
-# for 1-4% more code. So nothing is added for them.
+# for 1-4% more code. So nothing is added for them. With -msimd128 the reader's scans also take
+# their WebAssembly SIMD variant (src/json/scan_blocks.h, 16 bytes at a time): timed so (bench/web.sh 9
+# today= simd=-DCMAKE_CXX_FLAGS=-msimd128, 9 runs each, a load of about 4), 1.00 (0.90-1.13) of the
+# time in the worker and 1.01 (0.96-1.10) under Node, for 4% more code; so the build keeps the plain
+# scans, which run in every browser.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "MORV_PLATFORM=web needs the Emscripten toolchain (make web)")
 endif()

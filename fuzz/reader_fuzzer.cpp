@@ -1,6 +1,7 @@
 // Fuzz target: the reader alone. The bytes are read by today's reference reader and by the reader,
 // with the parts kept apart and in the tree, and everything the two show must be the same (the
-// tree, how the parse ended, the console output); then every node is visited through cursors
+// tree, how the parse ended, the console output), the parts apart read with every variant of the
+// byte scans the machine runs too; then every node is visited through cursors
 // (members looked up by name and read with every getter, containers entered and left, array
 // elements stepped through) in the document read whole and in the one read in parts, and the two
 // walks must be the same. The reading in parts on one thread is then the measure of the others:
@@ -18,6 +19,7 @@
 
 #include "core/task_runner.h"
 #include "json/document.h"
+#include "json/scan_blocks.h"
 #include "support/reader_comparison.h"
 
 namespace {
@@ -105,6 +107,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (got != expected) {
       std::fprintf(stderr, "the reader differs from the reference%s\nexpected:\n%sgot:\n%s",
                    parts == Document::Parts::kApart ? " with the parts apart" : "",
+                   morv::testing::describe(expected).c_str(), morv::testing::describe(got).c_str());
+      std::abort();
+    }
+  }
+  // Every variant of the byte scans reads as the one in use does.
+  const morv::json::scan::Variant inUse = morv::json::scan::inUse().variant;
+  for (morv::json::scan::Variant variant : morv::json::scan::variantsHere()) {
+    if (variant == inUse) continue;
+    morv::json::scan::use(variant);
+    const morv::testing::ReadOutcome got = morv::testing::readWithReader(bytes, {}, Document::Parts::kApart);
+    morv::json::scan::use(inUse);
+    if (got != expected) {
+      std::fprintf(stderr, "the reader with the %s scans differs from the reference\nexpected:\n%sgot:\n%s",
+                   std::string(morv::json::scan::nameOf(variant)).c_str(),
                    morv::testing::describe(expected).c_str(), morv::testing::describe(got).c_str());
       std::abort();
     }

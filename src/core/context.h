@@ -12,9 +12,9 @@
 
 #include "core/art_map.h"
 #include "core/console.h"
+#include "core/entry_points.h"
 #include "core/input_files.h"
 #include "core/item_names.h"
-#include "core/level_state.h"
 #include "core/output.h"
 #include "core/references.h"
 
@@ -22,6 +22,7 @@ namespace morv {
 
 class Capture;
 struct Context;
+struct LevelState;  // events/level_state.h: the stages of the levels and their events use it
 class TaskRunner;
 
 // What the levels stage does with a stop inside one level: without a handler the stop ends the run;
@@ -128,19 +129,6 @@ struct Context {
   RunOutputs& outputs;
   LevelState& level;
   Capture* capture = nullptr;  // set for a part done aside: what it does is kept there
-};
-
-// A run in one piece: its inputs, outputs and level state, and the context over them. The driver
-// and the tests set the inputs through it.
-struct RunState {
-  explicit RunState(Console& console) : context(console, inputs, outputs, level) {}
-  RunState(const RunState&) = delete;
-  RunState& operator=(const RunState&) = delete;
-
-  RunInputs inputs;
-  RunOutputs outputs;
-  LevelState level;
-  Context context;
 };
 
 }  // namespace morv

@@ -1,5 +1,5 @@
-// Looking at text eight bytes at a time: the word tricks that the reader's scans and the text
-// output's search for line ends share.
+// Looking at text eight bytes at a time: the word tricks that the reader's plain scans, its name
+// compares and the text output's search for line ends share.
 #pragma once
 
 #include <bit>
@@ -17,6 +17,27 @@ inline uint64_t load(const char* p) {
   uint64_t word;
   std::memcpy(&word, p, 8);
   return word;
+}
+
+// The four bytes at `p` as one word.
+inline uint32_t load4(const char* p) {
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// Whether the `n` bytes at `a` and at `b` are the same. Up to 16 bytes, as two words that may
+// overlap (none read outside the `n` bytes), without a call; longer ones by memcmp.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n > 16) return load(a) == load(b) && std::memcmp(a + 8, b + 8, n - 8) == 0;
+    return load(a) == load(b) && load(a + n - 8) == load(b + n - 8);
+  }
+  if (n >= 4) return load4(a) == load4(b) && load4(a + n - 4) == load4(b + n - 4);
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 // A word with the high bit of every byte set where that byte equals `c`. Only the lowest flag is

@@ -11,6 +11,7 @@
 
 #include "core/context.h"
 #include "core/output.h"
+#include "driver/run_state.h"
 #include "json/cursor.h"
 #include "json/document.h"
 #include "textdb/item_catalog.h"

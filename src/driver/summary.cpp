@@ -193,12 +193,19 @@ std::string stopText(const std::string& designPath, const StopFacts& stop) {
   return out;
 }
 
-std::string summaryText(const SummaryFacts& facts) {
-  const RunInputs& inputs = facts.inputs;
-  const bool check = inputs.check;
-  const FileStates files(facts.outputs);
-  std::string out;
-  std::string head = check ? "Summary of the check (no file was written): " : "Summary: ";
+namespace {
+
+// The files written from the part of the design that could be read, when there are any.
+void addFromPart(std::string& out, bool check, const std::vector<std::string>& partial) {
+  if (partial.empty()) return;
+  addLine(out, cat(check ? "Would be written from the part of the design that could be read: "
+                         : "Written from the part of the design that could be read: ",
+                   nameList(partial), "."));
+}
+
+// The summary's first line: how the run ended.
+std::string headLine(const SummaryFacts& facts) {
+  std::string head = facts.inputs.check ? "Summary of the check (no file was written): " : "Summary: ";
   if (facts.stop != nullptr) {
     const StopFacts& stop = *facts.stop;
     const uint64_t stops = facts.journal.stops();
@@ -214,76 +221,99 @@ std::string summaryText(const SummaryFacts& facts) {
   } else {
     head += "complete.";
   }
-  out += head + "\n";
+  return head + "\n";
+}
+
+// The files of a run that went to its end: written, written from the part of the design that
+// could be read (`fromPart`, listed apart), not written.
+void addFilesOfACompleteRun(std::string& out, const SummaryFacts& facts, const FileStates& files,
+                            const std::vector<std::string>& fromPart,
+                            const std::vector<std::string>& partial) {
+  const bool check = facts.inputs.check;
+  const std::vector<std::string> written = files.names(OutputFile::State::kComplete, true, fromPart);
+  if (!written.empty()) {
+    addLine(out, cat(check ? "Would be written in " : "Written in ", folderText(facts.inputs), ": ",
+                     nameList(written), "."));
+  }
+  addFromPart(out, check, partial);
+  if (!facts.outputs.notWritten.empty()) {
+    addLine(out, cat("Not written, as it could not be created: ", nameList(facts.outputs.notWritten),
+                     "; the files beside it are complete."));
+  }
+}
+
+// The files of a stopped run: complete, written from the part that could be read, partial (the
+// report log among them when it could not take what it held), not written, and what the report
+// log holds.
+void addFilesOfAStoppedRun(std::string& out, const SummaryFacts& facts, const FileStates& files,
+                           const std::vector<std::string>& fromPart,
+                           const std::vector<std::string>& partial) {
+  const bool check = facts.inputs.check;
+  const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false, fromPart);
+  std::vector<std::string> writing = files.names(OutputFile::State::kWriting, false);
+  // The log is partial when its own write stopped the run, or when it could not take what it held
+  // at the stop.
+  const OutputFile* log = files.find(kReportLogFile);
+  const bool logTailLost = log != nullptr && log->tailLost;
+  const bool logPartial = facts.stop->file == kReportLogFile || logTailLost;
+  if (logPartial) writing.push_back(std::string(kReportLogFile));
+  std::vector<std::string> notWritten;
+  for (const std::string& name : facts.planned) {
+    if (!files.created(name)) notWritten.push_back(name);
+  }
+  if (!complete.empty()) {
+    addLine(out, cat(check ? "Would be complete in " : "Complete in ", folderText(facts.inputs), ": ",
+                     nameList(complete), "."));
+  }
+  addFromPart(out, check, partial);
+  if (!writing.empty()) {
+    addLine(out, cat(check ? "Would be partial, written as far as the stop: "
+                           : "Partial, written as far as the stop: ",
+                     nameList(writing), "."));
+  }
+  if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
+  if (!check && !logPartial && files.created(kReportLogFile))
+    addLine(out, cat(kReportLogFile, " holds the reports up to the stop."));
+  if (logTailLost && facts.stop->file != kReportLogFile) {
+    addLine(
+        out,
+        cat(kReportLogFile,
+            " could not take all its reports at the stop (a full disk or a file size limit): it holds the "
+            "first of them, not all of those up to the stop."));
+  }
+}
+
+}  // namespace
+
+std::string summaryText(const SummaryFacts& facts) {
+  const RunInputs& inputs = facts.inputs;
+  const FileStates files(facts.outputs);
+  std::string out = headLine(facts);
   if (facts.readInPart != nullptr) addReadInPart(out, facts);
   // A check that went on after its stops converted more than what came before the first.
   const bool beforeTheStop = facts.stop != nullptr && facts.journal.stops() <= 1;
   addLine(out, cat(beforeTheStop ? "Converted before the stop: " : "Converted: ",
                    countsText(facts.outputs.counts), "."));
 
-  const std::string folder = folderText(inputs);
   // The files whose sections were lost with a part of the design that could not be read.
   static const std::vector<std::string> kNone;
   const std::vector<std::string>& fromPart = facts.readInPart != nullptr ? facts.readInPart->fromPart : kNone;
-  const std::vector<std::string> writtenFromPart = files.names(OutputFile::State::kComplete, false);
   std::vector<std::string> partial;
-  for (const std::string& name : writtenFromPart) {
+  for (const std::string& name : files.names(OutputFile::State::kComplete, false)) {
     if (std::find(fromPart.begin(), fromPart.end(), name) != fromPart.end()) partial.push_back(name);
   }
-  const auto addFromPart = [&] {
-    if (partial.empty()) return;
-    addLine(out, cat(check ? "Would be written from the part of the design that could be read: "
-                           : "Written from the part of the design that could be read: ",
-                     nameList(partial), "."));
-  };
   if (facts.stop == nullptr) {
-    const std::vector<std::string> written = files.names(OutputFile::State::kComplete, true, fromPart);
-    if (!written.empty())
-      addLine(out, cat(check ? "Would be written in " : "Written in ", folder, ": ", nameList(written), "."));
-    addFromPart();
-    if (!facts.outputs.notWritten.empty()) {
-      addLine(out, cat("Not written, as it could not be created: ", nameList(facts.outputs.notWritten),
-                       "; the files beside it are complete."));
-    }
+    addFilesOfACompleteRun(out, facts, files, fromPart, partial);
   } else {
-    const std::vector<std::string> complete = files.names(OutputFile::State::kComplete, false, fromPart);
-    std::vector<std::string> writing = files.names(OutputFile::State::kWriting, false);
-    // The log is partial when its own write stopped the run, or when it could not take what it held
-    // at the stop.
-    const OutputFile* log = files.find(kReportLogFile);
-    const bool logTailLost = log != nullptr && log->tailLost;
-    const bool logPartial = facts.stop->file == kReportLogFile || logTailLost;
-    if (logPartial) writing.push_back(std::string(kReportLogFile));
-    std::vector<std::string> notWritten;
-    for (const std::string& name : facts.planned) {
-      if (!files.created(name)) notWritten.push_back(name);
-    }
-    if (!complete.empty())
-      addLine(out,
-              cat(check ? "Would be complete in " : "Complete in ", folder, ": ", nameList(complete), "."));
-    addFromPart();
-    if (!writing.empty()) {
-      addLine(out, cat(check ? "Would be partial, written as far as the stop: "
-                             : "Partial, written as far as the stop: ",
-                       nameList(writing), "."));
-    }
-    if (!notWritten.empty()) addLine(out, cat("Not written: ", nameList(notWritten), "."));
-    if (!check && !logPartial && files.created(kReportLogFile))
-      addLine(out, cat(kReportLogFile, " holds the reports up to the stop."));
-    if (logTailLost && facts.stop->file != kReportLogFile) {
-      addLine(
-          out,
-          cat(kReportLogFile,
-              " could not take all its reports at the stop (a full disk or a file size limit): it holds the "
-              "first of them, not all of those up to the stop."));
-    }
+    addFilesOfAStoppedRun(out, facts, files, fromPart, partial);
   }
   if (!facts.olderFiles.empty()) {
     addLine(out, cat("Not from this run (older files of the output names, left as they were): ",
                      nameList(facts.olderFiles), "."));
   }
   addGroups(out, facts.journal);
-  if (facts.journal.reports() > 0 && !check && files.created(kReportLogFile) && facts.stop == nullptr) {
+  if (facts.journal.reports() > 0 && !inputs.check && files.created(kReportLogFile) &&
+      facts.stop == nullptr) {
     addLine(out,
             cat("Every report is in ", oneLine(inputs.outputFolder), kReportLogFile, ", with its design line",
                 facts.journal.messages() > 0 ? "; the other messages are not." : "."));

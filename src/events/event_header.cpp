@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/abort.h"
+#include "events/level_state.h"
 #include "events/names.h"
 
 namespace morv::events {

@@ -1,7 +1,7 @@
 // Where the events of the current level sit on its map.
 #pragma once
 
-#include "core/level_state.h"
+#include "events/level_state.h"
 
 namespace morv::events {
 

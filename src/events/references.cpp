@@ -1,6 +1,7 @@
 #include "events/references.h"
 
 #include "core/wrap.h"
+#include "events/level_state.h"
 #include "events/names.h"
 
 namespace morv::events {

@@ -68,15 +68,8 @@ bool fastPath(const char* const data, const size_t size, size_t pos, uint64_t li
 
   // Steps over spaces, tabs and line ends; false at the end of the input.
   auto skipSpace = [&]() MORV_ALWAYS_INLINE {
-    for (; pos < size; ++pos) {
-      const char c = data[pos];
-      if (c == '\n') {
-        ++line;
-      } else if (c != ' ' && c != '\t') {
-        return true;
-      }
-    }
-    return false;
+    pos = scan::spaceEnd(data, pos, size, line);
+    return pos < size;
   };
   // A text where one begins, quoted or not, read by the scanner of its kind; false at a stop.
   auto readText = [&]() MORV_ALWAYS_INLINE {

@@ -225,12 +225,12 @@ Token Lexer::next() {
     }
     switch (kStarts[static_cast<unsigned char>(data[pos_])]) {
       case Starts::kSpace:
-        ++pos_;
+      case Starts::kLineEnd: {
+        uint64_t lines = 0;
+        pos_ = scan::spaceEnd(data, pos_, size, lines);
+        for (; lines > 0; --lines) newLine();
         continue;
-      case Starts::kLineEnd:
-        ++pos_;
-        newLine();
-        continue;
+      }
       case Starts::kText:
         return token_ = readText<false>();
       case Starts::kQuote:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "json/scan.h"
+
 namespace morv::json {
 
 ReadAhead::ReadAhead(const char* data, size_t size, size_t stretch, TaskRunner& runner)
@@ -123,8 +125,8 @@ void ReadAhead::readStretch(size_t index, std::vector<Found>& found) const {
     while (backslashes < at && data_[at - 1 - backslashes] == '\\') ++backslashes;
     from = at + 1;
     if (backslashes % 2 != 0) continue;  // taken into a text
-    size_t start = from;
-    while (start < end && (data_[start] == ' ' || data_[start] == '\t' || data_[start] == '\n')) ++start;
+    uint64_t lines = 0;                  // not counted here
+    const size_t start = scan::spaceEnd(data_, from, end, lines);
     if (start >= end) return;
     // The line ends of the white space begin no container either: the next line end to look at
     // comes after it.

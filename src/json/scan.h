@@ -1,5 +1,6 @@
-// The scanners of the design's texts, which every way of reading the file steps over them with: the
-// token reader (lexer.h), the read-through of a part and the building of a part's tree (fast_path.h).
+// The scanners of the design's texts and of the white space between them, which every way of
+// reading the file steps over them with: the token reader (lexer.h), the read-through of a part and
+// the building of a part's tree (fast_path.h), the read-ahead's look for containers (read_ahead.h).
 //
 // A text is quoted (it ends at its closing double quote, and a line end inside it is a stop) or not
 // (it ends at a space, tab, line end, comma, colon, closing bracket or brace; the first three are
@@ -9,48 +10,58 @@
 // a text is told to the caller, who counts it as it must.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "core/words.h"
-
-// The steps of the hot loops are small functions that the compiler is told to inline.
-#if defined(__GNUC__) || defined(__clang__)
-#define MORV_ALWAYS_INLINE __attribute__((always_inline))
-#else
-#define MORV_ALWAYS_INLINE
-#endif
+#include "json/scan_blocks.h"
 
 namespace morv::json::scan {
 
-// The bytes that end an unquoted text, the backslash among them (it does not end it, but the text
-// goes on as one with a backslash).
-inline constexpr std::array<bool, 256> kUnquotedEnds = [] {
-  std::array<bool, 256> ends{};
-  for (unsigned char c : std::string_view(" \t\n,:]}\\")) ends[c] = true;
-  return ends;
-}();
+// The scans below look at the first block of bytes themselves, inlined where they are read, and
+// leave longer runs to the variant in use (scan_blocks.h); with the plain variant, and on machines
+// without a block, they are the plain loops.
 
 // The position of the first '"', '\\' or line end from `i`, or `size`.
 MORV_ALWAYS_INLINE inline size_t quotedStop(const char* data, size_t i, size_t size) {
-  while (i + 8 <= size) {
-    const uint64_t word = words::load(data + i);
-    const uint64_t mask =
-        words::bytesEqual(word, '"') | words::bytesEqual(word, '\\') | words::bytesEqual(word, '\n');
-    if (mask != 0) return i + words::firstFlagged(mask);
-    i += 8;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size && block::stopIn(data, i, block::quotedStops)) return i;
+    return scanners.quotedStop(data, i, size);
   }
-  while (i < size && data[i] != '"' && data[i] != '\\' && data[i] != '\n') ++i;
-  return i;
+#endif
+  return plain::quotedStop(data, i, size);
 }
 
 // The position of the first byte from `i` that ends an unquoted text (or a backslash), or `size`.
 MORV_ALWAYS_INLINE inline size_t unquotedEnd(const char* data, size_t i, size_t size) {
-  while (i < size && !kUnquotedEnds[static_cast<unsigned char>(data[i])]) ++i;
-  return i;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size && block::stopIn(data, i, block::unquotedEnds)) return i;
+    return scanners.unquotedEnd(data, i, size);
+  }
+#endif
+  return plain::unquotedEnd(data, i, size);
+}
+
+// The position of the first byte from `i` that is no space, tab or line end, or `size`; the line
+// ends stepped over are added to `lines`. A token right at `i`, or after one space, is the most
+// common case and is taken without a block.
+MORV_ALWAYS_INLINE inline size_t spaceEnd(const char* data, size_t i, size_t size, uint64_t& lines) {
+  const auto blank = [](char c) MORV_ALWAYS_INLINE { return c == ' ' || c == '\t' || c == '\n'; };
+  if (i < size && !blank(data[i])) return i;
+  if (i + 1 < size && data[i] == ' ' && !blank(data[i + 1])) return i + 1;
+#if defined(MORV_SCAN_BLOCKS)
+  const Scanners& scanners = inUse();
+  if (scanners.blocks) {
+    if (i + block::kSize <= size && block::spaceStopIn(data, i, lines)) return i;
+    return scanners.spaceEnd(data, i, size, lines);
+  }
+#endif
+  return plain::spaceEnd(data, i, size, lines);
 }
 
 // How a text was read: where the reading goes on, the text's length without its backslashes,

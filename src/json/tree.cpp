@@ -100,21 +100,13 @@ void Tree::clear() {
 
 NodeId Tree::scanMembers(NodeId object, std::string_view name) const {
   if (childCount(object) == 0) return kNoNode;
-  // The length and then the first eight bytes (the first byte of a shorter name) rule out most
-  // members before the rest of the bytes are compared.
+  // The length rules out most members before a byte is compared.
   const size_t length = name.size();
   const char* wanted = name.data();
-  const uint64_t head = length >= 8 ? words::load(wanted) : 0;
-  const char lead = length == 0 ? '\0' : wanted[0];
   for (NodeId id = object + 1;;) {
     const Node& n = nodes_[id];
-    if (n.nameLen == length) {
-      const char* text = base(n.bits & kNameSide) + nameOffset(n);
-      if (length >= 8) {
-        if (words::load(text) == head && std::memcmp(text + 8, wanted + 8, length - 8) == 0) return id;
-      } else if (length == 0 || (text[0] == lead && std::memcmp(text, wanted, length) == 0)) {
-        return id;
-      }
+    if (n.nameLen == length && words::sameBytes(base(n.bits & kNameSide) + nameOffset(n), wanted, length)) {
+      return id;
     }
     if (n.bits & kLastBit) return kNoNode;
     id = static_cast<Kind>((n.bits >> kKindShift) & 3) == Kind::kValue ? id + 1 : lists_[n.valueLow].end;

@@ -66,7 +66,7 @@ void Writer::prefix(Key name) {
   const std::string_view text = name.name();
   const size_t keyBytes = name.given() ? text.size() + 3 : 0;
   if (spaces + keyBytes + 2 <= kKeyBuffer &&
-      std::find_if(text.begin(), text.end(), needsEscape) == text.end()) {
+      escapeAt(text, 0) == text.size()) {
     // The usual prefix: separator, line end, indentation and the quoted name written at once.
     char buffer[kKeyBuffer];
     char* p = buffer;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/output.h"
+#include "core/words.h"
 #include "json/names.h"
 
 namespace morv::json {
@@ -25,18 +26,36 @@ inline bool needsEscape(char c) {
   return c == '"' || c == '\\';
 }
 
+// The position of the first character of `text` from `from` on that needs escaping, or its size:
+// eight bytes at a time.
+inline size_t escapeAt(std::string_view text, size_t from) {
+  const char* data = text.data();
+  size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    const uint64_t word = words::load(data + i);
+    const uint64_t mask = words::bytesEqual(word, '"') | words::bytesEqual(word, '\\');
+    if (mask != 0) return i + words::firstFlagged(mask);
+  }
+  while (i < text.size() && !needsEscape(data[i])) ++i;
+  return i;
+}
+
 // Hands `emit` the pieces of `text` as they are written between quotes: the runs between the
-// characters that need escaping, each such character preceded by a backslash. The writer's texts
-// and the bulk-written map cells are escaped by it alike.
+// characters that need escaping, and those characters each preceded by a backslash (side by side
+// ones in one piece). The writer's texts and the bulk-written map cells are escaped by it alike.
 template <typename Emit>
 void emitEscaped(std::string_view text, Emit&& emit) {
   size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (needsEscape(text[i])) {
-      emit(text.substr(run, i - run));
-      emit(std::string_view("\\", 1));
-      run = i;  // the character itself follows with the next run
+  for (size_t i = escapeAt(text, 0); i < text.size(); i = escapeAt(text, i)) {
+    emit(text.substr(run, i - run));
+    char escaped[64];
+    size_t laid = 0;
+    for (; i < text.size() && laid < sizeof escaped && needsEscape(text[i]); ++i) {
+      escaped[laid++] = '\\';
+      escaped[laid++] = text[i];
     }
+    emit(std::string_view(escaped, laid));
+    run = i;
   }
   emit(text.substr(run));
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "events/level_state.h"
 
 namespace morv::levels {
 

@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "core/text.h"
 #include "events/dispatch.h"
+#include "events/level_state.h"
 #include "json/element_tree.h"
 #include "levels/art_sets.h"
 #include "levels/level_scheduler.h"

@@ -4,6 +4,7 @@
 
 #include "core/capture.h"
 #include "core/output.h"
+#include "events/level_state.h"
 #include "levels/level_file.h"
 #include "levels/reference_checks.h"
 

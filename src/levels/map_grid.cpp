@@ -6,6 +6,7 @@
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "events/level_state.h"
 
 namespace morv::levels {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "events/level_state.h"
 #include "events/picture.h"
 
 namespace morv::levels {

@@ -16,6 +16,7 @@
 #include "core/console.h"
 #include "core/context.h"
 #include "core/output.h"
+#include "driver/run_state.h"
 #include "support/test_files.h"
 
 namespace morv {

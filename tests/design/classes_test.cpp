@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "core/output.h"
 #include "core/text.h"
+#include "driver/run_state.h"
 #include "json/cursor.h"
 #include "json/document.h"
 #include "support/reports.h"

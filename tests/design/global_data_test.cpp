@@ -10,6 +10,7 @@
 #include "core/abort.h"
 #include "core/context.h"
 #include "core/output.h"
+#include "driver/run_state.h"
 #include "json/cursor.h"
 #include "json/document.h"
 #include "support/reports.h"

@@ -111,8 +111,9 @@ TEST(SideBySide, AnAllocationThatFailsInAnyThreadEndsTheRunWithExitTwo) {
 
 // Monsters that carry items, spells, 40000 items (ten groups of them, read in slices) and 300 levels
 // whose shops name items, so that the levels wait for the item names: every part of a run that goes
-// to the runner, in a design small enough (about 2 MiB) that no thread reads it ahead of the parse.
-std::string busyDesign() {
+// to the runner. About 2 MiB, read by the parse alone; with `notes` bytes of notes in each level,
+// large enough to be read ahead of the parse too.
+std::string busyDesign(size_t notes = 0) {
   std::string monsters;
   std::string spells;
   for (int i = 0; i < 50; ++i) {
@@ -127,7 +128,8 @@ std::string busyDesign() {
   }
   std::string levels;
   for (int i = 1; i <= 300; ++i) {
-    levels += std::string(i == 1 ? "" : ",\n") + "{\"id\":" + std::to_string(i) +
+    levels += std::string(i == 1 ? "" : ",\n") + "{\"id\":" + std::to_string(i) + ",\"notes\":\"" +
+              std::string(notes, 'n') + "\"" +
               R"(,"config":{"name":"L","map_width":1,"map_height":1,"is_overland":0,"art_slots":{},)"
               R"("entry_points":[],"zones":[],"step_events":[],"rest_events":[]},"strings":[],)"
               R"("map_grid":[{"x":0,"y":0,"event_id":1}],"events":[{"id":1,"type":"Shop","details":)"
@@ -141,27 +143,30 @@ std::string busyDesign() {
 // through every thread the process creates (a preloaded library).
 TEST(SideBySide, AtMostTheJobsOfThreadsBesideTheMainOne) {
   if (kSanitized) GTEST_SKIP() << "no library preloaded under the sanitizers, whose runtime comes first";
-  ScratchDir dir;
-  const std::string design = busyDesign();
-  ASSERT_LT(design.size(), size_t{8} << 20);
-  writeDesign(dir, design);
-  const ProcessResult one = runConverter({"--no-pause", "--jobs", "1", "design.json"}, "", 60, dir.path());
-  ASSERT_EQ(one.exitCode, 0) << one.err;
-  for (int jobs : {1, 2, 4, 8}) {
-    SCOPED_TRACE(jobs);
-    const std::string peakFile = dir.path() + "/peak";
-    morv::testing::ProcessSetup setup;
-    setup.workingDir = dir.path();
-    setup.environment = {"LD_PRELOAD=" MORV_COUNT_THREADS_LIBRARY, "MORV_THREAD_PEAK=" + peakFile};
-    const ProcessResult run =
-        runConverter({"--no-pause", "--jobs", std::to_string(jobs), "design.json"}, setup);
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, one.out);
-    EXPECT_EQ(run.err, one.err);
-    const int peak = std::stoi(dir.read("peak"));
-    std::printf("--jobs %d: %d threads at most\n", jobs, peak);
-    EXPECT_LE(peak, jobs + 1);
-    EXPECT_GE(peak, jobs > 1 ? 2 : 1);  // with more than one job, the threads were there to count
+  for (const size_t notes : {size_t{0}, size_t{40000}}) {
+    ScratchDir dir;
+    const std::string design = busyDesign(notes);
+    // Read ahead in stretches of 4 MiB: the larger design has several.
+    ASSERT_TRUE(notes == 0 ? design.size() < (size_t{4} << 20) : design.size() > (size_t{10} << 20));
+    writeDesign(dir, design);
+    const ProcessResult one = runConverter({"--no-pause", "--jobs", "1", "design.json"}, "", 60, dir.path());
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    for (int jobs : {1, 2, 4, 8}) {
+      SCOPED_TRACE(std::to_string(design.size()) + " bytes, --jobs " + std::to_string(jobs));
+      const std::string peakFile = dir.path() + "/peak";
+      morv::testing::ProcessSetup setup;
+      setup.workingDir = dir.path();
+      setup.environment = {"LD_PRELOAD=" MORV_COUNT_THREADS_LIBRARY, "MORV_THREAD_PEAK=" + peakFile};
+      const ProcessResult run =
+          runConverter({"--no-pause", "--jobs", std::to_string(jobs), "design.json"}, setup);
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(run.out, one.out);
+      EXPECT_EQ(run.err, one.err);
+      const int peak = std::stoi(dir.read("peak"));
+      std::printf("--jobs %d: %d threads at most\n", jobs, peak);
+      EXPECT_LE(peak, jobs + 1);
+      EXPECT_GE(peak, jobs > 1 ? 2 : 1);  // with more than one job, the threads were there to count
+    }
   }
 }
 

@@ -3,7 +3,8 @@
 // the tests read one). Inputs: the project's seeds and sample design, the public JSON test suite (as
 // it is, as a level and inside a level), a generated design long enough for progress lines and
 // release dots, thousands of mutations of them (cut short, bytes changed, backslashes, quotes, line
-// ends and brackets put in, inside and between the levels), and lowered limits.
+// ends and brackets put in, inside and between the levels), and lowered limits; each read with every
+// variant of the byte scans the machine runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "json/scan_blocks.h"
 #include "support/designs.h"
 #include "support/reader_comparison.h"
 #include "support/test_files.h"
@@ -139,7 +141,21 @@ bool sameAsReference(const std::string& name, const std::string& bytes, Limits l
   return true;
 }
 
-TEST(ReaderComparison, SeedsSampleAndGeneratedDesign) {
+// Each test reads with every variant of the scans this machine runs (json/scan_blocks.h).
+class ReaderComparison : public ::testing::TestWithParam<json::scan::Variant> {
+ protected:
+  void SetUp() override { json::scan::use(GetParam()); }
+  void TearDown() override { json::scan::use(json::scan::variantsHere().back()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scans, ReaderComparison, ::testing::ValuesIn(json::scan::variantsHere()),
+                         [](const ::testing::TestParamInfo<json::scan::Variant>& info) {
+                           std::string name(json::scan::nameOf(info.param));
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name;
+                         });
+
+TEST_P(ReaderComparison, SeedsSampleAndGeneratedDesign) {
   std::vector<Input> inputs = seeds();
   inputs.push_back({"generated design", levelsHeavyDesign()});
   for (const Input& input : inputs) {
@@ -152,7 +168,7 @@ TEST(ReaderComparison, SeedsSampleAndGeneratedDesign) {
   EXPECT_NE(read.console.find(".."), std::string::npos) << read.console;
 }
 
-TEST(ReaderComparison, TheJsonTestSuite) {
+TEST_P(ReaderComparison, TheJsonTestSuite) {
   const std::vector<Input> inputs = suiteInputs();
   if (inputs.empty()) {
     std::printf("skipped: ReaderComparison.TheJsonTestSuite: no JSON test suite beside the checkout\n");
@@ -164,7 +180,7 @@ TEST(ReaderComparison, TheJsonTestSuite) {
   std::printf("%zu inputs from the suite\n", inputs.size());
 }
 
-TEST(ReaderComparison, ThousandsOfMutations) {
+TEST_P(ReaderComparison, ThousandsOfMutations) {
   std::vector<Input> inputs = seeds();
   inputs.push_back({"generated design", levelsHeavyDesign()});
   std::mt19937 random(20);
@@ -191,7 +207,7 @@ TEST(ReaderComparison, ThousandsOfMutations) {
 // Helpers reading the parts ahead change nothing of the reading: with one helper and with three,
 // stretches of a few bytes to a few thousand (so that readings begin and end in other stretches,
 // and the parse reads some stretches itself), over every kind of input above, limits lowered too.
-TEST(ReaderComparison, ReadAheadReadsAsTheParseDoes) {
+TEST_P(ReaderComparison, ReadAheadReadsAsTheParseDoes) {
   std::vector<Input> inputs = seeds();
   inputs.push_back({"generated design", levelsHeavyDesign(150)});
   std::mt19937 random(11);
@@ -243,7 +259,7 @@ TEST(ReaderComparison, ReadAheadReadsAsTheParseDoes) {
 // Cursors read a document kept in parts as they read it whole: every value, line and report, the
 // sections entered and left from the root (their trees shared by copies), the levels read through
 // their trees.
-TEST(ReaderComparison, CursorsReadThePartsAsTheWhole) {
+TEST_P(ReaderComparison, CursorsReadThePartsAsTheWhole) {
   std::vector<Input> inputs = seeds();
   inputs.push_back({"generated design", levelsHeavyDesign(40)});
   for (Input& file : suiteInputs()) inputs.push_back(std::move(file));
@@ -269,7 +285,7 @@ TEST(ReaderComparison, CursorsReadThePartsAsTheWhole) {
 // those of the whole tree: lines, names, values, stops at elements that are no object (counted in
 // the whole array), texts with backslashes, for groups of one element and more, at the edges of
 // groups and in the last, short one.
-TEST(ReaderComparison, ArraysReadInGroupsAsTheWhole) {
+TEST_P(ReaderComparison, ArraysReadInGroupsAsTheWhole) {
   std::string items = "{\"monsters\": [],\n\"items\": [\n";
   for (int i = 0; i < 23; ++i) {
     items += cat(i == 0 ? "" : ",\n", "  {\"name\": \"item ", num(i), "\", \"id\": ", num(i),
@@ -309,7 +325,7 @@ TEST(ReaderComparison, ArraysReadInGroupsAsTheWhole) {
 // written), read from the file for a level kept apart, is the value the tree has for it: the
 // first member named "id", escaped, quoted or not, after containers (with empty values in them),
 // absent or itself a container.
-TEST(ReaderComparison, ALevelsIdReadFromTheFileIsTheTreesValue) {
+TEST_P(ReaderComparison, ALevelsIdReadFromTheFileIsTheTreesValue) {
   std::vector<Input> inputs = seeds();
   inputs.push_back({"generated design", levelsHeavyDesign(20)});
   inputs.push_back(
@@ -353,7 +369,7 @@ TEST(ReaderComparison, ALevelsIdReadFromTheFileIsTheTreesValue) {
 }
 
 // What a reader that gets the levels wrong could break, each against the reference.
-TEST(ReaderComparison, TheLevelsAtTheirEdges) {
+TEST_P(ReaderComparison, TheLevelsAtTheirEdges) {
   const std::string cases[] = {
       // where the levels are and which array holds them
       "{\"levels\": [{\"id\": 1}, {\"id\": 2}]}",
@@ -397,7 +413,7 @@ TEST(ReaderComparison, TheLevelsAtTheirEdges) {
 }
 
 // A stop inside the levels drops the whole unfinished "levels" member, with the lists read inside it.
-TEST(ReaderComparison, AStopInsideALevelLeavesNoLevels) {
+TEST_P(ReaderComparison, AStopInsideALevelLeavesNoLevels) {
   const std::string bytes = "{\"a\": 1,\n\"levels\": [{\"id\": 1, \"m\": [{}, {}]},\n{\"id\": 2, \"n\" 3}]}";
   const ReadOutcome read = readWithReader(bytes);
   EXPECT_EQ(read.end,

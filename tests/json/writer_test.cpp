@@ -97,6 +97,47 @@ TEST(Writer, WritesEveryScalarQuoted) {
             "\"t\":\"true\",\"inside\":\"Far Away\",\"dice\":\"2d4+-1\"}");
 }
 
+// The escaping looks at eight bytes at a time: a quote or a backslash at every offset of texts of
+// every length up to three words, alone, in pairs and next to each other, and long runs of them,
+// escaped as byte by byte.
+TEST(Writer, EscapesAQuoteOrBackslashAtEveryOffset) {
+  auto byteByByte = [](std::string_view text) {
+    std::string out;
+    for (char c : text) {
+      if (c == '"' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out;
+  };
+  for (size_t length = 0; length <= 24; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (const std::string_view marks : {"\"", "\\", "\"\\", "\\\\"}) {
+        std::string text(length, 'a');
+        for (size_t k = 0; k < marks.size() && at + k < length; ++k) text[at + k] = marks[k];
+        if (at + 9 < length) text[at + 9] = marks[0];  // a second one in the next word
+        std::string escaped;
+        emitEscaped(text, [&](std::string_view piece) { escaped.append(piece); });
+        ASSERT_EQ(escaped, byteByByte(text)) << text;
+        WriterFixture f;
+        f.w.sameLine([&] {
+          f.w.openObject();
+          f.w.text(text.empty() ? std::string("e") : text, text);
+          f.w.closeObject();
+        });
+        const std::string key = text.empty() ? "e" : byteByByte(text);
+        ASSERT_EQ(f.text(), "{\"" + key + "\":\"" + byteByByte(text) + "\"}") << text;
+      }
+    }
+  }
+  // Runs of escapes longer than the piece they are laid out in.
+  for (const std::string& text : {std::string(70, '\\') + "x" + std::string(33, '"'), std::string(32, '"'),
+                                  "a" + std::string(31, '\\') + "\"b"}) {
+    std::string escaped;
+    emitEscaped(text, [&](std::string_view piece) { escaped.append(piece); });
+    EXPECT_EQ(escaped, byteByByte(text)) << text;
+  }
+}
+
 // Members on one line: the first on the line of the opening brace, or after the member before.
 TEST(Writer, SameLineKeepsMembersOnTheLineTheyStartOn) {
   WriterFixture f;

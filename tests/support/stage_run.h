@@ -14,6 +14,7 @@
 #include "core/context.h"
 #include "core/input_bytes.h"
 #include "core/output.h"
+#include "driver/run_state.h"
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/writer.h"

@@ -6,6 +6,7 @@
 
 #include "conversion_fixture.h"
 #include "core/abort.h"
+#include "driver/run_state.h"
 #include "textdb/items.h"
 #include "textdb/monsters.h"
 #include "textdb/spells.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "events/level_state.h"
 #include "events/names.h"
 
 namespace morv::events {

@@ -5,6 +5,7 @@
 
 #include "events/converters/services.h"
 #include "events/converters/story.h"
+#include "events/level_state.h"
 #include "events/names.h"
 
 namespace morv::events {

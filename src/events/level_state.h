@@ -1,7 +1,6 @@
-// What the conversion records about the design's levels: the entry points of every converted level
-// (read by the global data) and the state of the level being converted (its map, its art slots and
-// the next free event id), which the event conversions read. The state is an object of its own, so
-// that each thread converting levels keeps one and resets it for the next level.
+// The state of the level being converted: its map, its art slots and the next free event id, which
+// the event conversions read and the levels stage fills. An object of its own, so that each thread
+// converting levels keeps one and resets it for the next level.
 #pragma once
 
 #include <algorithm>
@@ -15,18 +14,6 @@
 #include "core/wrap.h"
 
 namespace morv {
-
-struct EntryPoint {
-  int32_t index = 0;
-  std::string facing;
-  int32_t x = 0;
-  int32_t y = 0;
-};
-
-struct LevelEntryPoints {
-  int32_t level = 0;
-  std::vector<EntryPoint> points;
-};
 
 struct MapCell {
   int32_t x = 0;
