@@ -281,6 +281,40 @@ TEST_P(ReaderComparison, CursorsReadThePartsAsTheWhole) {
   EXPECT_EQ(differences, 0);
 }
 
+// The parts walked as the parse tells of them, while it goes on (a section from the root read so
+// far, a level from its node alone), are the parts walked from the whole tree after it: every value,
+// line and report, over the seeds, the JSON test suite and their mutations (cut short inside and
+// between the levels among them), without helpers and with three reading ahead.
+TEST_P(ReaderComparison, ThePartsAsTheParseFindsThemAreThoseOfTheWholeTree) {
+  std::vector<Input> inputs = seeds();
+  inputs.push_back({"generated design", levelsHeavyDesign(40)});
+  for (Input& file : suiteInputs()) inputs.push_back(std::move(file));
+  std::mt19937 random(5);
+  const size_t originals = inputs.size();
+  for (size_t i = 0; i < originals && i < 9; ++i) {
+    for (int m = 0; m < 60; ++m) {
+      inputs.push_back({inputs[i].name + " mutation " + std::to_string(m), mutated(inputs[i].bytes, random)});
+    }
+  }
+  int differences = 0;
+  size_t parts = 0;
+  size_t levels = 0;
+  for (const Input& input : inputs) {
+    for (ReadAhead ahead : {ReadAhead{}, ReadAhead{3, 97}}) {
+      const FoundAndWhole read = partsAsFoundAndWhole(input.bytes, ahead);
+      parts += read.parts;
+      levels += read.levels;
+      if (read.found != read.whole && ++differences <= 3) {
+        ADD_FAILURE() << input.name << " with " << ahead.helpers << " helpers\nas found: " << read.found
+                      << "\nwhole: " << read.whole;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(parts, inputs.size());
+  EXPECT_GT(levels, inputs.size());
+}
+
 // The elements of the root's arrays read group by group, each group in a tree of its own, are
 // those of the whole tree: lines, names, values, stops at elements that are no object (counted in
 // the whole array), texts with backslashes, for groups of one element and more, at the edges of

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "json/cursor.h"
 #include "json/document.h"
 #include "json/element_tree.h"
+#include "json/parts_found.h"
 #include "json/tree_dump.h"
 #include "support/reference_reader.h"
 
@@ -285,6 +287,129 @@ inline std::string walkedArrays(const std::string& bytes, size_t groupElements, 
     }
   }
   return cat(transcript, "\nconsole: ", console.capturedOut(), "\nlog: ", log.contents());
+}
+
+// The parts of a document read in parts, walked as the parse tells of them (json/parts_found.h),
+// while it goes on: each section, the first of its name, entered from the root as read so far,
+// and each level from its node alone; and the same parts walked from the whole tree once the parse
+// has ended. Each part's walk comes with its reports. The levels are compared where the whole tree
+// still has them (a stop inside "levels" loses them all). Gives "stopped" for a parse that stopped
+// the run.
+struct FoundAndWhole {
+  std::string found;
+  std::string whole;
+  size_t parts = 0;   // walked as the parse told of them
+  size_t levels = 0;  // of them compared
+};
+
+inline FoundAndWhole partsAsFoundAndWhole(const std::string& bytes, ReadAhead ahead = {}) {
+  Console console;
+  TaskRunner runner(static_cast<int>(ahead.helpers));
+  json::Document doc(InputBytes(bytes), console, json::Limits{}, json::Document::Parts::kApart);
+  doc.readAhead(&runner, ahead.stretch);
+  // One part's walk from `cursor`, with the reports it logged and printed.
+  auto walked = [&console](const std::string& what,
+                           const std::function<void(OutputSink&, std::string&)>& walk) {
+    OutputSink log(OutputSink::Mode::kBinary);
+    const size_t printed = console.capturedOut().size();
+    std::string transcript;
+    try {
+      walk(log, transcript);
+    } catch (const ConversionAbort& stop) {
+      transcript += cat(" aborted ", stop.message);
+    }
+    return cat("\n", what, ": ", transcript, " log: ", log.contents(),
+               " console: ", console.capturedOut().substr(printed));
+  };
+  auto section = [&](const json::Tree& root, json::NodeId node) {
+    return walked(std::string(root.name(node)), [&](OutputSink& log, std::string& transcript) {
+      json::Cursor cursor(root, &log);
+      cursor.rewind();
+      const std::string name(root.name(node));
+      if (root.kind(node) == json::Kind::kArray ? cursor.enterArray(name) : cursor.enterObject(name)) {
+        walkWithCursor(cursor, transcript);
+        cursor.leave();
+      }
+    });
+  };
+  struct Recorder final : json::PartsFound {
+    std::function<void(json::NodeId)> onSection;
+    std::function<void(json::NodeId)> onLevel;
+    json::NodeId levels = json::kNoNode;
+    void section(json::NodeId node) override { onSection(node); }
+    void levelsOpened(json::NodeId array) override { levels = array; }
+    void level(json::NodeId node) override { onLevel(node); }
+    void levelsClosed() override {}
+    void levelsBroken() override {}
+  } recorder;
+  FoundAndWhole out;
+  std::set<std::string, std::less<>> seen;
+  std::vector<std::string> sections;  // in the order told of
+  std::vector<std::string> levels;
+  recorder.onSection = [&](json::NodeId node) {
+    const std::string name(doc.name(node));
+    if (!seen.insert(name).second) return;
+    const std::unique_ptr<json::Tree> root = doc.rootSoFar(node);
+    out.found += section(*root, node);
+    sections.push_back(name);
+    ++out.parts;
+  };
+  recorder.onLevel = [&](json::NodeId node) {
+    levels.push_back(walked(cat("level ", num(static_cast<int64_t>(levels.size()))),
+                            [&](OutputSink& log, std::string& transcript) {
+                              json::Cursor reporter(doc, &log);
+                              json::ElementTree tree(reporter, doc, node);
+                              walkWithCursor(tree.cursor(), transcript);
+                            }));
+    ++out.parts;
+  };
+  doc.watchParts(&recorder);
+  try {
+    doc.parse();
+  } catch (const SilentAbort&) {
+    return {"stopped", "stopped", 0, 0};
+  } catch (const ConversionAbort&) {
+    return {"stopped", "stopped", 0, 0};
+  }
+  doc.watchParts(nullptr);
+  // The same parts from the whole tree.
+  for (const std::string& name : sections) {
+    json::Cursor probe(doc, nullptr);
+    probe.rewind();
+    probe.setQuiet();
+    const json::NodeId node = probe.findMember(name);
+    out.whole += node == json::kNoNode ? cat("\n", name, ": lost") : section(doc, node);
+  }
+  json::Cursor root(doc, nullptr);
+  root.rewind();
+  root.setQuiet();
+  std::vector<std::string> whole;
+  if (recorder.levels != json::kNoNode && root.findMember("levels") == recorder.levels) {
+    OutputSink log(OutputSink::Mode::kBinary);
+    json::Cursor cursor(doc, &log);
+    cursor.rewind();
+    cursor.enterArray("levels");
+    cursor.setQuiet();
+    while (cursor.next() && whole.size() < levels.size()) {
+      if (doc.kind(cursor.element()) != json::Kind::kObject) break;
+      cursor.enterElement();
+      whole.push_back(walked(cat("level ", num(static_cast<int64_t>(whole.size()))),
+                             [&](OutputSink& levelLog, std::string& transcript) {
+                               json::Cursor element = cursor.copy();
+                               element.redirectReports(console, &levelLog);
+                               json::ElementTree tree(element);
+                               walkWithCursor(tree.cursor(), transcript);
+                             }));
+      cursor.leave();
+      cursor.setQuiet();
+    }
+  }
+  out.levels = whole.size();
+  for (size_t i = 0; i < whole.size(); ++i) {
+    out.found += levels[i];
+    out.whole += whole[i];
+  }
+  return out;
 }
 
 }  // namespace morv::testing
