@@ -310,6 +310,59 @@ TEST(Jobs, AFullFileSystemStopsOneByOneAndSideBySideAlike) {
   }
 }
 
+// With more jobs the text databases and the levels are converted while the parse still reads the
+// design, each kept until its turn: a parse that stops after many of them were converted loses what
+// one job loses, and nothing of a lost part reaches the console or the output folder. The design:
+// monsters, spells and items, then many levels, the file damaged in the last level, in "global"
+// after the levels, or at a member that cannot begin in the last level.
+TEST(Jobs, AParseStopAfterPartsWereConvertedEarlyLosesWhatOneJobLoses) {
+  std::vector<std::string> many;
+  for (int i = 1; i <= 1500; ++i) many.push_back(level(i, i % 2 == 0 ? kShops : kChain));
+  const std::string whole =
+      designOf(Sections{.monsters = "[" + joined(times(2000, R"({"name":"Orc"})")) + "]",
+                        .spells = R"([{"name":"S"}])",
+                        .items = kSharedNames,
+                        .levels = many});
+  const size_t lastLevel = whole.rfind("{\"id\":1500,");
+  const size_t global = whole.rfind("\"global\":");
+  struct Case {
+    std::string name;
+    std::string text;
+    bool levelsLost;
+  };
+  const std::vector<Case> cases = {
+      {"the file ends inside the last level", whole.substr(0, lastLevel + 40), true},
+      {"the file ends inside global, after the levels", whole.substr(0, global + 14), false},
+      {"a member that cannot begin in the last level",
+       whole.substr(0, lastLevel + 11) + "{\"x\":1}," + whole.substr(lastLevel + 11), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir one;
+    prepare(Design{c.name, "", c.text}, one);
+    const ProcessResult byOne =
+        runConverter({"--no-pause", "--jobs", "1", "design.json"}, "", 120, one.path());
+    EXPECT_EQ(byOne.exitCode, 2);
+    EXPECT_NE(byOne.err.find("parsing stopped"), std::string::npos) << byOne.err;
+    EXPECT_EQ(byOne.err.find("Lost with the rest of the file: \"levels\"") != std::string::npos, c.levelsLost)
+        << byOne.err;
+    EXPECT_EQ(one.exists("Level001.txt"), !c.levelsLost);
+    EXPECT_EQ(one.exists("Level1500.txt"), !c.levelsLost);
+    for (const char* jobs : {"4", "8"}) {
+      SCOPED_TRACE(std::string(jobs) + " jobs");
+      ScratchDir side;
+      prepare(Design{c.name, "", c.text}, side);
+      const ProcessResult bySide =
+          runConverter({"--no-pause", "--jobs", jobs, "design.json"}, "", 120, side.path());
+      expectSameRuns(byOne, bySide, one.path(), side.path());
+      if (c.levelsLost) {
+        for (const std::string& name : filesIn(side)) EXPECT_FALSE(name.starts_with("Level")) << name;
+        EXPECT_EQ(bySide.out.find("Level0"), std::string::npos);
+      }
+    }
+  }
+}
+
 TEST(Jobs, ABadNumberIsAUsageError) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{"--jobs", "0", "design.json"},
