@@ -124,6 +124,22 @@ std::vector<Limits> loweredLimits(const std::string& bytes) {
   return limits;
 }
 
+// The inputs walked with cursors: the seeds, a generated design, the JSON test suite, and 60
+// mutations of each of the first nine of them, made from `seed`.
+std::vector<Input> walkedInputs(unsigned seed) {
+  std::vector<Input> inputs = seeds();
+  inputs.push_back({"generated design", levelsHeavyDesign(40)});
+  for (Input& file : suiteInputs()) inputs.push_back(std::move(file));
+  std::mt19937 random(seed);
+  const size_t originals = inputs.size();
+  for (size_t i = 0; i < originals && i < 9; ++i) {
+    for (int m = 0; m < 60; ++m) {
+      inputs.push_back({inputs[i].name + " mutation " + std::to_string(m), mutated(inputs[i].bytes, random)});
+    }
+  }
+  return inputs;
+}
+
 // Reads one input with both readers and in both of the reader's ways; gives false on a difference,
 // which it reports once.
 bool sameAsReference(const std::string& name, const std::string& bytes, Limits limits = {}) {
@@ -260,16 +276,7 @@ TEST_P(ReaderComparison, ReadAheadReadsAsTheParseDoes) {
 // sections entered and left from the root (their trees shared by copies), the levels read through
 // their trees.
 TEST_P(ReaderComparison, CursorsReadThePartsAsTheWhole) {
-  std::vector<Input> inputs = seeds();
-  inputs.push_back({"generated design", levelsHeavyDesign(40)});
-  for (Input& file : suiteInputs()) inputs.push_back(std::move(file));
-  std::mt19937 random(7);
-  const size_t originals = inputs.size();
-  for (size_t i = 0; i < originals && i < 9; ++i) {
-    for (int m = 0; m < 60; ++m) {
-      inputs.push_back({inputs[i].name + " mutation " + std::to_string(m), mutated(inputs[i].bytes, random)});
-    }
-  }
+  const std::vector<Input> inputs = walkedInputs(7);
   int differences = 0;
   for (const Input& input : inputs) {
     const std::string whole = walkedWhole(input.bytes);
@@ -286,16 +293,7 @@ TEST_P(ReaderComparison, CursorsReadThePartsAsTheWhole) {
 // line and report, over the seeds, the JSON test suite and their mutations (cut short inside and
 // between the levels among them), without helpers and with three reading ahead.
 TEST_P(ReaderComparison, ThePartsAsTheParseFindsThemAreThoseOfTheWholeTree) {
-  std::vector<Input> inputs = seeds();
-  inputs.push_back({"generated design", levelsHeavyDesign(40)});
-  for (Input& file : suiteInputs()) inputs.push_back(std::move(file));
-  std::mt19937 random(5);
-  const size_t originals = inputs.size();
-  for (size_t i = 0; i < originals && i < 9; ++i) {
-    for (int m = 0; m < 60; ++m) {
-      inputs.push_back({inputs[i].name + " mutation " + std::to_string(m), mutated(inputs[i].bytes, random)});
-    }
-  }
+  const std::vector<Input> inputs = walkedInputs(5);
   int differences = 0;
   size_t parts = 0;
   size_t levels = 0;
