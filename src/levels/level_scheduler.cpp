@@ -1,7 +1,5 @@
 #include "levels/level_scheduler.h"
 
-#include <algorithm>
-
 #include "core/capture.h"
 #include "core/output.h"
 #include "events/level_state.h"
@@ -54,9 +52,7 @@ TaskRunner* runnerOf(const Context& context) {
 
 SideBySide::SideBySide(const Context& context, const json::Cursor& levels, int jobs)
     : inputs_(context.inputs), reportLog_(levels.reportLog()), source_(levels), runner_(runnerOf(context)) {
-  for (size_t i = 0; i < 2 * (static_cast<size_t>(std::max(jobs, 1)) + 1); ++i)
-    slots_.push_back(std::make_unique<Slot>(levels.document()));
-  start(jobs, true);
+  start(levels.document(), jobs, true);
 }
 
 // The levels' tasks are handed to the runner as the levels come.
@@ -67,15 +63,14 @@ SideBySide::SideBySide(const Context& context, const json::Document& document, j
       fedFrom_(&document),
       firstFed_(levels + 1),
       runner_(runnerOf(context)) {
-  for (size_t i = 0; i < 2 * (static_cast<size_t>(std::max(jobs, 1)) + 1); ++i)
-    slots_.push_back(std::make_unique<Slot>(document));
-  start(jobs, false);
+  start(document, jobs, false);
 }
 
-void SideBySide::start(int jobs, bool post) {
+void SideBySide::start(const json::Tree& document, int jobs, bool post) {
   const size_t tasks = jobs < 1 ? 1 : static_cast<size_t>(jobs);
   // Twice as many slots as tasks converting and one level being handed on, and a task handed to
   // the runner again once half of them are free.
+  for (size_t i = 0; i < 2 * (tasks + 1); ++i) slots_.push_back(std::make_unique<Slot>(document));
   wakeAt_ = tasks + 1;
   if (runner_ == nullptr) return;
   for (size_t i = 0; i < tasks; ++i) workers_.push_back(std::make_unique<Worker>());

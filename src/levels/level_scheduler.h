@@ -100,7 +100,8 @@ class SideBySide {
                   ReferenceChecks* checks);
   void stop();
 
-  void start(int jobs, bool post);
+  // The slots of the levels on `document` and the tasks; with `post`, the tasks handed to the runner.
+  void start(const json::Tree& document, int jobs, bool post);
 
   const RunInputs& inputs_;
   OutputSink* const reportLog_;        // the run's, when it logs reports
