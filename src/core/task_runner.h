@@ -27,9 +27,13 @@
 //     that run one of its slices to be done with it (textdb::SharedItemCatalog::withdrawOffer).
 //  6. A run that stops gives its parts up: their turns are cancelled and the item names abandoned
 //     first, then TaskRunner::withdraw waits for the tasks still running.
-//  7. The parse of the design (on the run's thread, before any stage is handed) waits in
+//  7. The parse of the design (on the run's thread; with more than one job it hands the text
+//     databases and the levels to the runner as it reads their parts, driver/stages.cpp) waits in
 //     TaskRunner::wait for the stretch read ahead that it enters (json/read_ahead.h); a stretch waits
 //     for nothing, and those the parse has not entered when it ends are taken back or waited for.
+//     It waits for no stage: the turns of the parts begun meanwhile are granted after it, so a part
+//     waiting for its turn (3) or a level for the names (4) holds only its worker, and the parse
+//     reads a stretch no worker has started itself.
 // Workers take the tasks in the order handed, and wait() runs a task no worker has started where it
 // is waited for: so a wait for a task (1, 5) is a wait for a running one, on a worker. A running
 // task waits only for its turn, granted by the thread that hands it on once everything before it is
