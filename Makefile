@@ -117,8 +117,8 @@ test-web: build
 	@scripts/test-web.sh $(JOBS)
 
 # Levels converted side by side, under ThreadSanitizer: every test design with 1 and with 8 jobs,
-# and one cut short during the run; the parts of designs read ahead of the parse by helper threads;
-# and the task runner they all run on.
+# and one cut short during the run; the parts of designs read ahead of the parse by helper threads,
+# and the parts' trees had while the parse goes on; and the task runner they all run on.
 test-threads: deps-test
 	cmake -S . -B $(THREADS) -DCMAKE_BUILD_TYPE=Debug -DMORV_TESTS=ON -DCMAKE_CXX_FLAGS="-fsanitize=thread -g" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
@@ -126,7 +126,7 @@ test-threads: deps-test
 	  morv_core_tests
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_driver_tests --gtest_filter='Jobs.*:DesignCut.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_textdb_tests --gtest_filter='ItemsJobs.*:SharedItemCatalog.*'
-	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='*ReaderComparison.ReadAhead*:ReadAheadRule.*'
+	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_json_tests --gtest_filter='*ReaderComparison.ReadAhead*:*ReaderComparison.ThePartsAsTheParse*:ReadAheadRule.*'
 	TSAN_OPTIONS=halt_on_error=1 $(THREADS)/tests/morv_core_tests --gtest_filter='TaskRunner.*' --gtest_repeat=20
 
 # The groups one after the other, each one's output kept in build/test-logs/; the last line says
