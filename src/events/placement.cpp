@@ -10,8 +10,13 @@ void indexEventPlaces(LevelState& level) {
   const int32_t height = std::clamp(level.height, 0, kMapSide);
   std::vector<EventPlaces::Entry> cells;
   cells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+  // A cell of a column with the id of the cell above it is never the first entry of its id: that
+  // cell ranks before it. Maps hold long runs of one id (no event above all), so few are sorted.
   for (int32_t x = 0; x < width; ++x) {
-    for (int32_t y = 0; y < height; ++y) cells.push_back({level.cell(x, y).eventId, {x, y}});
+    for (int32_t y = 0; y < height; ++y) {
+      const int32_t id = level.cell(x, y).eventId;
+      if (y == 0 || id != level.cell(x, y - 1).eventId) cells.push_back({id, {x, y}});
+    }
   }
   // By id, then the last column first and in it the first row: the first entry of each id is the
   // place a column-by-column scan that keeps the last column's first match would find.

@@ -41,7 +41,7 @@ struct Side {
   std::string_view wallMember;
   std::string_view blockageMember;
   int32_t MapCell::*wall;
-  std::string MapCell::*block;
+  std::string_view MapCell::*block;
 };
 
 constexpr std::array<Side, 4> kSides = {{
@@ -112,7 +112,7 @@ void readCell(Context& context, json::Cursor& cell) {
       slot = 0;
     }
     target.*side.wall = slot + 1;
-    target.*side.block = std::string(translateBlockage(cell.text(side.blockageMember)));
+    target.*side.block = translateBlockage(cell.text(side.blockageMember));
   }
 }
 
@@ -126,8 +126,7 @@ void markOverland(LevelState& level) {
                           (x > 0 && level.cell(x - 1, y).eastBlock != "Open") ||
                           (y < height - 1 && level.cell(x, y + 1).northBlock != "Open") ||
                           (x < width - 1 && level.cell(x + 1, y).westBlock != "Open");
-      // One character assigned as such: GCC 12 warns falsely about copying the literal "1" here.
-      if (closed) level.fillCell(x, y).overland.assign(1, '1');
+      if (closed) level.fillCell(x, y).overland = "1";
     }
   }
 }
@@ -188,7 +187,7 @@ void writeCell(json::Writer& out, const MapCell& cell, const CellLayout& layout,
     ++members;
   }
   const int32_t walls[4] = {cell.northWall, cell.eastWall, cell.southWall, cell.westWall};
-  const std::string* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
+  const std::string_view* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
   for (size_t i = 0; i < 4; ++i) {
     bytes += layout.sides[i];
     appendNumber(bytes, walls[i]);
