@@ -6,6 +6,7 @@
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "core/words.h"
 #include "events/level_state.h"
 
 namespace morv::levels {
@@ -83,8 +84,9 @@ void readCell(Context& context, json::Cursor& cell) {
   LevelState& level = context.level;
   std::string_view backdrop = cell.text("backdrop");
   if (backdrop == "none") backdrop = std::string_view();
-  if (!backdrop.empty() && std::find(level.backdropSlots.begin(), level.backdropSlots.end(), backdrop) ==
-                               level.backdropSlots.end()) {
+  if (!backdrop.empty() &&
+      std::none_of(level.backdropSlots.begin(), level.backdropSlots.end(),
+                   [backdrop](const std::string& slot) { return words::sameText(slot, backdrop); })) {
     const ReportedValue value{cell.memberLine("backdrop"), backdrop};
     context.console.message(cat("Cannot map backdrop name '", backdrop, "'\n"), cell.elementLine(), &value);
   }
@@ -236,7 +238,7 @@ void writeMapGrid(const LevelState& level, json::Writer& out) {
 
 int32_t wallSlot(const std::array<std::string, 16>& slots, std::string_view wallName) {
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] == wallName) return static_cast<int32_t>(i);
+    if (words::sameText(slots[i], wallName)) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -251,7 +253,7 @@ int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots
 
 std::string_view translateBlockage(std::string_view source) {
   for (const Blockage& blockage : kBlockages) {
-    if (blockage.source == source) return blockage.target;
+    if (words::sameText(blockage.source, source)) return blockage.target;
   }
   return "????";
 }
