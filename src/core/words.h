@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace morv::words {
 
@@ -38,6 +39,12 @@ inline bool sameBytes(const char* a, const char* b, size_t n) {
     if (a[i] != b[i]) return false;
   }
   return true;
+}
+
+// Whether the texts are the same: what == gives, without a library call for the short texts
+// that names and table entries are.
+inline bool sameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
 }
 
 // A word with the high bit of every byte set where that byte equals `c`. Only the lowest flag is

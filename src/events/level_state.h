@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,21 +16,24 @@
 
 namespace morv {
 
+// A cell of the map. Its texts are views of texts that live as long as the program: the blockage
+// names of the map reading's table and the overland mark, so that a grid of them is filled and
+// cleared without a copy or an allocation.
 struct MapCell {
   int32_t x = 0;
   int32_t y = 0;
   int32_t line = 0;
   int32_t eventId = 0;
-  std::string overland;  // empty, or "1" where the overland rule marks the cell
+  std::string_view overland;  // empty, or "1" where the overland rule marks the cell
   int32_t zone = 0;
   int32_t northWall = 0;
-  std::string northBlock;
+  std::string_view northBlock;
   int32_t eastWall = 0;
-  std::string eastBlock;
+  std::string_view eastBlock;
   int32_t southWall = 0;
-  std::string southBlock;
+  std::string_view southBlock;
   int32_t westWall = 0;
-  std::string westBlock;
+  std::string_view westBlock;
 
   bool operator==(const MapCell&) const = default;
 };

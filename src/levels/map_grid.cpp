@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "core/abort.h"
 #include "core/text.h"
+#include "core/words.h"
 #include "events/level_state.h"
 
 namespace morv::levels {
@@ -41,7 +43,7 @@ struct Side {
   std::string_view wallMember;
   std::string_view blockageMember;
   int32_t MapCell::*wall;
-  std::string MapCell::*block;
+  std::string_view MapCell::*block;
 };
 
 constexpr std::array<Side, 4> kSides = {{
@@ -83,8 +85,9 @@ void readCell(Context& context, json::Cursor& cell) {
   LevelState& level = context.level;
   std::string_view backdrop = cell.text("backdrop");
   if (backdrop == "none") backdrop = std::string_view();
-  if (!backdrop.empty() && std::find(level.backdropSlots.begin(), level.backdropSlots.end(), backdrop) ==
-                               level.backdropSlots.end()) {
+  if (!backdrop.empty() &&
+      std::none_of(level.backdropSlots.begin(), level.backdropSlots.end(),
+                   [backdrop](const std::string& slot) { return words::sameText(slot, backdrop); })) {
     const ReportedValue value{cell.memberLine("backdrop"), backdrop};
     context.console.message(cat("Cannot map backdrop name '", backdrop, "'\n"), cell.elementLine(), &value);
   }
@@ -112,7 +115,7 @@ void readCell(Context& context, json::Cursor& cell) {
       slot = 0;
     }
     target.*side.wall = slot + 1;
-    target.*side.block = std::string(translateBlockage(cell.text(side.blockageMember)));
+    target.*side.block = translateBlockage(cell.text(side.blockageMember));
   }
 }
 
@@ -126,8 +129,7 @@ void markOverland(LevelState& level) {
                           (x > 0 && level.cell(x - 1, y).eastBlock != "Open") ||
                           (y < height - 1 && level.cell(x, y + 1).northBlock != "Open") ||
                           (x < width - 1 && level.cell(x + 1, y).westBlock != "Open");
-      // One character assigned as such: GCC 12 warns falsely about copying the literal "1" here.
-      if (closed) level.fillCell(x, y).overland.assign(1, '1');
+      if (closed) level.fillCell(x, y).overland = "1";
     }
   }
 }
@@ -148,57 +150,85 @@ struct CellLayout {
   }
 };
 
-void appendNumber(std::string& out, int32_t value) {
-  char digits[16];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<size_t>(end - digits));
-}
+// A cell laid out through a pointer into room taken beforehand (kept from one cell to the next),
+// so that the pieces of fixed size are copied without a call.
+class CellBytes {
+ public:
+  // Room for `room` bytes, at most what the cell takes.
+  CellBytes(std::string& bytes, size_t room) {
+    if (bytes.size() < room) bytes.resize(room);
+    begin_ = bytes.data();
+    at_ = begin_;
+  }
+  template <size_t N>
+  void literal(const char (&text)[N]) {
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
+  }
+  void piece(std::string_view text) {
+    if (text.empty()) return;  // an empty view may have no bytes to copy from
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
+  }
+  void number(int32_t value) { at_ = std::to_chars(at_, at_ + kNumberRoom, value).ptr; }
+  // The text with a backslash before each quote and backslash, as the writer escapes it.
+  void escaped(std::string_view text) {
+    json::emitEscaped(text, [&](std::string_view run) { piece(run); });
+  }
+  std::string_view laid() const { return std::string_view(begin_, static_cast<size_t>(at_ - begin_)); }
 
-// The text with a backslash before each quote and backslash, as the writer escapes it.
-void appendEscaped(std::string& out, std::string_view text) {
-  json::emitEscaped(text, [&](std::string_view piece) { out.append(piece); });
-}
+  static constexpr size_t kNumberRoom = 11;  // a sign and ten digits
+
+ private:
+  char* begin_;
+  char* at_;
+};
 
 // A cell as one object: the line number, position, backdrop and event flag on its first line, the
 // zone on the next, then a line for each side.
 void writeCell(json::Writer& out, const MapCell& cell, const CellLayout& layout, std::string& bytes) {
   out.openElement();
-  bytes.clear();
+  const std::string_view* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
+  // The fixed texts, the numbers, the layout's pieces and every text escaped at its longest.
+  constexpr size_t kFixedRoom = 512;
+  size_t room = kFixedRoom + 8 * CellBytes::kNumberRoom + layout.zone.size() + 10 * cell.overland.size();
+  for (size_t i = 0; i < 4; ++i) room += layout.sides[i].size() + 2 * blocks[i]->size();
+  CellBytes laid(bytes, room);
   int32_t members = 5;
-  bytes += "\"comment MORV json line number = \":\"";
-  appendNumber(bytes, cell.line);
-  bytes += "\",\"xy\":[";
-  appendNumber(bytes, cell.x);
-  bytes += ',';
-  appendNumber(bytes, cell.y);
-  bytes += ']';
+  laid.literal("\"comment MORV json line number = \":\"");
+  laid.number(cell.line);
+  laid.literal("\",\"xy\":[");
+  laid.number(cell.x);
+  laid.literal(",");
+  laid.number(cell.y);
+  laid.literal("]");
   if (!cell.overland.empty()) {
-    bytes += ",\"backdrop\":\"";
-    appendEscaped(bytes, cell.overland);
-    bytes += '"';
+    laid.literal(",\"backdrop\":\"");
+    laid.escaped(cell.overland);
+    laid.literal("\"");
     ++members;
   }
-  bytes += layout.zone;
-  appendNumber(bytes, cell.zone);
-  bytes += cell.eventId != 0 ? "\",\"eventExists\":\"true\"" : "\",\"eventExists\":\"false\"";
+  laid.piece(layout.zone);
+  laid.number(cell.zone);
   if (cell.eventId != 0) {
-    bytes += ",\"comment EventID = \":\"";
-    appendNumber(bytes, cell.eventId);
-    bytes += '"';
+    laid.literal("\",\"eventExists\":\"true\",\"comment EventID = \":\"");
+    laid.number(cell.eventId);
+    laid.literal("\"");
     ++members;
+  } else {
+    laid.literal("\",\"eventExists\":\"false\"");
   }
   const int32_t walls[4] = {cell.northWall, cell.eastWall, cell.southWall, cell.westWall};
-  const std::string* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
   for (size_t i = 0; i < 4; ++i) {
-    bytes += layout.sides[i];
-    appendNumber(bytes, walls[i]);
-    bytes += "\",\"block\":\"";
-    appendEscaped(bytes, *blocks[i]);
-    bytes += "\",\"background\":\"";
-    appendEscaped(bytes, cell.overland);
-    bytes += "\"}";
+    laid.piece(layout.sides[i]);
+    laid.number(walls[i]);
+    laid.literal("\",\"block\":\"");
+    laid.escaped(*blocks[i]);
+    laid.literal("\",\"background\":\"");
+    laid.escaped(cell.overland);
+    laid.literal("\"}");
   }
-  out.rawMembers(bytes, members);
+  out.rawMembers(laid.laid(), members);
   out.closeObject();
 }
 
@@ -237,7 +267,7 @@ void writeMapGrid(const LevelState& level, json::Writer& out) {
 
 int32_t wallSlot(const std::array<std::string, 16>& slots, std::string_view wallName) {
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i] == wallName) return static_cast<int32_t>(i);
+    if (words::sameText(slots[i], wallName)) return static_cast<int32_t>(i);
   }
   return -1;
 }
@@ -252,7 +282,7 @@ int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots
 
 std::string_view translateBlockage(std::string_view source) {
   for (const Blockage& blockage : kBlockages) {
-    if (blockage.source == source) return blockage.target;
+    if (words::sameText(blockage.source, source)) return blockage.target;
   }
   return "????";
 }

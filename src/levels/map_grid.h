@@ -30,7 +30,8 @@ int32_t wallSlot(const std::array<std::string, 16>& slots, std::string_view wall
 int32_t wallSlotIndex(Console& console, const std::array<std::string, 16>& slots, std::string_view wallName,
                       int32_t line = 0);
 
-// The target's name for a source wall blockage; "????" for a text it has no name for.
+// The target's name for a source wall blockage; "????" for a text it has no name for. A view of a
+// text that lives as long as the program.
 std::string_view translateBlockage(std::string_view source);
 
 }  // namespace morv::levels

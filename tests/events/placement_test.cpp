@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -28,6 +29,22 @@ TEST(PlacementTest, IdZeroIsTheLastColumnWithAnEventlessCell) {
   testing::Scene scene;
   scene.setMap(3, 2, {{0, 4}, {4, 0}, {4, 4}});
   EXPECT_EQ(indexed(scene), (Places{{0, {1, 1}}, {4, {2, 0}}}));
+}
+
+// Ids of either sign up to the ends of their range stand in signed order, where bisection finds them.
+TEST(PlacementTest, IdsOfEitherSignAreFoundByBisection) {
+  testing::Scene scene;
+  constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+  scene.setMap(3, 2, {{kLow, -1}, {kHigh, -1}, {0, kLow}});
+  indexEventPlaces(scene.context.level);
+  const EventPlaces& places = scene.context.level.eventPlaces;
+  ASSERT_EQ(places.size(), size_t{4});
+  EXPECT_EQ(*places.find(kLow), std::make_pair(2, 1));
+  EXPECT_EQ(*places.find(-1), std::make_pair(1, 1));
+  EXPECT_EQ(*places.find(0), std::make_pair(2, 0));
+  EXPECT_EQ(*places.find(kHigh), std::make_pair(1, 0));
+  EXPECT_EQ(places.find(1), nullptr);
 }
 
 TEST(PlacementTest, LooksOnlyInsideTheMapSize) {

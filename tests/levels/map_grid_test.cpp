@@ -303,7 +303,7 @@ void writeCellByWriter(json::Writer& out, const MapCell& cell) {
     if (cell.eventId != 0) out.int32("comment EventID = ", cell.eventId);
   });
   const int32_t walls[4] = {cell.northWall, cell.eastWall, cell.southWall, cell.westWall};
-  const std::string* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
+  const std::string_view* blocks[4] = {&cell.northBlock, &cell.eastBlock, &cell.southBlock, &cell.westBlock};
   constexpr std::array<std::string_view, 4> kNames = {"N", "E", "S", "W"};
   for (size_t i = 0; i < 4; ++i) {
     out.compactObject(kNames[i], [&] {
