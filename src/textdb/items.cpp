@@ -20,6 +20,7 @@
 #include "json/element_tree.h"
 #include "json/names.h"
 #include "textdb/database.h"
+#include "textdb/pieces.h"
 
 namespace morv::textdb {
 
@@ -559,13 +560,6 @@ std::string readiedLocationText(uint32_t code) {
 }
 
 namespace {
-
-// The tasks a stage's work is spread over: the run's jobs, on the run's runner.
-size_t threadsOf(const Context& context) {
-  return context.inputs.runner != nullptr && context.inputs.jobs > 1
-             ? static_cast<size_t>(context.inputs.jobs)
-             : 1;
-}
 
 // A stretch of the items array read aside: its first item's cursor, the items it holds, and what
 // reading them would print (with the stop that ended it, if one did), given out in item order once
