@@ -73,8 +73,12 @@ void Pieces::handOn(Context& context, OutputSink* reportLog, const std::function
     if (context_.inputs.runner == nullptr) run(handed_);
     part.handOn(context, reportLog, noFile_);
     done(handed_);
-    parts_[handed_].reset();
-    if (posted_ < parts_.size()) post(posted_);
+    if (window_ < parts_.size()) {
+      // Given back as it is handed on, and the piece a window further handed to the runner. (Pieces
+      // handed all at once stay until the end: their tasks may be offered to others.)
+      parts_[handed_].reset();
+      if (posted_ < parts_.size()) post(posted_);
+    }
   }
 }
 
@@ -89,6 +93,9 @@ Stretches::Stretches(json::Cursor& array, size_t wanted, size_t longest) : array
   groups_ = array.groupCount();
   if (groups_ > 0) {
     elements_ = static_cast<size_t>(array.document().groupedElements(array.container()));
+    const size_t perGroup = std::max<size_t>(1, array.document().groupElements());
+    perStretch_ = std::max<size_t>(
+        1, std::min(longest / perGroup, (groups_ + wanted - 1) / std::max<size_t>(wanted, 1)));
     return;
   }
   {

@@ -59,8 +59,9 @@ class Pieces {
 
   // Hands every piece on in order, on `context` and `reportLog`: its turn granted, the piece waited
   // for (done here when no worker has started it) and its capture replayed, then `done(index)`, and
-  // the piece a window further handed to the runner. A stop of a piece, or of its replay, stops the
-  // run here, after what the pieces before it did.
+  // the piece a window further handed to the runner. Pieces handed to the runner all at once
+  // (window 0) stay until the Pieces go, so that their tasks can be offered to other parts. A stop of a
+  // piece, or of its replay, stops the run here, after what the pieces before it did.
   void handOn(Context& context, OutputSink* reportLog, const std::function<void(size_t)>& done);
 
   // The turns of the pieces not handed on will not come: a piece waiting for its turn stops.
@@ -81,38 +82,45 @@ class Pieces {
   OutputSink noFile_{OutputSink::Mode::kBinary};
 };
 
-// The stretches an array section's records are read in: its groups when the document keeps the
-// section in groups (each read in a tree of its own, on the thread that reads it), else runs of
-// consecutive elements, of at most `longest` and as many as `wanted` where there are enough.
+// The stretches an array section's records are read in: runs of its groups when the document keeps
+// the section in groups (each group read in a tree of its own, on the thread that reads it), else
+// runs of consecutive elements; of at most `longest` elements (one group at least) and as many as
+// `wanted` where there are enough.
 class Stretches {
  public:
   // `array` has entered the section (in groups or not). A section not in groups is walked here, and
   // `array` is left where forEachRecord leaves it.
   Stretches(json::Cursor& array, size_t wanted, size_t longest);
 
-  size_t size() const { return groups_ > 0 ? groups_ : runs_.size(); }
+  size_t size() const { return groups_ > 0 ? (groups_ + perStretch_ - 1) / perStretch_ : runs_.size(); }
   bool inGroups() const { return groups_ > 0; }
   // The elements of the section.
   size_t elements() const { return elements_; }
 
   // Reads stretch `s`: calls `perRecord(record, position)` for each of its elements in turn with a
   // fresh (not quiet) cursor on it, as forEachRecord does, and its position in the section; the
-  // cursors report to `console` when given. Returns the position after the last element read.
-  // `perRecord` may end the stretch early by returning false.
-  template <typename PerRecord>
-  size_t read(size_t s, Console* console, PerRecord perRecord) const {
+  // cursors report to `console` when given. `perRecord` may end the stretch early by returning
+  // false. After each group, while its tree is there, `afterGroup(begin, end)` with the positions
+  // of the elements read from it.
+  template <typename PerRecord, typename AfterGroup>
+  void read(size_t s, Console* console, PerRecord perRecord, AfterGroup afterGroup) const {
     if (groups_ > 0) {
-      json::GroupTree group(array_, s);
-      json::Cursor& at = group.cursor();
-      if (console != nullptr) at.redirectReports(*console, at.reportLog());
-      size_t position = static_cast<size_t>(group.firstElement());
-      for (;; ++position) {
-        at.setQuiet();
-        if (!at.next()) break;
-        json::Cursor record = at.copy();
-        if (!perRecord(record, position)) return position + 1;
+      for (size_t g = s * perStretch_; g < std::min(groups_, (s + 1) * perStretch_); ++g) {
+        json::GroupTree group(array_, g);
+        json::Cursor& at = group.cursor();
+        if (console != nullptr) at.redirectReports(*console, at.reportLog());
+        const size_t first = static_cast<size_t>(group.firstElement());
+        for (size_t position = first;; ++position) {
+          at.setQuiet();
+          if (!at.next()) {
+            afterGroup(first, position);
+            break;
+          }
+          json::Cursor record = at.copy();
+          if (!perRecord(record, position)) return;
+        }
       }
-      return position;
+      return;
     }
     const Run& run = runs_[s];
     json::Cursor at = run.first.copy();
@@ -123,9 +131,12 @@ class Stretches {
         at.next();
       }
       json::Cursor record = at.copy();
-      if (!perRecord(record, position)) return position + 1;
+      if (!perRecord(record, position)) return;
     }
-    return run.end;
+  }
+  template <typename PerRecord>
+  void read(size_t s, Console* console, PerRecord perRecord) const {
+    read(s, console, perRecord, [](size_t, size_t) {});
   }
 
  private:
@@ -136,6 +147,7 @@ class Stretches {
   };
   const json::Cursor& array_;
   size_t groups_ = 0;
+  size_t perStretch_ = 1;  // groups
   size_t elements_ = 0;
   std::vector<Run> runs_;
 };
@@ -184,7 +196,9 @@ void convertRecords(Context& context, json::Cursor& array, Database& db, MakePar
       return true;
     });
   });
-  pieces.handOn(context, array.reportLog(), [&](size_t index) {
+  // The reports go where the section's cursor reports.
+  Context reports(array.console(), context.inputs, context.outputs, context.level);
+  pieces.handOn(reports, array.reportLog(), [&](size_t index) {
     merge(*parts[index]);
     parts[index].reset();
   });
