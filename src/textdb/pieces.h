@@ -185,7 +185,7 @@ void convertRecords(Context& context, json::Cursor& array, Database& db, MakePar
   constexpr size_t kRecordsAtMost = 4096;  // of a stretch not in groups
   const Stretches stretches(array, 4 * threads, kRecordsAtMost);
   std::vector<std::invoke_result_t<MakePart&>> parts(stretches.size());
-  Pieces pieces(context, stretches.size(), 2 * threads, [&](Piece& piece) {
+  Pieces pieces(context, stretches.size(), threads + 1, [&](Piece& piece) {
     piece.capture.textFor(db.sink());
     Lines lines(piece.capture);
     auto& own = parts[piece.index] = makePart();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/designs.h"
 #include "support/run_process.h"
 #include "support/test_files.h"
 
@@ -165,24 +166,11 @@ std::vector<Design> designs() {
   std::vector<std::string> slicedMonsters;
   std::vector<std::string> slicedSpells;
   for (int i = 0; i < 13000; ++i) {
-    const std::string n = std::to_string(i);
-    slicedMonsters.push_back(
-        std::string(i % 700 == 5 ? "{" : R"({"class":"c",)") + R"("name":"Monster )" + n + R"(","id":")" + n +
-        R"(","icon_index":"1","ability_intelligence_base":"2","armor_class_base":"3","movement_base":"4",)"
-        R"("thaco_base":"5","magic_resist_base_percent":"6","size_icon":"7","morale_base":"8",)"
-        R"("experience_current":"9","undead_type":"none")" +
-        (i % 1000 == 3 ? R"(,"equip_item_01":")" + std::string(i % 2000 == 3 ? "Sword" : "Lost ") + n +
-                             R"(","equip_item_01_count":"1")"
-                       : "") +
-        "}");
-    slicedSpells.push_back(
-        R"({"id":)" + n + R"(,"name":"Spell )" + n +
-        R"(","save_result":"r","spell_level":1,"target_area_square_size":1,"target_min_count":1,)"
-        R"("unsure_byte":0,"spell_book":"b","target_friendly":"1","cast_in_camp":"1","cast_in_combat":"0",)"
-        R"("save_vs":"v","special_ability":"s","target_type":"t","cast_time_in_segments":1,)"
-        R"("duration_base_rounds":1,"duration_rounds_added_per_level":0,"target_max_count":1,)"
-        R"("cast_priority":1,"combat_only":"0","non_combat_targeting":"n","range_base_squares":1,)" +
-        std::string(i % 700 == 9 ? "" : R"("range_squares_added_per_level":0)") + "}");
+    const std::string carried = i % 2000 == 3 ? "Sword" : "Lost " + std::to_string(i);
+    slicedMonsters.push_back(morv::testing::monsterRecord(
+        i, i % 700 == 5,
+        i % 1000 == 3 ? R"(,"equip_item_01":")" + carried + R"(","equip_item_01_count":"1")" : ""));
+    slicedSpells.push_back(morv::testing::spellRecord(i, i % 700 == 9));
   }
   const std::string namer =
       R"({"id":1,"type":"Combat","trigger":"always","details":{"monster_1_type":"MONSTER 12999",)"
