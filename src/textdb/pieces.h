@@ -1,8 +1,9 @@
-// A text database stage's work in pieces, each a task of the run's runner done aside into a capture
-// of its own (core/part_aside.h) and handed on in order by the thread that runs the stage; and the
-// stretches of an array section that its records are read in, the same on every thread. The
-// monsters, spells and items stages read their records so, and the items stage lays its records
-// out so.
+// The one way the text databases are read in slices: a stage's work in pieces, each a task of the
+// run's runner done aside into a capture of its own (core/part_aside.h) and handed on in order by
+// the thread that runs the stage; the stretches of an array section that its records are read in,
+// the same on every thread; and the writing of a database's records through both. The items stage
+// reads its records so (and lays them out later, once their names are settled); the monsters and
+// spells stages write theirs so, each piece laying out the text of its stretch for the stage's file.
 #pragma once
 
 #include <atomic>
@@ -60,8 +61,8 @@ class Pieces {
   // Hands every piece on in order, on `context` and `reportLog`: its turn granted, the piece waited
   // for (done here when no worker has started it) and its capture replayed, then `done(index)`, and
   // the piece a window further handed to the runner. Pieces handed to the runner all at once
-  // (window 0) stay until the Pieces go, so that their tasks can be offered to other parts. A stop of a
-  // piece, or of its replay, stops the run here, after what the pieces before it did.
+  // (window 0) stay until the Pieces go, so that their tasks can be offered to other parts. A stop
+  // of a piece, or of its replay, stops the run here, after what the pieces before it did.
   void handOn(Context& context, OutputSink* reportLog, const std::function<void(size_t)>& done);
 
   // The turns of the pieces not handed on will not come: a piece waiting for its turn stops.
@@ -158,7 +159,7 @@ class Stretches {
 // counts it in `counts`. With more than one job the stretches of the section (Stretches) are laid
 // out as pieces on the run's runner, each with a part of its own from `makePart()`, their text and
 // reports handed on in order, each followed by `merge(part)`; with one, a single part takes every
-// record and is merged at the end. At most two pieces a job are held at once.
+// record and is merged at the end. At most one piece a job, and one more, are held at once.
 template <typename MakePart, typename Convert, typename Merge>
 void convertRecords(Context& context, json::Cursor& array, Database& db, MakePart makePart, Convert convert,
                     Merge merge) {
@@ -182,7 +183,7 @@ void convertRecords(Context& context, json::Cursor& array, Database& db, MakePar
     merge(*part);
     return;
   }
-  constexpr size_t kRecordsAtMost = 4096;  // of a stretch not in groups
+  constexpr size_t kRecordsAtMost = 4096;  // of a stretch, which holds one group at least
   const Stretches stretches(array, 4 * threads, kRecordsAtMost);
   std::vector<std::invoke_result_t<MakePart&>> parts(stretches.size());
   Pieces pieces(context, stretches.size(), threads + 1, [&](Piece& piece) {
