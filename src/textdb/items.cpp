@@ -1,7 +1,6 @@
 #include "textdb/items.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -9,15 +8,12 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string_view>
 
 #include "core/capture.h"
-#include "core/part_aside.h"
 #include "core/task_runner.h"
 #include "core/text.h"
-#include "json/element_tree.h"
 #include "json/names.h"
 #include "textdb/database.h"
 #include "textdb/pieces.h"
