@@ -146,6 +146,87 @@ TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) 
     }
 }
 
+// Records of half a `unit` each for a file that the run writes, with a report in the second: laid
+// out in place (`capture` null), or aside into `capture` for that file, its turn granted after
+// record `turn` (never when that is past the last one), then replayed. Either way the run's console,
+// log, file, stop and count of records are the same, also when the file takes no byte.
+struct TextOutcome {
+  Outcome outcome;
+  int64_t records = 0;
+};
+
+TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
+  ScratchDir dir;
+  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
+  Console console("", false);
+  RunState run(console);
+  run.inputs.outputFolder = dir.path() + "/";
+  OutputSink runLog(OutputSink::Mode::kText);
+  TextOutcome result;
+  {
+    OutputSink file(OutputSink::Mode::kText);
+    Capture capture;
+    Console partConsole(capture);
+    RunOutputs outputs;
+    capture.countsIn(outputs);
+    capture.textFor(file);
+    Console& reports = aside ? partConsole : console;
+    ConversionCounts& counts = aside ? outputs.counts : run.outputs.counts;
+    try {
+      run.context.createFile(file, "out.txt");
+      try {
+        for (int r = 0; r < 4; ++r) {
+          const std::string line = std::string(unit / 2, static_cast<char>('a' + r)) + "\n";
+          if (aside) {
+            capture.text(line);
+          } else {
+            file.write(line);
+          }
+          if (r == 1) reports.report("a report", 7, &runLog);
+          ++counts.monsters;
+          if (aside) capture.recordEnd();
+          if (aside && r == turn) capture.grantTurn(run.context, &runLog);
+        }
+      } catch (...) {
+        if (!aside) throw;
+        capture.stopWith(std::current_exception());
+      }
+      if (aside) {
+        capture.ended(partConsole.place(), outputs.counts);
+        OutputSink noFile;
+        replay(run.context, &runLog, capture, noFile);
+      }
+      file.close();
+    } catch (const ConversionAbort& stop) {
+      result.outcome.stop = stop.message;
+    }
+  }
+  result.outcome.out = console.capturedOut();
+  result.outcome.log = runLog.contents();
+  if (!full) result.outcome.file = dir.read("out.txt");
+  result.records = run.outputs.counts.monsters;
+  return result;
+}
+
+TEST(CaptureTest, TextForAnotherPartsFileLeavesWhatTheTextInPlaceLeaves) {
+  for (size_t unit : {kBlock, size_t{1000}})
+    for (bool full : {false, true}) {
+      const TextOutcome expected = textRecords(full, unit, false, 0);
+      EXPECT_EQ(expected.records, full ? (unit == kBlock ? 1 : 4) : 4);
+      for (int turn = 0; turn <= 4; ++turn) {
+        SCOPED_TRACE(std::string(full ? "a full file" : "a file") + " of " + std::to_string(unit) +
+                     "-byte units, the turn granted after record " + std::to_string(turn));
+        const TextOutcome got = textRecords(full, unit, true, turn);
+        EXPECT_EQ(got.outcome.out, expected.outcome.out);
+        EXPECT_EQ(got.outcome.log, expected.outcome.log);
+        EXPECT_EQ(got.outcome.stop, expected.outcome.stop);
+        EXPECT_EQ(got.records, expected.records);
+        EXPECT_TRUE(got.outcome.file == expected.outcome.file)
+            << got.outcome.file.size() << " bytes instead of " << expected.outcome.file.size();
+      }
+    }
+}
+
 // A part converted on a thread of its own stops at a block once it holds kHeldAtMost bytes of its
 // file, until its turn comes (then it writes the rest straight to the file) or is cancelled (then it
 // stops, and nothing of it reaches the run).
