@@ -110,7 +110,7 @@ struct Replayer {
   // The part's text up to `end`, to the file it is for.
   void handText(size_t end) {
     if (end <= textHanded) return;
-    textFile->write(bytes.substr(textHanded, end - textHanded));
+    textFile->writeConverted(bytes.substr(textHanded, end - textHanded));
     textHanded = end;
   }
 
@@ -228,7 +228,7 @@ void Capture::text(std::string_view lines) {
       return;
     }
   }
-  textFile_->write(lines);
+  textFile_->writeConverted(lines);
 }
 
 void Capture::recordEnd() {

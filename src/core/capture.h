@@ -102,8 +102,9 @@ class Capture {
   void heldBy(OutputSink* sink) { holder_ = sink; }
 
   // For a part that lays out a stretch of a file that another part writes (a slice of a text
-  // database's records): `file` is that file's sink, which the part's text goes to. Until the part
-  // has its turn its text (whole lines, with LF line ends) is kept in fileBytes() as it comes, each
+  // database's records): `file` is that file's sink (a text sink), which the part's text goes to
+  // (OutputSink::writeConverted). Until the part has its turn its text (whole lines, with CR LF line
+  // ends) is kept in fileBytes() as it comes, each
   // step at its place in it; the replay, or the part taking its turn, hands `file` the text up to
   // each step before the step and the rest after the last, so that the file gets the same bytes in
   // the same blocks, between the same console lines and reports, as from the part done in place.

@@ -18,9 +18,13 @@ void Database::open(const DatabaseFile& file) {
 void Lines::line(std::string_view key, std::string_view value) {
   // The usual line is laid out in one piece on the stack.
   constexpr size_t kLine = 128;
-  const size_t size = key.size() + value.size() + 4;
+  const size_t size = key.size() + value.size() + 5;
   if (size > kLine) {
-    put(cat(key, " = ", value, "\n"));
+    if (capture_ != nullptr) {
+      capture_->text(cat(key, " = ", value, "\r\n"));
+    } else {
+      sink_->write(cat(key, " = ", value, "\n"));
+    }
     return;
   }
   char text[kLine];
@@ -31,8 +35,28 @@ void Lines::line(std::string_view key, std::string_view value) {
   if (!value.empty())
     std::memcpy(text + at, value.data(), value.size());  // an empty view may hold no pointer
   at += value.size();
+  if (capture_ != nullptr) {
+    text[at++] = '\r';
+    text[at++] = '\n';
+    capture_->text(std::string_view(text, at));
+    return;
+  }
   text[at++] = '\n';
-  put(std::string_view(text, at));
+  sink_->write(std::string_view(text, at));
+}
+
+void Lines::raw(std::string_view text) {
+  if (capture_ == nullptr) {
+    sink_->write(text);
+    return;
+  }
+  std::string converted;
+  converted.reserve(text.size() + 8);
+  for (const char c : text) {
+    if (c == '\n') converted.push_back('\r');
+    converted.push_back(c);
+  }
+  capture_->text(converted);
 }
 
 void Lines::integerLine(std::string_view key, int32_t value) {

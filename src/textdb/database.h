@@ -30,8 +30,9 @@ struct DatabaseFiles {
 };
 
 // Where a database's "key = value" lines go: the file's sink, or the capture of a stretch of its
-// records laid out aside, whose text is for that sink (Capture::text). Each line is handed on whole,
-// so that the file's blocks end at the same line ends either way.
+// records laid out aside, whose text is for that sink (Capture::text) and has its line ends turned
+// into CR LF here, on the thread that lays it out. Each line is handed on whole, so that the file's
+// blocks end at the same line ends either way.
 class Lines {
  public:
   explicit Lines(OutputSink& sink) : sink_(&sink) {}
@@ -42,17 +43,9 @@ class Lines {
   // "key = value" with the value in signed decimal.
   void integerLine(std::string_view key, int32_t value);
   // A fixed text such as a bracket line; line ends are part of it.
-  void raw(std::string_view text) { put(text); }
+  void raw(std::string_view text);
 
  private:
-  void put(std::string_view text) {
-    if (capture_ != nullptr) {
-      capture_->text(text);
-    } else {
-      sink_->write(text);
-    }
-  }
-
   OutputSink* sink_ = nullptr;
   Capture* capture_ = nullptr;
 };

@@ -176,11 +176,11 @@ TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
       run.context.createFile(file, "out.txt");
       try {
         for (int r = 0; r < 4; ++r) {
-          const std::string line = std::string(unit / 2, static_cast<char>('a' + r)) + "\n";
+          const std::string line = std::string(unit / 2, static_cast<char>('a' + r));
           if (aside) {
-            capture.text(line);
+            capture.text(line + "\r\n");  // laid out with its line end as the file has it
           } else {
-            file.write(line);
+            file.write(line + "\n");
           }
           if (r == 1) reports.report("a report", 7, &runLog);
           ++counts.monsters;
