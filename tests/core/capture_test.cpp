@@ -53,23 +53,34 @@ struct Outcome {
   std::string stop;  // the message of the stop, if any
 };
 
-Outcome inPlace(bool full, size_t unit) {
-  ScratchDir dir;
-  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
-  Console console("", false);
-  RunState run(console);
-  run.inputs.outputFolder = dir.path() + "/";
-  OutputSink log(OutputSink::Mode::kText);
-  Outcome result;
-  try {
-    part(run.context, &log, unit, [](int) {});
-  } catch (const ConversionAbort& stop) {
-    result.stop = stop.message;
+// A run in a scratch folder whose "out.txt" is a link to /dev/full when `full`, with its report log.
+struct ScratchRun {
+  explicit ScratchRun(bool full) : full(full) {
+    if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
+    run.inputs.outputFolder = dir.path() + "/";
   }
-  result.out = console.capturedOut();
-  result.log = log.contents();
-  if (!full) result.file = dir.read("out.txt");
-  return result;
+  // What the run left, stopped by `stop` (empty for none).
+  Outcome outcome(std::string stop) const {
+    return {console.capturedOut(), log.contents(), full ? std::string() : dir.read("out.txt"),
+            std::move(stop)};
+  }
+
+  bool full;
+  ScratchDir dir;
+  Console console{"", false};
+  RunState run{console};
+  OutputSink log{OutputSink::Mode::kText};
+};
+
+Outcome inPlace(bool full, size_t unit) {
+  ScratchRun scratch(full);
+  std::string stopped;
+  try {
+    part(scratch.run.context, &scratch.log, unit, [](int) {});
+  } catch (const ConversionAbort& stop) {
+    stopped = stop.message;
+  }
+  return scratch.outcome(stopped);
 }
 
 // Where the part lays its file out: in the capture's buffer, or in a buffer of its thread, which is
@@ -79,13 +90,9 @@ enum class Layout { kCapture, kThread, kThreadWithRoom };
 // The part converted into a capture, its turn granted after its step `turn` (never when that is
 // past the last one), then handed on.
 Outcome aside(bool full, size_t unit, int turn, Layout layout) {
-  ScratchDir dir;
-  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
-  Console console("", false);
-  RunState run(console);
-  run.inputs.outputFolder = dir.path() + "/";
-  OutputSink runLog(OutputSink::Mode::kText);
-
+  ScratchRun scratch(full);
+  RunState& run = scratch.run;
+  OutputSink& runLog = scratch.log;
   Capture capture;
   Console partConsole(capture);
   RunOutputs outputs;
@@ -102,17 +109,14 @@ Outcome aside(bool full, size_t unit, int turn, Layout layout) {
   } catch (...) {
     capture.stopWith(std::current_exception());
   }
-  Outcome result;
+  std::string stopped;
   OutputSink file;
   try {
     replay(run.context, &runLog, capture, file);
   } catch (const ConversionAbort& stop) {
-    result.stop = stop.message;
+    stopped = stop.message;
   }
-  result.out = console.capturedOut();
-  result.log = runLog.contents();
-  if (!full) result.file = dir.read("out.txt");
-  return result;
+  return scratch.outcome(stopped);
 }
 
 TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) {
@@ -147,7 +151,7 @@ TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) 
 }
 
 // Records of half a `unit` each for a file that the run writes, with a report in the second: laid
-// out in place (`capture` null), or aside into `capture` for that file, its turn granted after
+// out in place, or `aside` into a capture whose text is for that file, its turn granted after
 // record `turn` (never when that is past the last one), then replayed. Either way the run's console,
 // log, file, stop and count of records are the same, also when the file takes no byte.
 struct TextOutcome {
@@ -156,13 +160,10 @@ struct TextOutcome {
 };
 
 TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
-  ScratchDir dir;
-  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
-  Console console("", false);
-  RunState run(console);
-  run.inputs.outputFolder = dir.path() + "/";
-  OutputSink runLog(OutputSink::Mode::kText);
-  TextOutcome result;
+  ScratchRun scratch(full);
+  RunState& run = scratch.run;
+  OutputSink& runLog = scratch.log;
+  std::string stopped;
   {
     OutputSink file(OutputSink::Mode::kText);
     Capture capture;
@@ -170,7 +171,7 @@ TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
     RunOutputs outputs;
     capture.countsIn(outputs);
     capture.textFor(file);
-    Console& reports = aside ? partConsole : console;
+    Console& reports = aside ? partConsole : scratch.console;
     ConversionCounts& counts = aside ? outputs.counts : run.outputs.counts;
     try {
       run.context.createFile(file, "out.txt");
@@ -198,14 +199,10 @@ TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
       }
       file.close();
     } catch (const ConversionAbort& stop) {
-      result.outcome.stop = stop.message;
+      stopped = stop.message;
     }
   }
-  result.outcome.out = console.capturedOut();
-  result.outcome.log = runLog.contents();
-  if (!full) result.outcome.file = dir.read("out.txt");
-  result.records = run.outputs.counts.monsters;
-  return result;
+  return {scratch.outcome(stopped), run.outputs.counts.monsters};
 }
 
 TEST(CaptureTest, TextForAnotherPartsFileLeavesWhatTheTextInPlaceLeaves) {
