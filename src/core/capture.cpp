@@ -36,6 +36,11 @@ struct Replayer {
   size_t held = 0;
   uint32_t counts = 0;
   bool open = false;
+  // Of a part whose text is for another part's file (Capture::textFor): that file, and how much of
+  // the text it has been handed.
+  OutputSink* textFile = nullptr;
+  size_t textHanded = 0;
+  ConversionCounts base{};  // the context's counts before the part's
 
   void run() {
     for (const Capture::Entry& entry : capture.entries_) {
@@ -48,10 +53,20 @@ struct Replayer {
 
   void step(const Capture::Entry& entry, std::string_view piece) {
     using Kind = Capture::Kind;
+    if (textFile != nullptr) {
+      // The text before the step first: a stop while the file takes it is at the counts of the
+      // step before. Only a record's end and a logged report keep counts.
+      handText(entry.end);
+      if (entry.counts != 0) {
+        counts = entry.counts;
+        countIn(capture.counts_[counts]);
+      }
+      if (entry.kind == Kind::kWrite) return;  // a record's end
+    }
     held = entry.end;
     if (entry.kind != Kind::kOut && entry.kind != Kind::kErr && entry.kind != Kind::kRecord) {
       context.console.place() = capture.places_[entry.place];
-      counts = entry.counts;
+      if (textFile == nullptr) counts = entry.counts;
     }
     switch (entry.kind) {
       case Kind::kOut:
@@ -92,6 +107,20 @@ struct Replayer {
     }
   }
 
+  // The part's text up to `end`, to the file it is for.
+  void handText(size_t end) {
+    if (end <= textHanded) return;
+    textFile->writeConverted(bytes.substr(textHanded, end - textHanded));
+    textHanded = end;
+  }
+
+  // The counts of the part, `part`, become the context's: added to them, or, of a part whose text
+  // is for another's file, to what they were before the part.
+  void countIn(const ConversionCounts& part) {
+    if (textFile != nullptr) context.outputs.counts = base;
+    context.outputs.counts += part;
+  }
+
   // Stopped with the file open, by the part itself or by a failed write of the replay: the file
   // keeps the bytes its sink held at that step, unchecked, as a sink destroyed on the way out hands
   // them on.
@@ -108,6 +137,8 @@ void Capture::clear() {
   counts_.resize(1);
   fileBytes_.clear();
   holder_ = nullptr;
+  textFile_ = nullptr;
+  textBase_ = ConversionCounts{};
   endPlace_ = Place{};
   endCounts_ = ConversionCounts{};
   endFixed_ = false;
@@ -187,6 +218,26 @@ void Capture::addStep(Kind kind, std::string_view text, size_t end) {
   entry.place = console_ != nullptr ? placeIndex(console_->place()) : 0;
   entry.counts = countsIndex();
   push(entry, text);
+}
+
+void Capture::text(std::string_view lines) {
+  if (!live_) {
+    if (fileBytes_.size() >= kHeldAtMost) turn_.wait(kNotYet, std::memory_order_acquire);
+    if (!takeTurnIfGranted()) {
+      fileBytes_.append(lines);
+      return;
+    }
+  }
+  textFile_->writeConverted(lines);
+}
+
+void Capture::recordEnd() {
+  if (live_) {
+    run_->outputs.counts = textBase_;
+    if (outputs_ != nullptr) run_->outputs.counts += outputs_->counts;
+    return;
+  }
+  addStep(Kind::kWrite, {}, fileBytes_.size());
 }
 
 void Capture::out(std::string_view text) {
@@ -284,12 +335,15 @@ bool Capture::takeTurnIfGranted() {
   OutputSink file(OutputSink::Mode::kBinary);
   const std::string_view bytes = holder_ != nullptr ? std::string_view(holder_->contents()) : fileBytes_;
   Replayer replayer{*run_, runLog_, *this, file, bytes};
+  replayer.textFile = textFile_;
+  replayer.base = textBase_ = run_->outputs.counts;
   try {
     for (const Entry& entry : entries_) {
       const std::string_view piece = std::string_view(texts_).substr(replayer.text, entry.size);
       replayer.text += entry.size;
       replayer.step(entry, piece);
     }
+    if (textFile_ != nullptr) replayer.handText(bytes.size());
   } catch (...) {
     replayer.release();
     // The run stops at this step, where the run done in place stops: its place and counts are the
@@ -304,20 +358,25 @@ bool Capture::takeTurnIfGranted() {
   holder_ = nullptr;
   entries_.clear();
   texts_.clear();
+  if (textFile_ != nullptr) fileBytes_.clear();  // handed on: the part's text goes to its file now
   return true;
 }
 
 void replay(Context& context, OutputSink* reportLog, Capture& capture, OutputSink& file) {
   if (capture.live_) {
     context.console.place() = capture.endPlace_;
+    if (capture.textFile_ != nullptr) context.outputs.counts = capture.textBase_;
     context.outputs.counts += capture.endCounts_;
     if (capture.stop_) std::rethrow_exception(capture.stop_);
     return;
   }
   file.setMode(OutputSink::Mode::kBinary);
   Replayer replayer{context, reportLog, capture, file, capture.fileBytes_};
+  replayer.textFile = capture.textFile_;
+  replayer.base = context.outputs.counts;
   try {
     replayer.run();
+    if (replayer.textFile != nullptr) replayer.handText(replayer.bytes.size());
     if (capture.finish_ && replayer.open) {
       // The sink takes the bytes held since the last block, as if it had written them itself.
       file.write(replayer.bytes.substr(replayer.handedOn));
@@ -328,11 +387,11 @@ void replay(Context& context, OutputSink* reportLog, Capture& capture, OutputSin
     }
   } catch (...) {
     replayer.release();
-    context.outputs.counts += capture.counts_[replayer.counts];
+    replayer.countIn(capture.counts_[replayer.counts]);
     throw;
   }
   context.console.place() = capture.endPlace_;
-  context.outputs.counts += capture.endCounts_;
+  replayer.countIn(capture.endCounts_);
   if (capture.stop_) {
     replayer.release();
     std::rethrow_exception(capture.stop_);

@@ -101,6 +101,22 @@ class Capture {
   // The sink that holds the file's bytes now, or null (see OutputSink::hold()).
   void heldBy(OutputSink* sink) { holder_ = sink; }
 
+  // For a part that lays out a stretch of a file that another part writes (a slice of a text
+  // database's records): `file` is that file's sink (a text sink), which the part's text goes to
+  // (OutputSink::writeConverted). Until the part has its turn its text (whole lines, with CR LF line
+  // ends) is kept in fileBytes() as it comes, each
+  // step at its place in it; the replay, or the part taking its turn, hands `file` the text up to
+  // each step before the step and the rest after the last, so that the file gets the same bytes in
+  // the same blocks, between the same console lines and reports, as from the part done in place.
+  // Once the part has its turn its text goes to `file` at once. A part that holds kHeldAtMost bytes
+  // of text waits for its turn. The counts of the context the part is replayed on are kept up to
+  // date record by record (those of the part added to what they were at its turn), as the sink of
+  // `file` may stop the run at any block.
+  void textFor(OutputSink& file) { textFile_ = &file; }
+  void text(std::string_view lines);
+  // In the part's text, a record ends here, counted in the part's counts.
+  void recordEnd();
+
   // What the part leaves to its turn, once its steps are replayed: the rest of its file, written
   // through the replay's sink (which holds the file's bytes so far and is closed by `finish`, which
   // adds what it converted to the run's counts),
@@ -146,6 +162,8 @@ class Capture {
   std::string fileBytes_;
   std::string* layout_ = nullptr;
   OutputSink* holder_ = nullptr;
+  OutputSink* textFile_ = nullptr;  // the file the part's text is for (textFor())
+  ConversionCounts textBase_;       // of the run's context, when the part took its turn
   const Console* console_ = nullptr;
   const RunOutputs* outputs_ = nullptr;
   Place endPlace_;

@@ -1,9 +1,9 @@
 // The one way the run's work is spread over threads: a fixed set of workers, sized by --jobs, that
 // run the tasks handed to them in the order they were handed. Every part of the run that works
 // beside another (the reading ahead of the design, the text databases beside the levels, the levels
-// themselves, the items' slices and batches) hands its tasks to the run's one runner, so that no
-// more than --jobs threads convert at once, whatever the design's shape, and the thread that hands
-// the results on (the run's own) waits for each in its turn.
+// themselves, the slices the text databases are read in, the items' batches) hands its tasks to the
+// run's one runner, so that no more than --jobs threads convert at once, whatever the design's
+// shape, and the thread that hands the results on (the run's own) waits for each in its turn.
 //
 // A task is waited for by whoever handed it (or by the one that hands its result on): wait() runs
 // a task that no worker has started yet on the waiting thread itself, so a runner with no worker (a
@@ -17,14 +17,19 @@
 //     started (as in 4); and the items' layout batches in order when it writes their records.
 //  2. The run's thread waits for a level that a task has taken (levels::SideBySide::handOn); a level
 //     no task has taken when its turn comes it converts itself.
-//  3. A part whose capture holds much (a text database, a level, a slice of items) waits for its
-//     turn (Capture), which the thread that hands it on grants before it waits for the part.
+//  3. A part whose capture holds much (a text database, a level, a slice of a text database) waits
+//     for its turn (Capture), which the thread that hands it on grants before it waits for the part.
+//     A slice of monsters or spells that has its turn writes into its stage's file, which the
+//     stage's own capture holds until the stage's turn: the slice may wait there for that turn,
+//     which the run's thread grants before it waits for the stage (1).
 //  4. A level waits for the item names (ItemNamesSource::awaitNames), which the items stage settles
 //     once it has read every item; meanwhile the level runs the slices of items the stage offered
 //     and no worker has started. The items stage is handed to the runner before any level.
-//  5. The items stage waits for its slices in slice order, granting each its turn first, and for
-//     its layout batches in order, in TaskRunner::wait as in (1); before it goes on, for the levels
-//     that run one of its slices to be done with it (textdb::SharedItemCatalog::withdrawOffer).
+//  5. A text database stage waits for its slices in slice order, granting each its turn first
+//     (textdb::Pieces::handOn), in TaskRunner::wait as in (1); the monsters and spells stages hand
+//     a slice to the runner once the one a window before it is handed on. The items stage waits
+//     for its layout batches in order too, and before it goes on, for the levels that run one of its
+//     slices to be done with it (textdb::SharedItemCatalog::withdrawOffer).
 //  6. A run that stops gives its parts up: their turns are cancelled and the item names abandoned
 //     first, then TaskRunner::withdraw waits for the tasks still running.
 //  7. The parse of the design (on the run's thread; with more than one job it hands the text
@@ -40,9 +45,10 @@
 // handed on (3); for a task it handed itself, which (1) makes a running one or runs in place; or, a
 // level, for the item names (4): the items stage was taken by a worker before any level, or runs
 // where the run's thread waits for it, and it waits for nothing a level holds, only for its slices,
-// which wait for nothing but their turns. The run's thread waits for levels (2) only once the
-// stages beside them are handed on, so the names are settled then. Every wait ends, and the run
-// always moves on.
+// which wait for nothing but their turns. A slice of a stage waits for its own turn and for its
+// stage's (3), never for a slice or a stage after it, and the stage's comes from the run's thread.
+// The run's thread waits for levels (2) only once the stages beside them are handed on, so the
+// names are settled then. Every wait ends, and the run always moves on.
 #pragma once
 
 #include <atomic>

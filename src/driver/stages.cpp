@@ -68,8 +68,8 @@ void classes(StageWork& work, json::Cursor& global) {
 constexpr std::array<Stage, 9> kStages = {{
     {"art", Entry::kWalked, "", walk, false},
     {"sounds", Entry::kWalked, "", walk, false},
-    {"monsters", Entry::kArray, textdb::kMonstersFileName, monsters, true},
-    {"spells", Entry::kArray, textdb::kSpellsFileName, spells, true},
+    {"monsters", Entry::kArrayInGroups, textdb::kMonstersFileName, monsters, true},
+    {"spells", Entry::kArrayInGroups, textdb::kSpellsFileName, spells, true},
     {"items", Entry::kArrayInGroups, textdb::kItemsFileName, items, true},
     {"", Entry::kNone, "", equipment, false},
     // "global" is looked for before the levels are converted: its report comes first.

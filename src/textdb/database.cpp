@@ -15,34 +15,52 @@ void Database::open(const DatabaseFile& file) {
   sink_.write(cat(file.title, "\n", file.warning, "\n\n"));
 }
 
-void Database::line(std::string_view key, std::string_view value) {
-  // The usual line is laid out in one piece on the stack and written at once.
+void Lines::line(std::string_view key, std::string_view value) {
+  // The usual line is laid out in one piece on the stack.
   constexpr size_t kLine = 128;
-  if (key.size() + value.size() + 4 <= kLine) {
-    char text[kLine];
-    if (!key.empty()) std::memcpy(text, key.data(), key.size());
-    size_t size = key.size();
-    std::memcpy(text + size, " = ", 3);
-    size += 3;
-    if (!value.empty())
-      std::memcpy(text + size, value.data(), value.size());  // an empty view may hold no pointer
-    size += value.size();
-    text[size++] = '\n';
-    sink_.write(std::string_view(text, size));
+  const size_t size = key.size() + value.size() + 5;
+  if (size > kLine) {
+    if (capture_ != nullptr) {
+      capture_->text(cat(key, " = ", value, "\r\n"));
+    } else {
+      sink_->write(cat(key, " = ", value, "\n"));
+    }
     return;
   }
-  sink_.write(key);
-  sink_.write(" = ");
-  sink_.write(value);
-  sink_.put('\n');
+  char text[kLine];
+  if (!key.empty()) std::memcpy(text, key.data(), key.size());
+  size_t at = key.size();
+  std::memcpy(text + at, " = ", 3);
+  at += 3;
+  if (!value.empty())
+    std::memcpy(text + at, value.data(), value.size());  // an empty view may hold no pointer
+  at += value.size();
+  if (capture_ != nullptr) {
+    text[at++] = '\r';
+    text[at++] = '\n';
+    capture_->text(std::string_view(text, at));
+    return;
+  }
+  text[at++] = '\n';
+  sink_->write(std::string_view(text, at));
 }
 
-void Database::integerLine(std::string_view key, int32_t value) {
+void Lines::raw(std::string_view text) {
+  if (capture_ == nullptr) {
+    sink_->write(text);
+    return;
+  }
+  std::string converted;
+  converted.reserve(text.size() + 8);
+  for (const char c : text) {
+    if (c == '\n') converted.push_back('\r');
+    converted.push_back(c);
+  }
+  capture_->text(converted);
+}
+
+void Lines::integerLine(std::string_view key, int32_t value) {
   line(key, num(value));
-}
-
-void Database::raw(std::string_view text) {
-  sink_.write(text);
 }
 
 void Database::close() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/capture.h"
 #include "core/context.h"
 #include "core/output.h"
 #include "json/cursor.h"
@@ -28,6 +29,27 @@ struct DatabaseFiles {
   bool open = false;
 };
 
+// Where a database's "key = value" lines go: the file's sink, or the capture of a stretch of its
+// records laid out aside, whose text is for that sink (Capture::text) and has its line ends turned
+// into CR LF here, on the thread that lays it out. Each line is handed on whole, so that the file's
+// blocks end at the same line ends either way.
+class Lines {
+ public:
+  explicit Lines(OutputSink& sink) : sink_(&sink) {}
+  explicit Lines(Capture& capture) : capture_(&capture) {}
+
+  // "key = value"
+  void line(std::string_view key, std::string_view value);
+  // "key = value" with the value in signed decimal.
+  void integerLine(std::string_view key, int32_t value);
+  // A fixed text such as a bracket line; line ends are part of it.
+  void raw(std::string_view text);
+
+ private:
+  OutputSink* sink_ = nullptr;
+  Capture* capture_ = nullptr;
+};
+
 class Database {
  public:
   // A conversion that stops half-way leaves what it wrote in the file (the sink closes it) and the
@@ -39,12 +61,8 @@ class Database {
   // Creates the file (truncating it) and writes its three header lines. Stops the run when another
   // database file is open or the file cannot be created.
   void open(const DatabaseFile& file);
-  // "key = value"
-  void line(std::string_view key, std::string_view value);
-  // "key = value" with the value in signed decimal.
-  void integerLine(std::string_view key, int32_t value);
-  // A fixed text such as a bracket line; line ends are part of it.
-  void raw(std::string_view text);
+  // The file's lines.
+  Lines& lines() { return lines_; }
   void close();
   // The file's sink, for writers that lay out whole records.
   OutputSink& sink() { return sink_; }
@@ -53,6 +71,7 @@ class Database {
   Context& context_;
   DatabaseFiles& files_;
   OutputSink sink_{OutputSink::Mode::kText};
+  Lines lines_{sink_};
 };
 
 // The record loop of the database conversions: steps quietly through the elements of the array

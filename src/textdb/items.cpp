@@ -1,7 +1,6 @@
 #include "textdb/items.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -9,17 +8,15 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string_view>
 
 #include "core/capture.h"
-#include "core/part_aside.h"
 #include "core/task_runner.h"
 #include "core/text.h"
-#include "json/element_tree.h"
 #include "json/names.h"
 #include "textdb/database.h"
+#include "textdb/pieces.h"
 
 namespace morv::textdb {
 
@@ -560,252 +557,91 @@ std::string readiedLocationText(uint32_t code) {
 
 namespace {
 
-// The tasks a stage's work is spread over: the run's jobs, on the run's runner.
-size_t threadsOf(const Context& context) {
-  return context.inputs.runner != nullptr && context.inputs.jobs > 1
-             ? static_cast<size_t>(context.inputs.jobs)
-             : 1;
-}
-
-// A stretch of the items array read aside: its first item's cursor, the items it holds, and what
-// reading them would print (with the stop that ended it, if one did), given out in item order once
-// the items before it are read.
-struct ItemSlice {
-  std::optional<json::Cursor> first;
-  size_t begin = 0;
-  size_t end = 0;
-  PartAside part;
-};
-
-// Reads the items of `slice` into their places in `records`, its reports kept in its capture.
-// A slice after the one that stopped first (`firstStop`, the begin of the earliest slice that
-// stopped) is never given out, and goes no further.
-void readSlice(ItemSlice& slice, const Place& place, std::vector<ItemRecord>& records,
-               std::atomic<size_t>& firstStop) {
-  Capture& capture = slice.part.capture();
-  Console console(capture);
-  console.place() = place;
-  try {
-    json::Cursor& at = *slice.first;
-    at.redirectReports(console, at.reportLog());
-    for (size_t i = slice.begin; i < slice.end; ++i) {
-      if (firstStop.load(std::memory_order_relaxed) < slice.begin) return;
-      if (i > slice.begin) {
-        at.setQuiet();
-        at.next();
-      }
-      json::Cursor item = at.copy();
-      records[i] = readItem(item);
-    }
-    capture.ended(console.place(), {});
-  } catch (...) {
-    capture.ended(console.place(), {});
-    capture.stopWith(std::current_exception());
-    size_t earlier = firstStop.load(std::memory_order_relaxed);
-    while (slice.begin < earlier && !firstStop.compare_exchange_weak(earlier, slice.begin)) {
-    }
-  }
-}
-
 // What the texts of the records are views of, beyond the file's bytes.
 using KeptTexts = std::vector<std::shared_ptr<const void>>;
 
-// Reads the items of the groups from `begin` to `end` of the array `items` has entered in groups
-// into their places in `records`, each group's tree built here and given back after it, its
-// reports to `console` when there is one. The texts of a group that the records need are kept.
-void readGroups(const json::Cursor& items, size_t begin, size_t end, Console* console,
-                std::vector<ItemRecord>& records, KeptTexts& kept, const std::atomic<size_t>* firstStop,
-                size_t sliceBegin) {
-  for (size_t g = begin; g < end; ++g) {
-    json::GroupTree group(items, g);
-    json::Cursor& at = group.cursor();
-    if (console != nullptr) at.redirectReports(*console, at.reportLog());
-    const size_t first = static_cast<size_t>(group.firstElement());
-    size_t i = first;
-    for (;; ++i) {
-      if (firstStop != nullptr && firstStop->load(std::memory_order_relaxed) < sliceBegin) return;
-      at.setQuiet();
-      if (!at.next()) break;
-      json::Cursor item = at.copy();
-      records[i] = readItem(item);
+// The texts of the records from `first` to `end` that lie in a group's tree, copied while its pages
+// are at hand: the file's pages of the group are given back with its tree, and reading the texts
+// later would bring them all back.
+void keepTexts(std::vector<ItemRecord>& records, size_t first, size_t end, KeptTexts& kept) {
+  size_t length = 0;
+  for (size_t r = first; r < end; ++r)
+    length += records[r].id.size() + records[r].identifiedName.size() + records[r].specialAbility.size();
+  if (length == 0) return;
+  auto texts = std::make_shared<std::string>();
+  texts->reserve(length);  // appended to within its capacity: the views stay valid
+  for (size_t r = first; r < end; ++r) {
+    for (std::string_view* text : {&records[r].id, &records[r].identifiedName, &records[r].specialAbility}) {
+      const size_t at = texts->size();
+      texts->append(*text);
+      *text = std::string_view(texts->data() + at, text->size());
     }
-    // The group's texts are copied while its pages are at hand: the file's pages of the group are
-    // given back with its tree, and reading the texts later would bring them all back.
-    size_t length = 0;
-    for (size_t r = first; r < i; ++r) {
-      length += records[r].id.size() + records[r].identifiedName.size() + records[r].specialAbility.size();
-    }
-    if (length == 0) continue;
-    auto texts = std::make_shared<std::string>();
-    texts->reserve(length);  // appended to within its capacity: the views stay valid
-    for (size_t r = first; r < i; ++r) {
-      for (std::string_view* text :
-           {&records[r].id, &records[r].identifiedName, &records[r].specialAbility}) {
-        const size_t at = texts->size();
-        texts->append(*text);
-        *text = std::string_view(texts->data() + at, text->size());
-      }
-    }
-    kept.push_back(std::move(texts));
   }
+  kept.push_back(std::move(texts));
 }
 
-// Reads `slices` at once: each after the first as a task of the run's runner through `readAside`,
-// which keeps what the slice prints in its capture, offered to the parts waiting for `catalog`
-// meanwhile; the first here through `readFirst`. Then the captures are given out in slice order,
-// in the console the items report to, each followed by `done(slice)`: a slice still being read when
-// its turn comes goes on reporting there itself, and one that has kept much waits for its turn, so
-// that a slice holds a bounded part of its reports. No slice runs on after the call, also when the
-// first slice stops the run.
-template <typename Slice, typename ReadAside, typename ReadFirst, typename Done>
-void readInSlices(Context& context, const json::Cursor& items, std::vector<Slice>& slices,
-                  std::atomic<size_t>& firstStop, SharedItemCatalog& catalog, ReadAside readAside,
-                  ReadFirst readFirst, Done done) {
-  struct GiveUp {
-    std::vector<Slice>& slices;
-    std::atomic<size_t>& firstStop;
-    SharedItemCatalog& catalog;
-    ~GiveUp() {
-      firstStop.store(0, std::memory_order_relaxed);  // those still running have nothing to give out
-      for (Slice& slice : slices) slice.part.capture().cancel();  // one waiting for its turn stops waiting
-      catalog.withdrawOffer();
-      for (Slice& slice : slices) slice.part.giveUp();
-    }
-  } giveUp{slices, firstStop, catalog};
-  TaskRunner& runner = *context.inputs.runner;
-  std::vector<Task*> tasks;
-  for (size_t s = 1; s < slices.size(); ++s) {
-    slices[s].part.post(runner, [&readAside, &slice = slices[s]] { readAside(slice); });
-    tasks.push_back(&slices[s].part.task());
-  }
-  catalog.offer(runner, std::move(tasks));
-  readFirst();
-  Context reports(items.console(), context.inputs, context.outputs, context.level);
-  OutputSink noFile(OutputSink::Mode::kBinary);
-  for (size_t s = 1; s < slices.size(); ++s) {
-    slices[s].part.handOn(reports, items.reportLog(), noFile);
-    done(slices[s]);
-  }
-}
-
-// A run of groups read aside, as ItemSlice is for a run of items.
-struct GroupSlice {
-  size_t begin = 0;  // groups
-  size_t end = 0;
-  size_t first = 0;  // the first item
-  KeptTexts kept;
-  PartAside part;
-};
-
-void readGroupSlice(const json::Cursor& items, GroupSlice& slice, const Place& place,
-                    std::vector<ItemRecord>& records, std::atomic<size_t>& firstStop) {
-  Capture& capture = slice.part.capture();
-  Console console(capture);
-  console.place() = place;
-  try {
-    readGroups(items, slice.begin, slice.end, &console, records, slice.kept, &firstStop, slice.first);
-    capture.ended(console.place(), {});
-  } catch (...) {
-    capture.ended(console.place(), {});
-    capture.stopWith(std::current_exception());
-    size_t earlier = firstStop.load(std::memory_order_relaxed);
-    while (slice.first < earlier && !firstStop.compare_exchange_weak(earlier, slice.first)) {
-    }
-  }
-}
-
-// Reads every item of the array `items` has entered in groups into `records`: with more than one
-// thread in consecutive runs of groups at once, the first on this thread, the reports of the
-// others given out after it in their order, up to the first stop, as reading them one by one gives
-// them.
-void readRecordsInGroups(Context& context, const json::Cursor& items, std::vector<ItemRecord>& records,
-                         KeptTexts& kept, SharedItemCatalog& catalog) {
-  const size_t groups = items.groupCount();
-  const size_t count = static_cast<size_t>(items.document().groupedElements(items.container()));
-  const size_t perGroup = items.document().groupElements();
-  records.resize(count);
-  const size_t threads = std::min(threadsOf(context), groups);
-  if (threads <= 1) {
-    readGroups(items, 0, groups, nullptr, records, kept, nullptr, 0);
-    return;
-  }
-  std::vector<GroupSlice> slices(threads);
-  for (size_t s = 0; s < threads; ++s) {
-    slices[s].begin = s * groups / threads;
-    slices[s].end = (s + 1) * groups / threads;
-    slices[s].first = slices[s].begin * perGroup;
-  }
-  std::atomic<size_t> firstStop{count};
-  const Place place = context.console.place();
-  readInSlices(
-      context, items, slices, firstStop, catalog,
-      [&](GroupSlice& slice) { readGroupSlice(items, slice, place, records, firstStop); },
-      [&] { readGroups(items, slices[0].begin, slices[0].end, nullptr, records, kept, nullptr, 0); },
-      [&](GroupSlice& slice) {
-        for (auto& texts : slice.kept) kept.push_back(std::move(texts));
-      });
+// Reads stretch `s` of the items into their places in `records`, its reports to `console` when
+// given; the texts of each group are kept. Reading ends early once `late` says so.
+template <typename Late>
+void readStretch(const Stretches& stretches, size_t s, Console* console, std::vector<ItemRecord>& records,
+                 KeptTexts& kept, Late late) {
+  stretches.read(
+      s, console,
+      [&](json::Cursor& item, size_t position) {
+        if (late()) return false;
+        records[position] = readItem(item);
+        return true;
+      },
+      [&](size_t begin, size_t end) { keepTexts(records, begin, end, kept); });
 }
 
 // Reads every item that the array cursor `items` steps through into `records`, as forEachRecord
-// does, and leaves the cursor where that leaves it. With more than one thread the items are read in
-// consecutive slices at once, the first on this thread; the reports of the others are given out
-// after it in their order, up to the first stop, as reading them one by one gives them.
-void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records,
+// does, and leaves the cursor where that leaves it. With more than one thread the stretches of the
+// section are read at once as pieces on the run's runner, offered to the parts waiting for
+// `catalog` meanwhile; their reports are given out in their order, up to the first stop, as
+// reading them one by one gives them.
+void readRecords(Context& context, json::Cursor& items, std::vector<ItemRecord>& records, KeptTexts& kept,
                  SharedItemCatalog& catalog) {
   const size_t threads = threadsOf(context);
-  size_t count = 0;
-  if (threads > 1) {
-    json::Cursor counter = items.copy();
-    for (;; ++count) {
-      counter.setQuiet();
-      if (!counter.next()) break;
-    }
-  }
-  const size_t sliceSize = (count + threads - 1) / std::max<size_t>(threads, 1);
-  if (threads <= 1 || count < 2) {
+  if (threads <= 1 && items.groupCount() == 0) {
     forEachRecord(items, [&](json::Cursor& item) { records.push_back(readItem(item)); });
     return;
   }
-  records.resize(count);
-  std::vector<ItemSlice> slices((count + sliceSize - 1) / sliceSize);
-  for (size_t i = 0, s = 0;; ++i) {
-    items.setQuiet();
-    if (!items.next()) break;
-    if (i % sliceSize == 0) {
-      ItemSlice& slice = slices[s++];
-      slice.first = items.copy();
-      slice.begin = i;
-      slice.end = std::min(count, i + sliceSize);
-    }
+  const Stretches stretches(items, threads, SIZE_MAX);
+  records.resize(stretches.elements());
+  if (threads <= 1 || stretches.size() < 2) {
+    for (size_t s = 0; s < stretches.size(); ++s)
+      readStretch(stretches, s, nullptr, records, kept, [] { return false; });
+    return;
   }
-  std::atomic<size_t> firstStop{count};
-  const Place place = context.console.place();
-  readInSlices(
-      context, items, slices, firstStop, catalog,
-      [&](ItemSlice& slice) { readSlice(slice, place, records, firstStop); },
-      [&] {
-        const ItemSlice& own = slices[0];
-        json::Cursor& at = *slices[0].first;
-        for (size_t i = own.begin; i < own.end; ++i) {
-          if (i > own.begin) {
-            at.setQuiet();
-            at.next();
-          }
-          json::Cursor item = at.copy();
-          records[i] = readItem(item);
-        }
-      },
-      [](ItemSlice&) {});
+  std::vector<KeptTexts> keptBy(stretches.size());
+  Pieces pieces(context, stretches.size(), 0, [&](Piece& piece) {
+    readStretch(stretches, piece.index, &piece.console, records, keptBy[piece.index],
+                [&] { return piece.late(); });
+  });
+  // Before the pieces go: their turns cancelled (one waiting for its turn in a part that waits for
+  // the names stops), then the offer taken back.
+  struct Withdraw {
+    Pieces& pieces;
+    SharedItemCatalog& catalog;
+    ~Withdraw() {
+      pieces.cancel();
+      catalog.withdrawOffer();
+    }
+  } withdraw{pieces, catalog};
+  catalog.offer(*context.inputs.runner, pieces.tasks());
+  Context reports(items.console(), context.inputs, context.outputs, context.level);
+  pieces.handOn(reports, items.reportLog(), [&](size_t s) {
+    for (auto& texts : keptBy[s]) kept.push_back(std::move(texts));
+  });
 }
 
 // Reads every item into `records` and gives the final names, in order; the slices read aside are
 // offered to the parts waiting for `catalog`.
 std::vector<std::string> readItems(Context& context, json::Cursor& items, std::vector<ItemRecord>& records,
                                    KeptTexts& kept, SharedItemCatalog& catalog) {
-  if (items.groupCount() > 0) {
-    readRecordsInGroups(context, items, records, kept, catalog);
-  } else {
-    readRecords(context, items, records, catalog);
+  readRecords(context, items, records, kept, catalog);
+  if (items.groupCount() == 0) {
     // The texts laid out without their backslashes lie in the tree of a section kept apart, which
     // is freed once the stage leaves it, before records left to the stage's turn are written.
     auto copies = std::make_shared<std::deque<std::string>>();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "core/warning.h"
 #include "textdb/database.h"
+#include "textdb/pieces.h"
 
 namespace morv::textdb {
 
@@ -60,7 +62,7 @@ class MemberName {
 
 // Attack n is written only when all eight of its members exist and it does some damage. The first
 // read sets quiet, so from here on absent members of the record are silent.
-void writeAttack(json::Cursor& monster, Database& db, int n) {
+void writeAttack(json::Cursor& monster, Lines& db, int n) {
   int32_t value[kAttackMemberCount] = {};
   const std::string prefix = cat("attack_", num(n), "_");
   for (int m = 0; m < kAttackMemberCount; ++m) {
@@ -109,7 +111,7 @@ std::string equipmentMember(int n) {
 
 // "equip_item_03" with its "equip_item_03_count" gives the line "item = <text>,<count>"; the item is
 // noted for the check against the items.
-void writeEquipment(json::Cursor& monster, Database& db, int n, std::string_view name, uint64_t number,
+void writeEquipment(json::Cursor& monster, Lines& db, int n, std::string_view name, uint64_t number,
                     EquipmentNotes& notes) {
   const std::string member = equipmentMember(n);
   monster.setQuiet();
@@ -124,7 +126,7 @@ void writeEquipment(json::Cursor& monster, Database& db, int n, std::string_view
   notes.note(monster.document(), name, number, monster.nodeLine(node), n, item);
 }
 
-void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names, uint64_t number,
+void convertMonster(json::Cursor& monster, Lines& db, DatabaseNames* names, uint64_t number,
                     EquipmentNotes& notes) {
   monster.enterElement();
   db.line("class", monster.text("class"));
@@ -154,20 +156,53 @@ void convertMonster(json::Cursor& monster, Database& db, DatabaseNames* names, u
   monster.leave();
 }
 
+// What a stretch of monsters notes for the checks, merged into the run's names in order.
+struct MonsterNotes {
+  DatabaseNames names;
+  EquipmentNotes notes{&names};
+};
+
+// The names of `part` after those of `all`; `carried` has the place in all.carried of each item
+// carried so far.
+void mergeNotes(DatabaseNames& part, DatabaseNames& all, std::unordered_map<std::string, uint32_t>& carried,
+                const json::Tree& design) {
+  const auto kept = [&](std::string_view text) {
+    return design.inFile(text) ? text : std::string_view(all.kept.emplace_back(text));
+  };
+  all.monsters.insert(all.monsters.end(), part.monsters.begin(), part.monsters.end());
+  const auto carriers = static_cast<uint32_t>(all.carriers.size());
+  for (const std::string_view carrier : part.carriers) all.carriers.push_back(kept(carrier));
+  std::vector<uint32_t> items;
+  items.reserve(part.carried.size());
+  for (const std::string_view item : part.carried) {
+    auto [at, fresh] = carried.try_emplace(std::string(item), static_cast<uint32_t>(all.carried.size()));
+    if (fresh) all.carried.push_back(kept(item));
+    items.push_back(at->second);
+  }
+  for (const DatabaseNames::Equipment& equipment : part.equipment)
+    all.equipment.push_back(
+        {equipment.line, carriers + equipment.carrier, items[equipment.item], equipment.slot});
+}
+
 }  // namespace
 
 void convertMonsters(Context& context, DatabaseFiles& files, json::Cursor& monsters, DatabaseNames* names) {
   Database db(context, files);
   db.open(kMonstersFile);
-  EquipmentNotes notes(names);
-  uint64_t number = 0;
-  forEachRecord(monsters, [&](json::Cursor& monster) {
-    db.raw("\n");
-    db.raw(kBeginLine);
-    convertMonster(monster, db, names, number++, notes);
-    db.raw(kEndLine);
-    ++context.outputs.counts.monsters;
-  });
+  std::unordered_map<std::string, uint32_t> carried;
+  convertRecords(
+      context, monsters, db, [] { return std::make_unique<MonsterNotes>(); },
+      [names](json::Cursor& monster, size_t position, Lines& lines, MonsterNotes& part,
+              ConversionCounts& counts) {
+        lines.raw("\n");
+        lines.raw(kBeginLine);
+        convertMonster(monster, lines, names != nullptr ? &part.names : nullptr, position, part.notes);
+        lines.raw(kEndLine);
+        ++counts.monsters;
+      },
+      [&](MonsterNotes& part) {
+        if (names != nullptr) mergeNotes(part.names, *names, carried, monsters.document());
+      });
   db.close();
   if (names != nullptr) sortHashes(names->monsters);
 }

@@ -1,10 +1,13 @@
 #include "textdb/spells.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "textdb/database.h"
+#include "textdb/pieces.h"
 
 namespace morv::textdb {
 
@@ -25,12 +28,12 @@ std::string perLevel(json::Cursor& spell, std::string_view base, std::string_vie
 
 // Every record has the same 58 keys; the engine's keys without a counterpart in the design are
 // written empty or with a fixed value. Nothing here sets quiet: every absent member is reported.
-void convertSpell(json::Cursor& spell, Database& db, DatabaseNames* names) {
+void convertSpell(json::Cursor& spell, Lines& db, std::vector<uint64_t>* names) {
   spell.enterElement();
   db.integerLine("ID?", spell.integer("id"));
   const std::string_view name = spell.text("name");
   db.line("name", name);
-  if (names != nullptr) names->spells.push_back(nameHash(name));
+  if (names != nullptr) names->push_back(nameHash(name));
   db.line("save_result?", spell.text("save_result"));
   db.integerLine("level", spell.integer("spell_level"));
   db.integerLine("target_area_square_size", spell.integer("target_area_square_size"));
@@ -95,13 +98,19 @@ void convertSpell(json::Cursor& spell, Database& db, DatabaseNames* names) {
 void convertSpells(Context& context, DatabaseFiles& files, json::Cursor& spells, DatabaseNames* names) {
   Database db(context, files);
   db.open(kSpellsFile);
-  forEachRecord(spells, [&](json::Cursor& spell) {
-    db.raw("\n");
-    db.raw(kBeginLine);
-    convertSpell(spell, db, names);
-    db.raw(kSpellEndLine);
-    ++context.outputs.counts.spells;
-  });
+  convertRecords(
+      context, spells, db, [] { return std::make_unique<std::vector<uint64_t>>(); },
+      [names](json::Cursor& spell, size_t, Lines& lines, std::vector<uint64_t>& part,
+              ConversionCounts& counts) {
+        lines.raw("\n");
+        lines.raw(kBeginLine);
+        convertSpell(spell, lines, names != nullptr ? &part : nullptr);
+        lines.raw(kSpellEndLine);
+        ++counts.spells;
+      },
+      [names](std::vector<uint64_t>& part) {
+        if (names != nullptr) names->spells.insert(names->spells.end(), part.begin(), part.end());
+      });
   db.close();
   if (names != nullptr) sortHashes(names->spells);
 }

@@ -53,23 +53,34 @@ struct Outcome {
   std::string stop;  // the message of the stop, if any
 };
 
-Outcome inPlace(bool full, size_t unit) {
-  ScratchDir dir;
-  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
-  Console console("", false);
-  RunState run(console);
-  run.inputs.outputFolder = dir.path() + "/";
-  OutputSink log(OutputSink::Mode::kText);
-  Outcome result;
-  try {
-    part(run.context, &log, unit, [](int) {});
-  } catch (const ConversionAbort& stop) {
-    result.stop = stop.message;
+// A run in a scratch folder whose "out.txt" is a link to /dev/full when `full`, with its report log.
+struct ScratchRun {
+  explicit ScratchRun(bool full) : full(full) {
+    if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
+    run.inputs.outputFolder = dir.path() + "/";
   }
-  result.out = console.capturedOut();
-  result.log = log.contents();
-  if (!full) result.file = dir.read("out.txt");
-  return result;
+  // What the run left, stopped by `stop` (empty for none).
+  Outcome outcome(std::string stop) const {
+    return {console.capturedOut(), log.contents(), full ? std::string() : dir.read("out.txt"),
+            std::move(stop)};
+  }
+
+  bool full;
+  ScratchDir dir;
+  Console console{"", false};
+  RunState run{console};
+  OutputSink log{OutputSink::Mode::kText};
+};
+
+Outcome inPlace(bool full, size_t unit) {
+  ScratchRun scratch(full);
+  std::string stopped;
+  try {
+    part(scratch.run.context, &scratch.log, unit, [](int) {});
+  } catch (const ConversionAbort& stop) {
+    stopped = stop.message;
+  }
+  return scratch.outcome(stopped);
 }
 
 // Where the part lays its file out: in the capture's buffer, or in a buffer of its thread, which is
@@ -79,13 +90,9 @@ enum class Layout { kCapture, kThread, kThreadWithRoom };
 // The part converted into a capture, its turn granted after its step `turn` (never when that is
 // past the last one), then handed on.
 Outcome aside(bool full, size_t unit, int turn, Layout layout) {
-  ScratchDir dir;
-  if (full) std::filesystem::create_symlink("/dev/full", dir.file("out.txt"));
-  Console console("", false);
-  RunState run(console);
-  run.inputs.outputFolder = dir.path() + "/";
-  OutputSink runLog(OutputSink::Mode::kText);
-
+  ScratchRun scratch(full);
+  RunState& run = scratch.run;
+  OutputSink& runLog = scratch.log;
   Capture capture;
   Console partConsole(capture);
   RunOutputs outputs;
@@ -102,17 +109,14 @@ Outcome aside(bool full, size_t unit, int turn, Layout layout) {
   } catch (...) {
     capture.stopWith(std::current_exception());
   }
-  Outcome result;
+  std::string stopped;
   OutputSink file;
   try {
     replay(run.context, &runLog, capture, file);
   } catch (const ConversionAbort& stop) {
-    result.stop = stop.message;
+    stopped = stop.message;
   }
-  result.out = console.capturedOut();
-  result.log = runLog.contents();
-  if (!full) result.file = dir.read("out.txt");
-  return result;
+  return scratch.outcome(stopped);
 }
 
 TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) {
@@ -143,6 +147,80 @@ TEST(CaptureTest, ReplayedOrTakenOverAtAnyStepItLeavesWhatThePartInPlaceLeaves) 
           EXPECT_TRUE(got.file == expected.file)
               << got.file.size() << " bytes instead of " << expected.file.size();
         }
+    }
+}
+
+// Records of half a `unit` each for a file that the run writes, with a report in the second: laid
+// out in place, or `aside` into a capture whose text is for that file, its turn granted after
+// record `turn` (never when that is past the last one), then replayed. Either way the run's console,
+// log, file, stop and count of records are the same, also when the file takes no byte.
+struct TextOutcome {
+  Outcome outcome;
+  int64_t records = 0;
+};
+
+TextOutcome textRecords(bool full, size_t unit, bool aside, int turn) {
+  ScratchRun scratch(full);
+  RunState& run = scratch.run;
+  OutputSink& runLog = scratch.log;
+  std::string stopped;
+  {
+    OutputSink file(OutputSink::Mode::kText);
+    Capture capture;
+    Console partConsole(capture);
+    RunOutputs outputs;
+    capture.countsIn(outputs);
+    capture.textFor(file);
+    Console& reports = aside ? partConsole : scratch.console;
+    ConversionCounts& counts = aside ? outputs.counts : run.outputs.counts;
+    try {
+      run.context.createFile(file, "out.txt");
+      try {
+        for (int r = 0; r < 4; ++r) {
+          const std::string line = std::string(unit / 2, static_cast<char>('a' + r));
+          if (aside) {
+            capture.text(line + "\r\n");  // laid out with its line end as the file has it
+          } else {
+            file.write(line + "\n");
+          }
+          if (r == 1) reports.report("a report", 7, &runLog);
+          ++counts.monsters;
+          if (aside) capture.recordEnd();
+          if (aside && r == turn) capture.grantTurn(run.context, &runLog);
+        }
+      } catch (...) {
+        if (!aside) throw;
+        capture.stopWith(std::current_exception());
+      }
+      if (aside) {
+        capture.ended(partConsole.place(), outputs.counts);
+        OutputSink noFile;
+        replay(run.context, &runLog, capture, noFile);
+      }
+      file.close();
+    } catch (const ConversionAbort& stop) {
+      stopped = stop.message;
+    }
+  }
+  return {scratch.outcome(stopped), run.outputs.counts.monsters};
+}
+
+TEST(CaptureTest, TextForAnotherPartsFileLeavesWhatTheTextInPlaceLeaves) {
+  for (size_t unit : {kBlock, size_t{1000}})
+    for (bool full : {false, true}) {
+      const TextOutcome expected = textRecords(full, unit, false, 0);
+      EXPECT_EQ(expected.records, full ? (unit == kBlock ? 1 : 4) : 4);
+      for (int turn = 0; turn <= 4; ++turn) {
+        SCOPED_TRACE(std::string(full ? "a full file" : "a file") + " of " + std::to_string(unit) +
+                     "-byte units, the turn granted after record " + std::to_string(turn));
+        const TextOutcome got = textRecords(full, unit, true, turn);
+        EXPECT_EQ(got.outcome.out, expected.outcome.out);
+        EXPECT_EQ(got.outcome.log, expected.outcome.log);
+        EXPECT_EQ(got.outcome.stop, expected.outcome.stop);
+        EXPECT_EQ(got.records, expected.records);
+        EXPECT_TRUE(got.outcome.file == expected.outcome.file)
+            << got.outcome.file.size() << " bytes instead of " << expected.outcome.file.size();
+      }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/designs.h"
 #include "support/run_process.h"
 #include "support/test_files.h"
 
@@ -158,6 +159,39 @@ std::vector<Design> designs() {
   all.push_back({"a stop among items read in slices, which many levels wait for", "",
                  designOf(Sections{.items = "[" + joined(slicedItems) + "]", .levels = tiny})});
   all.push_back({"many tiny levels", "", designOf(Sections{.items = kSharedNames, .levels = tiny})});
+  // Monsters and spells enough to be read in slices (groups of 4096), every 700th with a member
+  // missing, some monsters carrying an item that items.txt lacks; levels that name monsters and
+  // spells of the last slices and some that are not there; then a stop at the first element of a
+  // slice, and one at the last element of the slice before it.
+  std::vector<std::string> slicedMonsters;
+  std::vector<std::string> slicedSpells;
+  for (int i = 0; i < 13000; ++i) {
+    const std::string carried = i % 2000 == 3 ? "Sword" : "Lost " + std::to_string(i);
+    slicedMonsters.push_back(morv::testing::monsterRecord(
+        i, i % 700 == 5,
+        i % 1000 == 3 ? R"(,"equip_item_01":")" + carried + R"(","equip_item_01_count":"1")" : ""));
+    slicedSpells.push_back(morv::testing::spellRecord(i, i % 700 == 9));
+  }
+  const std::string namer =
+      R"({"id":1,"type":"Combat","trigger":"always","details":{"monster_1_type":"MONSTER 12999",)"
+      R"("monster_2_type":"Monster 13000"}},{"id":2,"type":"Temple","details":{"spellbook":{"spellList":)"
+      R"([{"name":"Spell 12345"},{"name":"Spell 13000"}]}}})";
+  const std::vector<std::string> namers = {level(1, namer), level(2, kChain), level(3, namer)};
+  Sections sliced{.monsters = "[" + joined(slicedMonsters) + "]",
+                  .spells = "[" + joined(slicedSpells) + "]",
+                  .levels = namers};
+  all.push_back({"monsters and spells read in slices, with reports", "", designOf(sliced)});
+  slicedMonsters[8192] = "5";
+  all.push_back(
+      {"a stop at the first monster of a slice", "",
+       designOf(Sections{
+           .monsters = "[" + joined(slicedMonsters) + "]", .spells = sliced.spells, .levels = namers})});
+  slicedSpells[4095] = "[]";
+  all.push_back(
+      {"a stop at the last spell of a slice", "",
+       designOf(Sections{
+           .monsters = sliced.monsters, .spells = "[" + joined(slicedSpells) + "]", .levels = namers})});
+  all.push_back({"a spells file of slices that cannot be written", "", designOf(sliced), {"spells.txt"}});
 
   // Files that fail to take their bytes: one by one stops at the first block that a file does not
   // take, so the console lines and reports after it are not printed.

@@ -486,6 +486,37 @@ TEST(Limits, ReportsOfItemsReadInSlicesHoldNoMoreThanABoundedPart) {
   EXPECT_LT(four.peakKiB, one.peakKiB + 100 * kMiB);
 }
 
+// Monsters and spells of about 110 MB each (a tenth of that in every run), with every member: their
+// stages once held the whole section's tree and, with more jobs, both sections' trees at once and the
+// text of a file until its turn (about 335 MiB with one job and 543 with four at full size); read group by
+// group in slices, they hold a bounded part for each job.
+TEST(Limits, MonstersAndSpellsReadInSlicesHoldABoundedPartForEachJob) {
+  if (kSanitized) GTEST_SKIP() << "memory is not measured under the sanitizers";
+  const int count = fullSize() ? 300'000 : 30'000;
+  std::string monsters = "[\n";
+  std::string spells = "[\n";
+  for (int i = 0; i < count; ++i) {
+    monsters += (i == 0 ? "" : ",\n") + morv::testing::monsterRecord(i);
+    spells += (i == 0 ? "" : ",\n") + morv::testing::spellRecord(i);
+  }
+  std::string design = morv::testing::completeDesign();
+  design.replace(design.find("\"spells\": []") + 10, 2, spells + "]");
+  design.replace(design.find("\"monsters\": []") + 12, 2, monsters + "]");
+  std::string().swap(monsters);
+  std::string().swap(spells);
+  const long designKiB = static_cast<long>(design.size() / 1024);
+  const std::unique_ptr<ScratchDir> dir = folderWith(std::move(design));
+  const ProcessResult one = checkRun(*dir, {"--jobs", "1"});
+  const ProcessResult four = checkRun(*dir, {"--jobs", "4"});
+  const ProcessResult eight = checkRun(*dir, {"--jobs", "8"});
+  std::printf("%d monsters and spells, %ld MiB: %ld MiB with one job, %ld with four, %ld with eight\n", count,
+              designKiB / kMiB, one.peakKiB / kMiB, four.peakKiB / kMiB, eight.peakKiB / kMiB);
+  for (const ProcessResult* run : {&one, &four, &eight}) EXPECT_EQ(run->exitCode, 0) << run->err;
+  EXPECT_LT(one.peakKiB, 32 * kMiB + designKiB / 4);
+  EXPECT_LT(four.peakKiB, one.peakKiB + 100 * kMiB);
+  EXPECT_LT(eight.peakKiB, one.peakKiB + 200 * kMiB);
+}
+
 // Levels of about 1.6 KB, many to a page: the pages of those converted once stayed (510 MB of the
 // 645 MB that 300000 of them held).
 TEST(Limits, PagesOfSmallLevelsAreGivenBack) {

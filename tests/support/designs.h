@@ -51,4 +51,27 @@ inline std::string levelsHeavyDesign(int cellsPerLevel = 400) {
   return out;
 }
 
+// A monster (`missing` leaves out its "class") and a spell (`missing` leaves out its
+// "range_squares_added_per_level") with every member the conversion reads, named "Monster <n>" and
+// "Spell <n>".
+inline std::string monsterRecord(int n, bool missing = false, const std::string& extra = {}) {
+  const std::string id = std::to_string(n);
+  return std::string(missing ? "{" : R"({"class":"c",)") + R"("name":"Monster )" + id + R"(","id":")" + id +
+         R"(","icon_index":"1","ability_intelligence_base":"2","armor_class_base":"3","movement_base":"4",)"
+         R"("thaco_base":"5","magic_resist_base_percent":"6","size_icon":"7","morale_base":"8",)"
+         R"("experience_current":"9","undead_type":"none")" +
+         extra + "}";
+}
+
+inline std::string spellRecord(int n, bool missing = false) {
+  const std::string id = std::to_string(n);
+  return R"({"id":)" + id + R"(,"name":"Spell )" + id +
+         R"(","save_result":"r","spell_level":1,"target_area_square_size":1,"target_min_count":1,)"
+         R"("unsure_byte":0,"spell_book":"b","target_friendly":"1","cast_in_camp":"1","cast_in_combat":"0",)"
+         R"("save_vs":"v","special_ability":"s","target_type":"t","cast_time_in_segments":1,)"
+         R"("duration_base_rounds":1,"duration_rounds_added_per_level":0,"target_max_count":1,)"
+         R"("cast_priority":1,"combat_only":"0","non_combat_targeting":"n","range_base_squares":1)" +
+         std::string(missing ? "" : R"(,"range_squares_added_per_level":0)") + "}";
+}
+
 }  // namespace morv::testing

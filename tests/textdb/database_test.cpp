@@ -116,14 +116,17 @@ TEST(DatabaseTest, PropertyLinesKeepValuesAsTheyAre) {
   DatabaseFiles files;
   Database db(run.context, files);
   db.open({"test.txt", "// title", "// warning", "guard"});
-  db.line("key with spaces", "");
-  db.line("Key?", "50% of \"all\"");
-  db.integerLine("n", -2147483647 - 1);
-  db.raw(kBeginLine);
-  db.raw(kEndLine);
+  const std::string longValue(200, 'v');
+  db.lines().line("key with spaces", "");
+  db.lines().line("Key?", "50% of \"all\"");
+  db.lines().integerLine("n", -2147483647 - 1);
+  db.lines().line("long", longValue);
+  db.lines().raw(kBeginLine);
+  db.lines().raw(kEndLine);
   db.close();
   EXPECT_EQ(dir.read("test.txt"), crlf("// title\n// warning\n\nkey with spaces = \nKey? = 50% of \"all\"\n"
-                                       "n = -2147483648\n\\(BEGIN)\n\\(END)\n"));
+                                       "n = -2147483648\nlong = " +
+                                       longValue + "\n\\(BEGIN)\n\\(END)\n"));
   EXPECT_FALSE(files.open);
 }
 
