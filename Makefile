@@ -51,17 +51,18 @@ $(WINDOWS)/CMakeCache.txt:
 build: deps $(RELEASE)/CMakeCache.txt
 	cmake --build $(RELEASE) -j $(JOBS) --target convertmorv
 
+# A test that hangs fails after ten minutes (the longest takes about a minute under the sanitizers).
 test-release: deps-test build
 	cmake -S . -B $(RELEASE) -DMORV_TESTS=ON >/dev/null
 	cmake --build $(RELEASE) -j $(JOBS)
-	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 	$(call show-skips,$(RELEASE))
 
 test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_TESTS=ON >/dev/null
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure --timeout 600 -j $(JOBS)
 	$(call show-skips,$(SANITIZE))
 
 windows:

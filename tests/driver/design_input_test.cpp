@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -283,6 +284,22 @@ TEST(DesignInput, WhatIsNoRegularFileIsNotMapped) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
+// Reads what a writer still puts into the pipe at `path` until it says it is done. It never waits
+// for a writer to come: a blocking open or read of a pipe whose writer has already gone would.
+void drainPipe(const std::string& path, const std::atomic<bool>& written) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  char buffer[65536];
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got > 0) continue;
+    if (got == 0 && written) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  close(fd);
+}
+
 TEST(DesignInput, ADesignThroughAPipeConvertsAsTheSameDesignInAFile) {
   const std::string sample = std::string(MORV_SOURCE_DIR) + "/examples/sample/";
   ScratchDir file;
@@ -292,11 +309,15 @@ TEST(DesignInput, ADesignThroughAPipeConvertsAsTheSameDesignInAFile) {
   const std::string design = readFile(sample + "design.json");
   file.write("design.json", design);
   ASSERT_EQ(mkfifo(pipe.file("design.json").c_str(), 0600), 0);
-  // The writer waits for the converter to open the pipe; a converter that never does leaves it to
-  // be let go by a reader of its own.
-  std::thread writer([&] { writeFile(pipe.file("design.json"), design); });
+  // The writer waits for the converter to open the pipe; a converter that never does, or that ends
+  // before it has read all, leaves it to be let go by a reader of its own.
+  std::atomic<bool> written{false};
+  std::thread writer([&] {
+    writeFile(pipe.file("design.json"), design);
+    written = true;
+  });
   const ProcessResult throughPipe = runConverter({"--no-pause", "design.json"}, "", 60, pipe.path());
-  if (throughPipe.timedOut || throughPipe.exitCode != 0) (void)readFile(pipe.file("design.json"));
+  if (throughPipe.timedOut || throughPipe.exitCode != 0) drainPipe(pipe.file("design.json"), written);
   writer.join();
   const ProcessResult fromFile = runConverter({"--no-pause", "design.json"}, "", 60, file.path());
   EXPECT_EQ(throughPipe.exitCode, 0);
