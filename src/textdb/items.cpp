@@ -209,9 +209,13 @@ class FieldTable {
  private:
   static constexpr size_t kSlots = 128;  // a power of two, over four times the fields
   static constexpr size_t kMask = kSlots - 1;
+  // Of the length and three bytes (first, middle, last): the member names of an item are hashed
+  // hundreds of thousands of times, and these few bytes part the fields as well as all of them do.
   static constexpr size_t hash(std::string_view name) {
     size_t h = name.size();
-    for (char c : name) h = h * 131 + static_cast<unsigned char>(c);
+    if (h == 0) return 0;
+    for (char c : {name.front(), name[name.size() / 2], name.back()})
+      h = h * 131 + static_cast<unsigned char>(c);
     return h ^ (h >> 7);
   }
   uint8_t slots_[kSlots] = {};
