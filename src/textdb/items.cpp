@@ -353,6 +353,7 @@ std::string_view yesNo(bool value) {
 // the design's own texts can hold a line end, so only they are looked over for one.
 class RecordText {
  public:
+  RecordText();
   void clear() { text_.clear(); }
   // `text` ends with its one line end, as the constant lines do.
   void rawLine(std::string_view text) {
@@ -387,6 +388,8 @@ class RecordText {
 
  private:
   std::string text_;
+  // The lines every item ends with alike, from "Examine Event ID" to the end line, laid out once.
+  std::string sameTail_;
 };
 
 void RecordText::item(const ItemRecord& r, std::string_view outputName) {
@@ -415,6 +418,11 @@ void RecordText::item(const ItemRecord& r, std::string_view outputName) {
   db.textLine("Special Ability", r.specialAbility);
   db.line("weapon type", weaponTypeName(r.weaponType));
   db.integerLine("number of charges", r.charges);
+  text_.append(sameTail_);
+}
+
+RecordText::RecordText() {
+  RecordText& db = *this;
   db.integerLine("Examine Event ID", kExamineEventId);
   db.line("Examine Label", kExamineLabel);
   db.line("recharge rate", kRechargeRate);
@@ -431,6 +439,8 @@ void RecordText::item(const ItemRecord& r, std::string_view outputName) {
   db.line("ammo type", kNoAsset);
   db.line("usable", "no");
   db.rawLine(kEndLine);
+  sameTail_ = std::move(text_);
+  text_.clear();
 }
 
 }  // namespace
