@@ -209,9 +209,13 @@ class FieldTable {
  private:
   static constexpr size_t kSlots = 128;  // a power of two, over four times the fields
   static constexpr size_t kMask = kSlots - 1;
+  // Of the length and three bytes (first, middle, last): the member names of an item are hashed
+  // hundreds of thousands of times, and these few bytes part the fields as well as all of them do.
   static constexpr size_t hash(std::string_view name) {
     size_t h = name.size();
-    for (char c : name) h = h * 131 + static_cast<unsigned char>(c);
+    if (h == 0) return 0;
+    for (char c : {name.front(), name[name.size() / 2], name.back()})
+      h = h * 131 + static_cast<unsigned char>(c);
     return h ^ (h >> 7);
   }
   uint8_t slots_[kSlots] = {};
@@ -345,35 +349,56 @@ std::string_view yesNo(bool value) {
   return value ? "yes" : "no";
 }
 
-// A record's lines laid out in one text, handed to the file in one piece, whose line ends are
-// turned into CR LF in one pass.
+// A record's lines laid out in one text with CR LF line ends, handed to the file in one piece. Only
+// the design's own texts can hold a line end, so only they are looked over for one.
 class RecordText {
  public:
+  RecordText();
   void clear() { text_.clear(); }
-  void raw(std::string_view text) { text_.append(text); }
+  // `text` ends with its one line end, as the constant lines do.
+  void rawLine(std::string_view text) {
+    text_.append(text.data(), text.size() - 1);
+    text_.append("\r\n", 2);
+  }
   void line(std::string_view key, std::string_view value) {
     text_.append(key);
     text_.append(" = ");
     text_.append(value);
-    text_.push_back('\n');
+    text_.append("\r\n", 2);
+  }
+  // A line whose value comes from the design: each line end in it becomes CR LF.
+  void textLine(std::string_view key, std::string_view value) {
+    text_.append(key);
+    text_.append(" = ");
+    for (size_t at; (at = value.find('\n')) != std::string_view::npos; value.remove_prefix(at + 1)) {
+      text_.append(value.data(), at);
+      text_.append("\r\n", 2);
+    }
+    text_.append(value);
+    text_.append("\r\n", 2);
   }
   void integerLine(std::string_view key, int32_t value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     line(key, std::string_view(digits, static_cast<size_t>(end - digits)));
   }
+  // The record of `r` named `outputName`, between an empty line and its begin line and its end line.
+  void item(const ItemRecord& r, std::string_view outputName);
   const std::string& text() const { return text_; }
 
  private:
   std::string text_;
+  // The lines every item ends with alike, from "Examine Event ID" to the end line, laid out once.
+  std::string sameTail_;
 };
 
-void writeItem(const ItemRecord& r, std::string_view outputName, RecordText& db) {
-  db.raw("// jsonLineNumber = ");
-  db.raw(num(r.sourceLine));
-  db.raw("\n");
-  db.line("name", outputName);
-  db.line("id name", r.identifiedName);
+void RecordText::item(const ItemRecord& r, std::string_view outputName) {
+  RecordText& db = *this;
+  db.rawLine("\n");
+  db.rawLine(kBeginLine);
+  db.integerLine("// jsonLineNumber", r.sourceLine);
+  db.textLine("name", outputName);
+  db.textLine("id name", r.identifiedName);
   db.integerLine("ROF per round", roundsPerRound(r.rateOfFire));
   db.integerLine("combat range", r.combatRange);
   db.integerLine("cost", r.cost);
@@ -390,9 +415,14 @@ void writeItem(const ItemRecord& r, std::string_view outputName, RecordText& db)
   db.line("readied location", readiedLocationText(r.readiedLocation));
   db.integerLine("bundle quantity", r.bundleQuantity);
   db.line("CanHalveJoin", yesNo(r.canHalveJoin));
-  db.line("Special Ability", r.specialAbility);
+  db.textLine("Special Ability", r.specialAbility);
   db.line("weapon type", weaponTypeName(r.weaponType));
   db.integerLine("number of charges", r.charges);
+  text_.append(sameTail_);
+}
+
+RecordText::RecordText() {
+  RecordText& db = *this;
   db.integerLine("Examine Event ID", kExamineEventId);
   db.line("Examine Label", kExamineLabel);
   db.line("recharge rate", kRechargeRate);
@@ -408,6 +438,9 @@ void writeItem(const ItemRecord& r, std::string_view outputName, RecordText& db)
   db.line("ASL", "fake,zero,0x0");
   db.line("ammo type", kNoAsset);
   db.line("usable", "no");
+  db.rawLine(kEndLine);
+  sameTail_ = std::move(text_);
+  text_.clear();
 }
 
 }  // namespace
@@ -521,10 +554,11 @@ void makeNamesDistinct(std::vector<std::string>& names, const std::vector<std::s
   for (size_t i = 0; i < names.size(); ++i) holders.at(names[i]).add(static_cast<uint32_t>(i));
 
   for (size_t i = 0; i < names.size(); ++i) {
-    holders.at(names[i]).remove(static_cast<uint32_t>(i));
-    for (uint32_t from = static_cast<uint32_t>(i + 1);;) {
-      Holders* found = holders.find(names[i]);
-      if (found == nullptr) break;
+    // The name's holders found once for the item's own removal and its first pass; looked up
+    // again only after a rename (which also may move the table's slots).
+    Holders* found = &holders.at(names[i]);
+    found->remove(static_cast<uint32_t>(i));
+    for (uint32_t from = static_cast<uint32_t>(i + 1); found != nullptr; found = holders.find(names[i])) {
       const uint32_t j = found->firstFrom(from);
       if (j == kNobody) break;
       found->remove(j);
@@ -666,25 +700,12 @@ std::vector<std::string> readItems(Context& context, json::Cursor& items, std::v
   return names;
 }
 
-// The records from `begin` to `end` laid out in `text` with CR LF line ends, as a text sink writes
+// The records from `begin` to `end` laid out in `record` with CR LF line ends, as a text sink writes
 // them.
 void layOutItems(const std::vector<ItemRecord>& records, const std::vector<std::string>& names, size_t begin,
-                 size_t end, RecordText& record, std::string& text) {
+                 size_t end, RecordText& record) {
   record.clear();
-  for (size_t i = begin; i < end; ++i) {
-    record.raw("\n");
-    record.raw(kBeginLine);
-    writeItem(records[i], names[i], record);
-    record.raw(kEndLine);
-  }
-  text.clear();
-  std::string_view rest = record.text();
-  for (size_t lineEnd; (lineEnd = rest.find('\n')) != std::string_view::npos;
-       rest.remove_prefix(lineEnd + 1)) {
-    text.append(rest.data(), lineEnd);
-    text.append("\r\n", 2);
-  }
-  text.append(rest);
+  for (size_t i = begin; i < end; ++i) record.item(records[i], names[i]);
 }
 
 // The records laid out in batches as tasks of `runner`, and written in order here: batch b is laid
@@ -698,22 +719,20 @@ void writeItemsAside(OutputSink& file, const std::vector<ItemRecord>& records,
   const size_t count = (records.size() + batch - 1) / batch;
   struct Slot {
     RecordText record;
-    std::string text;
     Task task;  // destroyed first: one still queued is taken back, one running waited for
   };
   std::vector<Slot> slots(std::min(2 * threads, count));
   const auto layOut = [&](size_t b) {
     Slot& slot = slots[b % slots.size()];
     runner.post(slot.task, [&records, &names, &slot, b, batch] {
-      layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), slot.record,
-                  slot.text);
+      layOutItems(records, names, b * batch, std::min(records.size(), (b + 1) * batch), slot.record);
     });
   };
   for (size_t b = 0; b < slots.size(); ++b) layOut(b);
   for (size_t b = 0; b < count; ++b) {
     Slot& slot = slots[b % slots.size()];
     runner.wait(slot.task);  // laid out here when no worker has started it
-    file.writeConverted(slot.text);
+    file.writeConverted(slot.record.text());
     if (b + slots.size() < count) layOut(b + slots.size());
   }
 }
@@ -730,11 +749,8 @@ void writeItems(const Context& context, OutputSink& file, const std::vector<Item
   RecordText record;
   for (size_t i = 0; i < records.size(); ++i) {
     record.clear();
-    record.raw("\n");
-    record.raw(kBeginLine);
-    writeItem(records[i], names[i], record);
-    record.raw(kEndLine);
-    file.write(record.text());
+    record.item(records[i], names[i]);
+    file.writeConverted(record.text());
   }
 }
 
