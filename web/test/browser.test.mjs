@@ -936,15 +936,23 @@ test('thirty levels: a list with a search box, previous and next, the level in t
 
   // Level 2's Stairs lead to (9, 0), outside level 3's 4 x 3 map; level 30's to a level 99 the
   // run did not write: both drawn as leading nowhere, and a click on them opens nothing.
-  const broken = async (file) => {
+  // The marker is read, and clicked, in the one look that finds it: the links are drawn again as
+  // the pointer moves on, and on a busy machine a look may fall between two drawings.
+  const broken = async (file, click = false) => {
     await showLevel(page, file);
     await page.click('#level-map .lm-ev[data-id="3"]');
-    return page.$eval('#level-map .lm-dest', (g) => [g.classList.contains('lm-broken'), g.querySelector('text').textContent]);
+    const seen = await page.waitForFunction((click) => {
+      const g = document.querySelector('#level-map .lm-dest');
+      if (!g) return null;
+      const found = [g.classList.contains('lm-broken'), g.querySelector('text').textContent];
+      if (click) g.dispatchEvent(new MouseEvent('click', {bubbles: true}));
+      return found;
+    }, {}, click);
+    return seen.jsonValue();
   };
   assert.deepEqual(await broken('Level002.txt'),
     [true, '✕ Level 3 · (9, 0): (9, 0) is outside level 3\'s 4 × 3 map']);
-  assert.deepEqual(await broken('Level030.txt'), [true, '✕ Level 99 · (0, 0): the run wrote no level 99']);
-  await page.$eval('#level-map .lm-dest', (g) => g.dispatchEvent(new MouseEvent('click', {bubbles: true})));
+  assert.deepEqual(await broken('Level030.txt', true), [true, '✕ Level 99 · (0, 0): the run wrote no level 99']);
   assert.deepEqual([(await state()).hash, await page.$eval('#level-map', (m) => m.dataset.drawn)],
     ['#level=30', 'Level030.txt']);
 
