@@ -310,7 +310,9 @@ TEST_P(ReaderComparison, ThePartsAsTheParseFindsThemAreThoseOfTheWholeTree) {
   }
   EXPECT_EQ(differences, 0);
   EXPECT_GT(parts, inputs.size());
-  EXPECT_GT(levels, inputs.size());
+  // Levels are walked as found: the seeds and their mutations hold them (the JSON test suite's files,
+  // when they lie beside the checkout, hold none, so their number is no measure).
+  EXPECT_GT(levels, 100u);
 }
 
 // The elements of the root's arrays read group by group, each group in a tree of its own, are
