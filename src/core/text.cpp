@@ -27,6 +27,14 @@ std::string upperCase(std::string_view text) {
   return out;
 }
 
+void appendCrLf(std::string& out, std::string_view text) {
+  for (size_t at; (at = text.find('\n')) != std::string_view::npos; text.remove_prefix(at + 1)) {
+    out.append(text.data(), at);
+    out.append("\r\n", 2);
+  }
+  out.append(text);
+}
+
 std::string oneLine(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;

@@ -33,6 +33,9 @@ std::string upperCase(std::string_view text);
 // \t, \xHH), and the backslash as \\ where it begins one of them, so that a path with a line end in
 // it does not split a line that names it.
 std::string oneLine(std::string_view text);
+// Appends `text` to `out` with each line end written as CR LF, as a text file's sink writes it: for
+// text laid out ahead of its file (on another thread, or in a record handed on in one piece).
+void appendCrLf(std::string& out, std::string_view text);
 // printf into a string, for the few formats with widths ("Level%03d.txt").
 std::string sprintfString(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

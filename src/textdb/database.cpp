@@ -51,11 +51,7 @@ void Lines::raw(std::string_view text) {
     return;
   }
   std::string converted;
-  converted.reserve(text.size() + 8);
-  for (const char c : text) {
-    if (c == '\n') converted.push_back('\r');
-    converted.push_back(c);
-  }
+  appendCrLf(converted, text);
   capture_->text(converted);
 }
 

@@ -370,11 +370,7 @@ class RecordText {
   void textLine(std::string_view key, std::string_view value) {
     text_.append(key);
     text_.append(" = ");
-    for (size_t at; (at = value.find('\n')) != std::string_view::npos; value.remove_prefix(at + 1)) {
-      text_.append(value.data(), at);
-      text_.append("\r\n", 2);
-    }
-    text_.append(value);
+    appendCrLf(text_, value);
     text_.append("\r\n", 2);
   }
   void integerLine(std::string_view key, int32_t value) {
